@@ -1,0 +1,212 @@
+# Benchmark of quill against ranger and randomForest; prints a table and
+# writes bench/RESULTS.md.   make bench   (or: Rscript bench/run.R)
+#
+# Environment: QUILL_BENCH_REPS (repetitions per figure, default 3; medians
+# are reported), QUILL_BENCH_QUICK=1 (small sizes, to try the harness).
+# quill is taken from the library path (R_LIBS); ranger and randomForest are
+# optional: a missing peer leaves its rows empty.
+local({
+file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
+benchDir <- if (length(file)) dirname(normalizePath(file)) else "bench"
+source(file.path(benchDir, "common.R"))
+suppressPackageStartupMessages(library(quill))
+
+reps <- as.integer(Sys.getenv("QUILL_BENCH_REPS", "3"))
+quick <- nzchar(Sys.getenv("QUILL_BENCH_QUICK"))
+hasPeer <- function(p) requireNamespace(p, quietly = TRUE)
+peers <- c(ranger = hasPeer("ranger"), randomForest = hasPeer("randomForest"))
+cores <- suppressWarnings(as.integer(system2("nproc", stdout = TRUE)))
+cpu <- tryCatch({
+    m <- grep("^model name", readLines("/proc/cpuinfo"), value = TRUE)
+    if (length(m)) sub("^model name\\s*:\\s*", "", m[[1L]]) else NA_character_
+}, error = function(e) NA_character_)
+started <- Sys.time()
+say <- function(...) { cat(..., "\n", sep = ""); utils::flush.console() }
+ms <- function(s) sprintf("%.3f", 1000 * s)
+mb <- function(b) sprintf("%.1f", b / 2^20)
+
+## ---- B1: one tree, equal work -------------------------------------------
+b1n <- if (quick) 400L else 2000L
+b1V <- 40L
+b1trees <- if (quick) 20L else 200L
+say(sprintf("B1: n = %d, %d variables, %d trees, %d reps", b1n, b1V, b1trees,
+            reps))
+d1 <- makeWide(b1n, b1V, informative = 1:10, shift = 0.5, seed = 11L)
+xt1 <- t(d1$x)                               # samples in rows, for the peers
+colnames(xt1) <- paste0("v", seq_len(b1V))
+y1 <- factor(d1$y)
+prior1 <- rep(2 / b1n, 2L)
+cap1 <- 2L * b1n - 1L
+learn1 <- function() runLearn(d1$x, d1$y, trees = b1trees, varsPerTree = b1V,
+                              topVarCount = b1V, classPrior = prior1,
+                              nodeCapacity = cap1)
+# The fixed-ranking entry takes an empty test set; fall back to one sample
+# if this build refuses that.
+probe <- tryCatch({ learn1(); NULL }, error = function(e) conditionMessage(e))
+if (!is.null(probe)) {
+    say("  classLearn without a test set refused (", probe,
+        "); using one test sample")
+    learn1 <- function() runLearn(d1$x, d1$y, trees = b1trees,
+                                  varsPerTree = b1V, topVarCount = b1V,
+                                  classPrior = prior1, nodeCapacity = cap1,
+                                  testX = d1$x[, 1L], testLabel = d1$y[1L])
+}
+fit1 <- learn1()
+b1nodes <- mean(fit1$treeNodeCount)
+b1 <- list(quill = medianTime(learn1(), reps))
+if (peers[["ranger"]])
+    b1$ranger <- medianTime(ranger::ranger(x = xt1, y = y1, num.trees = b1trees,
+                                           mtry = b1V, replace = FALSE,
+                                           sample.fraction = 1,
+                                           min.node.size = 1, num.threads = 1,
+                                           verbose = FALSE), reps)
+if (peers[["randomForest"]])
+    b1$randomForest <- medianTime(suppressWarnings(
+        randomForest::randomForest(x = xt1, y = y1, ntree = b1trees,
+                                   mtry = b1V, replace = FALSE,
+                                   sampsize = b1n, nodesize = 1)), reps)
+b1rows <- do.call(rbind, lapply(names(b1), function(p) data.frame(
+    package = p, total_s = b1[[p]], ms_per_tree = 1000 * b1[[p]] / b1trees,
+    quill_over_peer = if (p == "quill") NA_real_ else b1$quill / b1[[p]])))
+print(b1rows, digits = 4, row.names = FALSE)
+
+## ---- B2: scaling with the number of variables ---------------------------
+b2V <- if (quick) c(1000L, 5000L) else c(1000L, 10000L, 50000L)
+b2iter <- if (quick) 2L else 5L
+rscript <- file.path(R.home("bin"), "Rscript")
+worker <- file.path(benchDir, "b2-call.R")
+b2call <- function(V, iterations, seed) {
+    out <- system2(rscript, c(shQuote(worker), V, iterations, seed),
+                   stdout = TRUE, stderr = TRUE)
+    line <- grep("^B2CALL ", out, value = TRUE)
+    if (length(line) != 1L)
+        stop("B2 worker failed for V = ", V, ":\n", paste(out, collapse = "\n"))
+    f <- as.numeric(strsplit(line, " ")[[1L]][-1L])
+    list(elapsed = f[[3L]], rss = f[[4L]], peak = f[[5L]], xBytes = f[[6L]],
+         reset = f[[7L]] == 1)
+}
+say(sprintf("B2: n = 200, varsPerTree = 50, 100 trees, %d iterations, %d reps",
+            b2iter, reps))
+b2rows <- do.call(rbind, lapply(b2V, function(V) {
+    runs <- lapply(seq_len(reps), function(r) b2call(V, b2iter, 100L + r))
+    el <- vapply(runs, `[[`, 0, "elapsed")
+    added <- vapply(runs, function(r) r$peak - r$rss, 0)
+    row <- data.frame(V = V, total_s = stats::median(el),
+                      ms_per_tree = 1000 * stats::median(el) / (100 * b2iter),
+                      x_MB = runs[[1L]]$xBytes / 2^20,
+                      added_MB = stats::median(added) / 2^20,
+                      added_over_x = stats::median(added) / runs[[1L]]$xBytes,
+                      peak_reset = all(vapply(runs, `[[`, NA, "reset")))
+    print(row, digits = 4, row.names = FALSE)
+    row
+}))
+b2ratio <- b2rows$total_s[nrow(b2rows)] / b2rows$total_s[1L]
+# Growth from one iteration to the next: the same widest call with a single
+# iteration; with no allocation per iteration both peaks are the same.
+Vmax <- max(b2V)
+one <- b2call(Vmax, 1L, 101L)
+b2growth <- ((b2rows$added_MB[nrow(b2rows)] * 2^20) - (one$peak - one$rss)) /
+    (b2iter - 1L)
+
+## ---- B3: time to a ranking on wide data ----------------------------------
+b3n <- 200L
+b3V <- if (quick) 2000L else 10000L
+b3inf <- 1:20
+b3shift <- seq(0.5, 1.2, length.out = length(b3inf))
+say(sprintf("B3: n = %d, V = %d, %d informative variables", b3n, b3V,
+            length(b3inf)))
+d3 <- makeWide(b3n, b3V, informative = b3inf, shift = b3shift, seed = 33L)
+xt3 <- t(d3$x)
+colnames(xt3) <- paste0("v", seq_len(b3V))
+d3$x <- NULL
+y3 <- factor(d3$y)
+top20 <- function(score) sum(order(score, decreasing = TRUE)[1:20] %in% b3inf)
+b3 <- list()
+b3fit <- NULL
+b3$quill <- medianTime(b3fit <- learn_weights(xt3, y3, verbose = FALSE), reps)
+b3hits <- c(quill = top20(b3fit$weights[colnames(xt3)]))
+b3iter <- b3fit$iterations_run
+if (peers[["ranger"]]) {
+    rg <- NULL
+    b3$ranger <- medianTime(rg <- ranger::ranger(x = xt3, y = y3,
+                                                 importance = "impurity",
+                                                 num.threads = 1,
+                                                 verbose = FALSE), reps)
+    b3hits[["ranger"]] <- top20(rg$variable.importance[colnames(xt3)])
+}
+if (peers[["randomForest"]]) {
+    rf <- NULL
+    b3$randomForest <- medianTime(rf <- randomForest::randomForest(xt3, y3),
+                                  reps)
+    b3hits[["randomForest"]] <- top20(rf$importance[colnames(xt3),
+                                                    "MeanDecreaseGini"])
+}
+b3rows <- data.frame(package = names(b3), time_s = unlist(b3),
+                     informative_in_top20 = b3hits[names(b3)],
+                     row.names = NULL)
+print(b3rows, digits = 4, row.names = FALSE)
+
+## ---- report ---------------------------------------------------------------
+fmtTable <- function(df) {
+    cells <- lapply(df, function(col) {
+        if (is.numeric(col)) ifelse(is.na(col), "",
+                                    formatC(col, digits = 4, format = "fg",
+                                            flag = "#"))
+        else as.character(col)
+    })
+    c(paste("|", paste(names(df), collapse = " | "), "|"),
+      paste("|", paste(rep("---", ncol(df)), collapse = " | "), "|"),
+      paste("|", do.call(paste, c(cells, sep = " | ")), "|"))
+}
+ver <- function(p) if (hasPeer(p)) as.character(utils::packageVersion(p))
+                   else "not installed"
+b1rf <- if (!is.null(b1$randomForest)) b1$quill / b1$randomForest else NA
+lines <- c(
+    "# Benchmark results", "",
+    sprintf("Made by `make bench` (bench/run.R) on %s UTC, %d repetitions per figure (medians)%s.",
+            format(Sys.time(), "%Y-%m-%d %H:%M", tz = "UTC"), reps,
+            if (quick) ", QUICK sizes" else ""), "",
+    sprintf("- Machine: %s cores (nproc), %s", cores, cpu),
+    sprintf("- %s; quill %s, ranger %s, randomForest %s", R.version.string,
+            ver("quill"), ver("ranger"), ver("randomForest")),
+    "- Single-threaded everywhere (ranger num.threads = 1).", "",
+    "## B1: one tree, equal work", "",
+    sprintf(paste("Two balanced classes, n = %d, %d variables (10 of them shifted by 0.5 sd), %d trees.",
+                  "quill: `classLearn`, all samples, the fixed list of all %d variables",
+                  "(varsPerTree = topVarCount = %d), class priors 2/n (minNodeSize 1, trees grown to purity),",
+                  "node capacity 2n - 1, no test set. ranger: mtry = %d, replace = FALSE, sample.fraction = 1,",
+                  "min.node.size = 1. randomForest: mtry = %d, replace = FALSE, sampsize = n, nodesize = 1.",
+                  "Mean nodes per quill tree: %.0f."),
+            b1n, b1V, b1trees, b1V, b1V, b1V, b1V, b1nodes), "",
+    fmtTable(b1rows), "",
+    sprintf("quill / randomForest time per tree: %s (target at most 0.5).",
+            formatC(b1rf, digits = 3, format = "fg")), "",
+    "## B2: scaling with the number of variables", "",
+    sprintf(paste("`classAgregTree`, n = 200, 2 classes, varsPerTree = 50, 100 trees, %d iterations,",
+                  "checkPeriod = 0, node capacity 399. Each call runs in a fresh Rscript; added memory is",
+                  "peak resident memory during the call (VmHWM, reset just before it) minus resident",
+                  "memory before it, and includes the copy of `x` that `.C()` makes."), b2iter), "",
+    fmtTable(b2rows), "",
+    sprintf("time(V = %d) / time(V = %d) = %.2f (target at most 2.0).", max(b2V),
+            min(b2V), b2ratio),
+    sprintf(paste("Memory growth per iteration at V = %d: %.1f MB (peak of a 1-iteration call",
+                  "%.1f MB above its start, of the %d-iteration call %.1f MB)."),
+            Vmax, b2growth / 2^20, (one$peak - one$rss) / 2^20, b2iter,
+            b2rows$added_MB[nrow(b2rows)]),
+    sprintf("Added memory / size of x at V = %d: %.2f (target at most 3).", Vmax,
+            b2rows$added_over_x[nrow(b2rows)]), "",
+    "## B3: time to a ranking on wide data", "",
+    sprintf(paste("n = %d, V = %d, 20 informative variables (class mean shifts 0.5 to 1.2 sd).",
+                  "quill: `learn_weights()` at its defaults (verbose = FALSE; ran %d iterations);",
+                  "ranger: impurity importance, defaults, 1 thread; randomForest: defaults,",
+                  "MeanDecreaseGini. Column: how many of the 20 informative variables rank in the top 20."),
+            b3n, b3V, b3iter), "",
+    fmtTable(b3rows), "",
+    sprintf("Total benchmark time: %.1f min.",
+            as.numeric(difftime(Sys.time(), started, units = "mins"))))
+out <- file.path(benchDir, "RESULTS.md")
+writeLines(lines, out)
+say("")
+writeLines(lines)
+say("written to ", out)
+})

@@ -1,0 +1,4 @@
+library(testthat)
+library(quill)
+
+test_check("quill")
