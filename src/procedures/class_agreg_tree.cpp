@@ -1,0 +1,163 @@
+// The weighting driver: learns the variable weights by projected stochastic
+// gradient steps, one weighting iteration at a time.
+#include <R_ext/Error.h>
+#include <R_ext/Memory.h>
+#include <R_ext/Print.h>
+#include <R_ext/Utils.h>
+#include "quill.h"
+#include "procedures/input_checks.h"
+#include "procedures/stability_check.h"
+#include "procedures/tree_strategies.h"
+#include "procedures/weighting_checks.h"
+#include "procedures/weighting_iteration.h"
+#include "tree/presort.h"
+#include "weights/simplex_projection.h"
+
+namespace quill {
+
+namespace {
+
+template <class T>
+T *workArray(long count)
+{
+    return reinterpret_cast<T *>(S_alloc(count > 0 ? count : 1, sizeof(T)));
+}
+
+// Presorts every variable once for the whole run, in R's transient memory so
+// that an interrupt between variables leaves nothing to free.
+void presortAll(const double *x, int varCount, int sampleCount, int *sortOrder, int *valueRank)
+{
+    double *values = workArray<double>(sampleCount);
+    int *indices = workArray<int>(sampleCount);
+    for (int v = 0; v < varCount; v++) {
+        presortVariable(x + v, varCount, sampleCount, sortOrder + v, varCount, valueRank + v,
+                        varCount, values, indices);
+        if (v % 4096 == 4095)
+            R_CheckUserInterrupt();
+    }
+}
+
+void allocateIterationWork(WeightingIteration &run)
+{
+    const long K = run.classCount, M = run.nodeCapacity, n = run.sampleCount,
+               V = run.varCount;
+    run.classFrequency = workArray<double>(K);
+    run.classTotal = workArray<double>(K);
+    run.classTotalLeft = workArray<double>(K);
+    run.classTotalRight = workArray<double>(K);
+    run.classWeight = workArray<double>(K);
+    run.nodeClassTotal = workArray<double>(K * M);
+    run.treeError = workArray<double>(run.treeCount);
+    run.giniDecrease = workArray<double>(V);
+    run.gradient = workArray<double>(V);
+    run.sampleWeight = workArray<double>(n);
+    run.classSize = workArray<int>(K);
+    run.splitLow = workArray<int>(M);
+    run.splitHigh = workArray<int>(M);
+    run.nodeSpan = workArray<int>(M);
+    run.nodeFirstPos = workArray<int>(M);
+    run.inBag = workArray<int>(n);
+    run.bagCount = workArray<int>(n);
+    run.treeClass = workArray<int>(n);
+    run.terminalNode = workArray<int>(n);
+    run.nodeSamples = workArray<int>(n);
+    run.goesLeft = workArray<int>(n);
+    run.splitVarFlag = workArray<int>(V);
+    run.omega = workArray<int>(run.varsPerTree);
+    run.sampler.cumProba = workArray<double>(V);
+    run.sampler.varOrder = workArray<int>(V);
+    run.sampler.varCount = run.varCount;
+}
+
+} // namespace
+
+} // namespace quill
+
+extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *classCount,
+                               int *options, int *treeCount, int *iterationCount,
+                               int *stableIteration, int *varsPerTree, int *topCount,
+                               int *nodeCapacity, int *treeNodeCount, int *nodeState,
+                               int *splitVar, int *childNode, int *terminalClass,
+                               double *splitValue, int *treeBagCount, double *meanOobError,
+                               double *proba)
+{
+    using namespace quill;
+    const int V = dims[0], n = dims[1];
+    requireAtLeast(*classCount, 1, "classCount");
+    const int K = *classCount == 1 ? 2 : *classCount;
+    const int iterations = *iterationCount;
+    requireCount(iterations, "iterationCount");
+    requireCount(*topCount, "topCount");
+    requireAtMost(*topCount, V, "topCount", "the number of variables");
+    int *classSize = workArray<int>(K);
+    requireWeightingInput(x, V, n, classLabel, K, *treeCount, *varsPerTree, *nodeCapacity,
+                          classSize);
+    long checkPeriod = options[0] == 0 ? static_cast<long>(iterations) + 1 : options[0];
+
+    WeightingIteration run;
+    run.x = x;
+    run.varCount = V;
+    run.sampleCount = n;
+    run.classCount = K;
+    run.classLabel = classLabel;
+    run.treeCount = *treeCount;
+    run.varsPerTree = *varsPerTree;
+    run.nodeCapacity = *nodeCapacity;
+    run.keepBagCounts = options[1];
+    run.keepAllTrees = options[2];
+    run.useClassWeight = options[3];
+    run.proba = proba;
+    run.treeNodeCount = treeNodeCount;
+    run.nodeState = nodeState;
+    run.splitVar = splitVar;
+    run.childNode = childNode;
+    run.terminalClass = terminalClass;
+    run.splitValue = splitValue;
+    run.treeBagCount = treeBagCount;
+    run.meanOobError = meanOobError;
+    allocateIterationWork(run);
+    double *rankingWeights = workArray<double>(V);
+    int *previousRanking = workArray<int>(V);
+    int *currentRanking = workArray<int>(V);
+    int *marks = workArray<int>(V);
+
+    proba_init(proba, dims);
+    for (int i = 0; i <= iterations; i++)
+        meanOobError[i] = 0.0; // a stale last entry would join the last mean
+    if (iterations < 1)
+        return;
+
+    int *sortOrder = workArray<int>(static_cast<long>(n) * V);
+    int *valueRank = workArray<int>(static_cast<long>(n) * V);
+    presortAll(x, V, n, sortOrder, valueRank);
+    PackedTrees trees = makePackedTrees(sortOrder, valueRank, V, n, run.varsPerTree);
+
+    for (int i = 1; i <= iterations; i++) {
+        bool checks = i % checkPeriod == 0;
+        if (checks)
+            Rprintf("iteration %5d \n", i);
+        prepareSampler(run.sampler, proba); // proba stays fixed within an iteration
+        runWeightingIteration(run, trees, i);
+        for (int j = 0; j < V; j++)
+            proba[j] = proba[j] - run.gradient[j] / (i + 1);
+        projectOntoSimplex(proba, V);
+        if (i == 1) // the first check compares with the weights after one step
+            rankByWeight(proba, V, rankingWeights, previousRanking);
+        if (!checks)
+            continue;
+        rankByWeight(proba, V, rankingWeights, currentRanking);
+        int stableCount = 0;
+        bool stop = false;
+        if (i > 1) {
+            stableCount = countStableVariables(previousRanking, currentRanking, *topCount, marks);
+            stop = stableCount == *topCount;
+        }
+        if (stop)
+            *stableIteration = i;
+        Rprintf("  stable variables:  %5d \n", stableCount);
+        for (int j = 0; j < V; j++)
+            previousRanking[j] = currentRanking[j];
+        if (stop)
+            return;
+    }
+}

@@ -1,0 +1,17 @@
+#ifndef QUILL_STABILITY_CHECK_H
+#define QUILL_STABILITY_CHECK_H
+
+namespace quill {
+
+// Variables ranked by decreasing weight with R's heapsort (its order of
+// equal weights is part of the result): ranking[0] is the heaviest.
+void rankByWeight(const double *proba, int varCount, double *sortKeys, int *ranking);
+
+// How many of the previous best topCount variables are again among the
+// current best topCount. marks is varCount ints of 0, left that way.
+int countStableVariables(const int *previousRanking, const int *currentRanking, int topCount,
+                         int *marks);
+
+} // namespace quill
+
+#endif

@@ -1,0 +1,30 @@
+#include <R_ext/Memory.h>
+#include "procedures/tree_strategies.h"
+
+namespace quill {
+
+PackedTrees makePackedTrees(const int *sortOrder, const int *valueRank, int varCount,
+                            int sampleCount, int varsPerTree)
+{
+    int columns = varsPerTree < varCount ? varsPerTree : varCount;
+    if (columns < 1)
+        columns = 1;
+    PackedTrees trees;
+    trees.sortOrder = sortOrder;
+    trees.valueRank = valueRank;
+    trees.varCount = varCount;
+    trees.sampleCount = sampleCount;
+    long length = sampleCount > 0 ? sampleCount : 1;
+    trees.layout.entries = reinterpret_cast<SortedEntry *>(
+        S_alloc(length * columns, sizeof(SortedEntry)));
+    trees.layout.scratch = reinterpret_cast<SortedEntry *>(S_alloc(length, sizeof(SortedEntry)));
+    trees.layout.columnLength = sampleCount;
+    trees.layout.columnOf = reinterpret_cast<int *>(S_alloc(varCount > 0 ? varCount : 1, sizeof(int)));
+    trees.layout.keptVars = reinterpret_cast<int *>(S_alloc(columns, sizeof(int)));
+    trees.layout.keptCount = 0;
+    for (int v = 0; v < varCount; v++)
+        trees.layout.columnOf[v] = -1;
+    return trees;
+}
+
+} // namespace quill

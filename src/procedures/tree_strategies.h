@@ -1,0 +1,59 @@
+#ifndef QUILL_TREE_STRATEGIES_H
+#define QUILL_TREE_STRATEGIES_H
+
+#include "quill.h"
+#include "tree/sorted_layouts.h"
+#include "tree/tree_builder.h"
+
+namespace quill {
+
+// How a procedure restricts the presorted order to a tree's in-bag samples
+// and grows the tree on it. Both give the same tree and draw the same
+// numbers: the split search never reads a column outside omega.
+
+// Every column, as the exported routines lay it out: a block copy of the
+// master order, compacted in place, partitioned whole at every split.
+struct FullOrderTrees {
+    matrix *sortOrder;
+    matrix *bagSortOrder;
+    const int *valueRank;
+    int *moveScratch;
+    int grow(const int *inBag, GrowthInput &in, const TreeRecord &tree, GrowthWork &work,
+             double *giniDecrease, int *splitVarFlag)
+    {
+        matrixCopy(bagSortOrder, sortOrder);
+        modA(bagSortOrder, &in.inBagCount, work.nodeSamples, const_cast<int *>(inBag));
+        RowMajorLayout layout = {bagSortOrder->data, valueRank, sortOrder->colCount,
+                                 sortOrder->rowCount, moveScratch};
+        return growTree(layout, in, tree, work, giniDecrease, splitVarFlag);
+    }
+};
+
+// Only the distinct variables of omega, packed column by column: the work
+// per tree follows the length of its list, not the number of variables.
+struct PackedTrees {
+    const int *sortOrder; // row-major master order, sampleCount x varCount
+    const int *valueRank;
+    int varCount;
+    int sampleCount;
+    PackedLayout layout;
+    int grow(const int *inBag, GrowthInput &in, const TreeRecord &tree, GrowthWork &work,
+             double *giniDecrease, int *splitVarFlag)
+    {
+        keepColumns(layout, in.omega, in.varsPerTree);
+        in.inBagCount = packInBagColumns(layout, sortOrder, valueRank, varCount, sampleCount,
+                                         inBag);
+        int nodeCount = growTree(layout, in, tree, work, giniDecrease, splitVarFlag);
+        releaseColumns(layout);
+        return nodeCount;
+    }
+};
+
+// Work space of a packed layout for lists of up to varsPerTree variables,
+// from R's transient memory; columnOf starts at -1 for every variable.
+PackedTrees makePackedTrees(const int *sortOrder, const int *valueRank, int varCount,
+                            int sampleCount, int varsPerTree);
+
+} // namespace quill
+
+#endif

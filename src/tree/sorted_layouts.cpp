@@ -1,0 +1,113 @@
+#include "tree/sorted_layouts.h"
+
+namespace quill {
+
+void RowMajorLayout::partition(int firstPos, int lastPos, int bestVar, int bestSplit,
+                               int *goesLeft, int *nodeSamples) const
+{
+    for (int i = 0; i < sampleCount; i++) {
+        goesLeft[i] = 0;
+        moveScratch[i] = 0;
+    }
+    RowMajorColumn split = column(bestVar - 1);
+    for (int p = firstPos; p <= bestSplit; p++)
+        goesLeft[split.sample(p) - 1] = 1;
+    for (int p = bestSplit + 1; p <= lastPos; p++)
+        goesLeft[split.sample(p) - 1] = 0;
+    std::size_t stride = static_cast<std::size_t>(varCount);
+    for (int v = 0; v < varCount; v++) {
+        int *order = sortOrder + v;
+        int slot = firstPos - 1;
+        for (int p = firstPos; p <= lastPos; p++) {
+            int s = order[(p - 1) * stride];
+            if (goesLeft[s - 1] == 1)
+                moveScratch[slot++] = s;
+        }
+        for (int p = firstPos; p <= lastPos; p++) {
+            int s = order[(p - 1) * stride];
+            if (goesLeft[s - 1] == 0)
+                moveScratch[slot++] = s;
+        }
+        for (int p = firstPos; p <= lastPos; p++)
+            order[(p - 1) * stride] = moveScratch[p - 1];
+    }
+    for (int p = firstPos; p <= lastPos; p++)
+        nodeSamples[p - 1] = split.sample(p);
+}
+
+void PackedLayout::partition(int firstPos, int lastPos, int bestVar, int bestSplit,
+                             int *goesLeft, int *nodeSamples) const
+{
+    const SortedEntry *split = columnEntries(bestVar - 1);
+    for (int p = firstPos; p <= bestSplit; p++)
+        goesLeft[split[p - 1].sample - 1] = 1;
+    for (int p = bestSplit + 1; p <= lastPos; p++)
+        goesLeft[split[p - 1].sample - 1] = 0;
+    int leftStart = firstPos - 1;
+    int rightStart = bestSplit;
+    for (int j = 0; j < keptCount; j++) {
+        SortedEntry *entries = columnEntries(keptVars[j]);
+        if (entries == split)
+            continue; // already left side first, each side in order
+        int left = leftStart, right = rightStart;
+        for (int p = firstPos - 1; p < lastPos; p++) {
+            SortedEntry e = entries[p];
+            if (goesLeft[e.sample - 1])
+                scratch[left++] = e;
+            else
+                scratch[right++] = e;
+        }
+        for (int p = firstPos - 1; p < lastPos; p++)
+            entries[p] = scratch[p];
+    }
+    for (int p = firstPos; p <= lastPos; p++)
+        nodeSamples[p - 1] = split[p - 1].sample;
+}
+
+void keepColumns(PackedLayout &layout, const int *omega, int varsPerTree)
+{
+    layout.keptCount = 0;
+    for (int e = 0; e < varsPerTree; e++) {
+        int v = omega[e];
+        if (layout.columnOf[v] < 0) {
+            layout.columnOf[v] = layout.keptCount;
+            layout.keptVars[layout.keptCount++] = v;
+        }
+    }
+}
+
+void releaseColumns(PackedLayout &layout)
+{
+    for (int j = 0; j < layout.keptCount; j++)
+        layout.columnOf[layout.keptVars[j]] = -1;
+    layout.keptCount = 0;
+}
+
+int packInBagColumns(PackedLayout &layout, const int *sortOrder, const int *valueRank,
+                     int varCount, int sampleCount, const int *inBag)
+{
+    std::size_t stride = static_cast<std::size_t>(varCount);
+    int inBagCount = 0;
+    for (int j = 0; j < layout.keptCount; j++) {
+        int v = layout.keptVars[j];
+        SortedEntry *entries = layout.columnEntries(v);
+        int placed = 0;
+        for (int p = 0; p < sampleCount; p++) {
+            int s = sortOrder[p * stride + v];
+            if (inBag[s - 1] != 0) {
+                entries[placed].sample = s;
+                entries[placed].rank = valueRank[(s - 1) * stride + v];
+                placed++;
+            }
+        }
+        inBagCount = placed;
+    }
+    if (layout.keptCount == 0) {
+        for (int s = 0; s < sampleCount; s++)
+            if (inBag[s] != 0)
+                inBagCount++;
+    }
+    return inBagCount;
+}
+
+} // namespace quill
