@@ -1,0 +1,196 @@
+## Argument checks shared by the exported functions.  Every helper stops with
+## a message that starts with the name of the offending argument, so a user
+## sees at once which input to fix; `call. = FALSE` keeps the message short.
+
+argError <- function(arg, ...)
+    stop(arg, ": ", ..., call. = FALSE)
+
+## A count: one finite, whole, non-negative number, returned as an integer.
+checkCount <- function(value, arg, min = 0L, max = .Machine$integer.max) {
+    if (!is.numeric(value) || length(value) != 1L || is.na(value) ||
+        !is.finite(value))
+        argError(arg, "must be a single finite number")
+    if (value != trunc(value))
+        argError(arg, "must be a whole number, not ", format(value))
+    if (value < min || value > max) {
+        if (is.finite(max) && max < .Machine$integer.max)
+            argError(arg, "must lie between ", min, " and ", max,
+                     ", not ", format(value))
+        argError(arg, "must be at least ", min, ", not ", format(value))
+    }
+    as.integer(value)
+}
+
+checkFlag <- function(value, arg) {
+    if (!is.logical(value) || length(value) != 1L || is.na(value))
+        argError(arg, "must be TRUE or FALSE")
+    value
+}
+
+## A numeric vector without NA, NaN or Inf.
+checkFinite <- function(value, arg) {
+    if (!is.numeric(value))
+        argError(arg, "must be a numeric vector")
+    if (any(!is.finite(value)))
+        argError(arg, "must not contain NA, NaN or Inf values")
+    value
+}
+
+## Turns a numeric matrix or a data frame of numeric columns (samples in
+## rows) into a double matrix with column names; `V1`, `V2`, ... stand in
+## for missing names.  `hadNames` tells later steps whether the names came
+## from the user, since only then may test data be matched by name.
+asDataMatrix <- function(x, arg) {
+    if (is.data.frame(x)) {
+        bad <- !vapply(x, function(col) is.numeric(col) && !is.object(col) ||
+                                        is.logical(col), NA)
+        if (any(bad))
+            argError(arg, "has non-numeric columns: ",
+                     paste(names(x)[bad], collapse = ", "))
+        rn <- attr(x, "row.names")
+        x <- if (ncol(x)) do.call(cbind, lapply(x, as.double))
+             else matrix(double(), nrow(x), 0L, dimnames = list(NULL, names(x)))
+        if (is.character(rn)) rownames(x) <- rn
+    } else if (is.matrix(x)) {
+        if (!is.numeric(x) && !is.logical(x))
+            argError(arg, "must be a numeric matrix or a data frame of ",
+                     "numeric columns, not a ", typeof(x), " matrix")
+    } else if (is.numeric(x) && is.null(dim(x))) {
+        x <- matrix(x, ncol = 1L)
+    } else {
+        argError(arg, "must be a numeric matrix or a data frame of numeric ",
+                 "columns")
+    }
+    storage.mode(x) <- "double"
+    hadNames <- !is.null(colnames(x)) && !anyNA(colnames(x)) &&
+        all(nzchar(colnames(x)))
+    if (!hadNames)
+        colnames(x) <- paste0("V", seq_len(ncol(x)))
+    if (anyDuplicated(colnames(x)))
+        argError(arg, "has duplicated column names: ",
+                 paste(unique(colnames(x)[duplicated(colnames(x))]),
+                       collapse = ", "))
+    if (length(x) && any(!is.finite(x))) {
+        cols <- colnames(x)[colSums(!is.finite(x)) > 0]
+        argError(arg, "contains NA, NaN or Inf values (columns ",
+                 paste(firstOf(cols, 5L), collapse = ", "),
+                 if (length(cols) > 5L) ", ...", ")")
+    }
+    attr(x, "hadNames") <- hadNames
+    x
+}
+
+## Codes class labels as 1..K.  Levels without samples are dropped with a
+## warning, because the native procedures can never accept a bootstrap
+## sample for a class that does not occur.
+asClassLabels <- function(y, arg) {
+    if (is.factor(y)) {
+        ## keep the labels as given
+    } else if (is.character(y) || is.logical(y)) {
+        y <- factor(y)
+    } else if (is.numeric(y)) {
+        if (any(is.finite(y) & y != trunc(y)))
+            argError(arg, "numeric labels must be whole numbers; ",
+                     "use a factor for other labels")
+        y <- factor(y)
+    } else {
+        argError(arg, "must be a factor, a character vector or whole-number ",
+                 "labels")
+    }
+    if (anyNA(y))
+        argError(arg, "must not contain missing labels")
+    empty <- levels(y)[tabulate(as.integer(y), nlevels(y)) == 0L]
+    if (length(empty)) {
+        warning(arg, ": dropping classes without samples: ",
+                paste(empty, collapse = ", "), call. = FALSE)
+        y <- droplevels(y)
+    }
+    y
+}
+
+## Checks the training pair and returns the pieces the native calls need.
+prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
+    x <- asDataMatrix(x, xArg)
+    y <- asClassLabels(y, yArg)
+    n <- nrow(x)
+    if (length(y) != n)
+        argError(yArg, "has ", length(y), " labels but ", xArg, " has ", n,
+                 " rows (one label per sample)")
+    if (ncol(x) < 1L)
+        argError(xArg, "has no columns")
+    if (n < 2L)
+        argError(xArg, "needs at least 2 samples, has ", n)
+    K <- nlevels(y)
+    if (K < 2L)
+        argError(yArg, "needs at least two classes with samples, has ", K)
+    if (n <= K)
+        argError(xArg, "needs more samples (", n, ") than classes (", K, ")")
+    varies <- vapply(seq_len(ncol(x)),
+                     function(j) any(x[, j] != x[1L, j]), NA)
+    if (!any(varies))
+        argError(xArg, "every column is constant, so no tree can split")
+    list(x = x, y = y, n = n, p = ncol(x), K = K)
+}
+
+## Default node capacity: a tree on n samples has at most 2n - 1 nodes,
+## which is odd and so usable as it stands.
+defaultCapacity <- function(n) max(3L, 2L * as.integer(n) - 1L)
+
+checkCapacity <- function(value, n, arg = "node_capacity") {
+    if (is.null(value)) return(defaultCapacity(n))
+    value <- checkCount(value, arg, min = 3L)
+    if (value %% 2L == 0L)
+        argError(arg, "must be odd (node counts of a tree are odd), not ",
+                 value)
+    value
+}
+
+## .C() passes vectors of at most 2^31 - 1 elements.
+checkLength <- function(count, what) {
+    if (count > .Machine$integer.max)
+        stop("the ", what, " would need ", format(count, big.mark = ","),
+             " entries, more than a native call can take; lower the ",
+             "settings", call. = FALSE)
+    invisible(count)
+}
+
+## Runs `expr` with the library's progress lines shown or swallowed.  The
+## lines are written through R's console, so a sink catches all of them.
+withProgress <- function(expr, verbose) {
+    if (verbose) return(expr)
+    con <- file(nullfile(), open = "w")
+    sink(con)
+    depth <- sink.number()
+    on.exit({
+        if (sink.number() >= depth) sink()
+        close(con)
+    })
+    expr
+}
+
+firstOf <- function(x, k) x[seq_len(min(k, length(x)))]
+
+## Turns stored tree records into one long data frame.  `slot` is the
+## 1-based position of each node in the native per-node arrays.
+treeFrame <- function(tree, node, slot, state, splitVar, childNode,
+                      terminalClass, splitValue, varNames, classLevels) {
+    st <- state[slot]
+    internal <- st == 1L
+    sv <- splitVar[slot]
+    cls <- terminalClass[slot]
+    cls[internal | cls < 1L | cls > length(classLevels)] <- NA_integer_
+    data.frame(
+        tree = as.integer(tree),
+        node = as.integer(node),
+        state = ifelse(internal, "split", "terminal"),
+        split_var = ifelse(internal & sv >= 1L & sv <= length(varNames),
+                           varNames[pmin(pmax(sv, 1L), length(varNames))],
+                           NA_character_),
+        split_value = ifelse(internal, splitValue[slot], NA_real_),
+        left = ifelse(internal, childNode[2L * slot - 1L], NA_integer_),
+        right = ifelse(internal, childNode[2L * slot], NA_integer_),
+        class = factor(cls, levels = seq_along(classLevels),
+                       labels = classLevels),
+        stringsAsFactors = FALSE
+    )
+}

@@ -1,0 +1,208 @@
+learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
+                         top_count = NULL, vars_per_tree = NULL,
+                         class_prior = NULL, vote_divisor = NULL,
+                         class_weighted = FALSE, class_weights = NULL,
+                         node_capacity = NULL) {
+    d <- prepareTraining(x, y)
+    n <- d$n; p <- d$p; K <- d$K
+    vars <- colnames(d$x)
+    classes <- levels(d$y)
+    sizes <- tabulate(as.integer(d$y), K)
+
+    score <- alignScore(score, vars)
+    test <- prepareTest(xtest, ytest, d$x, classes)
+
+    trees <- checkCount(trees, "trees", min = 1L)
+    top_count <- if (is.null(top_count)) min(20L, p) else top_count
+    top_count <- checkCount(top_count, "top_count", min = 1L, max = p)
+    vars_per_tree <- if (is.null(vars_per_tree))
+                         max(1L, floor(sqrt(top_count))) else vars_per_tree
+    vars_per_tree <- checkCount(vars_per_tree, "vars_per_tree", min = 1L,
+                                max = p)
+    node_capacity <- checkCapacity(node_capacity, n)
+    class_weighted <- checkFlag(class_weighted, "class_weighted")
+
+    if (identical(class_prior, "balanced")) {
+        class_prior <- 1 / sizes
+    } else {
+        class_prior <- perClass(class_prior, "class_prior", classes, 1)
+        if (any(class_prior < 0))
+            argError("class_prior", "must not be negative")
+        if (!any(class_prior > 0))
+            argError("class_prior", "must be positive for some class")
+    }
+    vote_divisor <- perClass(vote_divisor, "vote_divisor", classes, 1)
+    if (any(vote_divisor <= 0))
+        argError("vote_divisor", "must be positive")
+    class_weights <- perClass(class_weights, "class_weights", classes,
+                              1 / (K * sizes))
+    if (any(class_weights < 0))
+        argError("class_weights", "must not be negative")
+
+    nt <- test$n
+    checkLength(as.double(p) * max(n, nt), "data")
+    res <- .C("classLearn",
+        x = t(d$x),
+        dims = c(p, n),
+        classLabel = as.integer(d$y),
+        classCount = K,
+        treeCount = trees,
+        varsPerTree = vars_per_tree,
+        topVarCount = top_count,
+        classPrior = class_prior,
+        voteDivisor = vote_divisor,
+        trainVotes = integer(n * K),
+        nodeCapacity = node_capacity,
+        treeNodeCount = integer(trees),
+        nodeState = integer(node_capacity),
+        splitVar = integer(node_capacity),
+        childNode = integer(2L * node_capacity),
+        terminalClass = integer(node_capacity),
+        splitValue = double(node_capacity),
+        testX = t(test$x),
+        testLabel = as.integer(test$y),
+        testCount = nt,
+        testVotes = double(nt * K),
+        testForestClass = integer(nt),
+        trainForestClass = integer(n),
+        testError = double(trees),
+        trainError = double(trees),
+        varScore = score,
+        useClassWeight = as.integer(class_weighted),
+        classWeight = class_weights,
+        PACKAGE = "quill")
+
+    votes <- function(v, rows, names)
+        matrix(v, nrow = rows, ncol = K, byrow = TRUE,
+               dimnames = list(names, classes))
+    asClass <- function(v) factor(classes[v], levels = classes)
+    count <- res$treeNodeCount[trees]
+    nodes <- seq_len(count)
+
+    structure(list(
+        test_error = res$testError,
+        train_error = res$trainError,
+        node_counts = res$treeNodeCount,
+        test_votes = votes(res$testVotes, nt, rownames(test$x)),
+        train_votes = votes(res$trainVotes, n, rownames(d$x)),
+        test_class = asClass(res$testForestClass),
+        train_class = asClass(res$trainForestClass),
+        test_labels = test$y,
+        train_labels = d$y,
+        last_tree = treeFrame(rep.int(trees, count), nodes, nodes,
+                              res$nodeState, res$splitVar, res$childNode,
+                              res$terminalClass, res$splitValue, vars,
+                              classes),
+        score = score,
+        ranking = vars[order(score, decreasing = TRUE)],
+        classes = classes,
+        dims = c(samples = n, variables = p, test_samples = nt),
+        settings = list(trees = trees, top_count = top_count,
+                        vars_per_tree = vars_per_tree,
+                        class_prior = stats::setNames(class_prior, classes),
+                        vote_divisor = stats::setNames(vote_divisor, classes),
+                        class_weighted = class_weighted,
+                        class_weights = stats::setNames(class_weights,
+                                                        classes),
+                        node_capacity = node_capacity),
+        call = match.call()), class = "quill_curves")
+}
+
+## Lines the score up with the training columns: by name when the score is
+## named, otherwise by position.
+alignScore <- function(score, vars) {
+    if (inherits(score, "quill_weights"))
+        score <- score$weights
+    if (!is.numeric(score))
+        argError("score", "must be a numeric vector or a quill_weights object")
+    if (any(!is.finite(score)))
+        argError("score", "must not contain NA, NaN or Inf values")
+    nm <- names(score)
+    if (!is.null(nm)) {
+        missingVars <- setdiff(vars, nm)
+        if (length(missingVars))
+            argError("score", "has no entry for the variables ",
+                     paste(firstOf(missingVars, 5L), collapse = ", "),
+                     if (length(missingVars) > 5L) ", ...")
+        extraVars <- setdiff(nm, vars)
+        if (length(extraVars))
+            argError("score", "names variables that x does not have: ",
+                     paste(firstOf(extraVars, 5L), collapse = ", "),
+                     if (length(extraVars) > 5L) ", ...")
+        if (anyDuplicated(nm))
+            argError("score", "names a variable more than once")
+        score <- score[vars]
+    } else if (length(score) != length(vars)) {
+        argError("score", "has ", length(score), " entries but x has ",
+                 length(vars), " columns")
+    }
+    stats::setNames(as.double(score), vars)
+}
+
+## Checks the test set against the training data and codes its labels with
+## the training classes.
+prepareTest <- function(xtest, ytest, x, classes) {
+    xt <- asDataMatrix(xtest, "xtest")
+    vars <- colnames(x)
+    if (attr(x, "hadNames") && attr(xt, "hadNames")) {
+        missingVars <- setdiff(vars, colnames(xt))
+        extraVars <- setdiff(colnames(xt), vars)
+        if (length(missingVars) || length(extraVars))
+            argError("xtest", "must have the columns of x",
+                     if (length(missingVars))
+                         paste0("; missing: ", paste(firstOf(missingVars,
+                                5L), collapse = ", ")),
+                     if (length(extraVars))
+                         paste0("; not in x: ", paste(firstOf(extraVars,
+                                5L), collapse = ", ")))
+        xt <- xt[, vars, drop = FALSE]
+    } else if (ncol(xt) != length(vars)) {
+        argError("xtest", "has ", ncol(xt), " columns but x has ",
+                 length(vars))
+    } else {
+        colnames(xt) <- vars
+    }
+    if (nrow(xt) < 1L)
+        argError("xtest", "needs at least one sample")
+    if (is.factor(ytest) || is.character(ytest) || is.logical(ytest) ||
+        is.numeric(ytest)) {
+        if (anyNA(ytest))
+            argError("ytest", "must not contain missing labels")
+        lab <- as.character(ytest)
+    } else {
+        argError("ytest", "must be a factor, a character vector or ",
+                 "whole-number labels")
+    }
+    if (length(lab) != nrow(xt))
+        argError("ytest", "has ", length(lab), " labels but xtest has ",
+                 nrow(xt), " rows (one label per sample)")
+    unknown <- setdiff(unique(lab), classes)
+    if (length(unknown))
+        argError("ytest", "has labels that are not classes of y: ",
+                 paste(firstOf(unknown, 5L), collapse = ", "))
+    list(x = xt, y = factor(lab, levels = classes), n = nrow(xt))
+}
+
+## A per-class setting: NULL gives the default, a named vector is matched
+## to the classes by name, an unnamed one by position.
+perClass <- function(value, arg, classes, default) {
+    K <- length(classes)
+    if (is.null(value))
+        return(rep_len(as.double(default), K))
+    if (!is.numeric(value))
+        argError(arg, "must be a numeric vector")
+    if (any(!is.finite(value)))
+        argError(arg, "must not contain NA, NaN or Inf values")
+    if (length(value) == 1L)
+        return(rep_len(as.double(value), K))
+    if (!is.null(names(value))) {
+        if (!setequal(names(value), classes) || anyDuplicated(names(value)))
+            argError(arg, "must be named by the classes of y: ",
+                     paste(classes, collapse = ", "))
+        value <- value[classes]
+    } else if (length(value) != K) {
+        argError(arg, "must have one entry per class (", K, "), not ",
+                 length(value))
+    }
+    as.double(value)
+}

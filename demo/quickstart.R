@@ -1,0 +1,36 @@
+## quill quick start: which of 1000 variables carry the class signal?
+library(quill)
+
+## 100 samples, 1000 variables, 10 of them informative, 2 classes.
+sim <- simulate_wide(n = 100, p = 1000, informative = 10, seed = 2026)
+train <- 1:70
+cat("Informative variables:", paste(sim$informative, collapse = " "), "\n\n")
+
+## Learn the weights on the training samples (the seed makes the run repeat
+## exactly).  The progress lines come from the stability check.
+set.seed(1)
+fit <- learn_weights(sim$x[train, ], sim$y[train], trees = 100,
+                     iterations = 30, top_count = 10)
+print(fit, top = 15)
+
+hits <- intersect(head(fit$ranking, 10), sim$informative)
+cat(sprintf("\n%d of the %d informative variables rank among the top 10: %s\n\n",
+            length(hits), length(sim$informative),
+            paste(hits, collapse = " ")))
+
+## How well does the learned ranking classify the 30 held-out samples?
+set.seed(2)
+curves <- learn_curves(sim$x[train, ], sim$y[train], sim$x[-train, ],
+                       sim$y[-train], score = fit, trees = 100,
+                       top_count = 10)
+print(curves, top = 5)
+
+## The pictures, written to a file in the working directory.
+out <- file.path(getwd(), "quill-quickstart.png")
+grDevices::png(out, width = 1200, height = 900, res = 110)
+layout(matrix(c(1, 2, 3, 3), 2, byrow = TRUE))
+plot(fit, top = 15, which = 1)
+plot(fit, which = 2)
+plot(curves)
+invisible(grDevices::dev.off())
+cat("\nPlots written to", out, "\n")

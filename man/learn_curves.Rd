@@ -1,0 +1,103 @@
+\name{learn_curves}
+\alias{learn_curves}
+\title{Error Curves of Trees Grown on a Fixed Ranking}
+\description{
+  Measures how well a ranking of the variables classifies: grows trees one
+  after another on the best-ranked variables, and after every tree records
+  the error of the forest so far on a test set and on the training set.
+}
+\usage{
+learn_curves(x, y, xtest, ytest, score, trees = 100, top_count = NULL,
+             vars_per_tree = NULL, class_prior = NULL, vote_divisor = NULL,
+             class_weighted = FALSE, class_weights = NULL,
+             node_capacity = NULL)
+}
+\arguments{
+  \item{x, y}{the training data and labels, as for
+    \code{\link{learn_weights}}.}
+  \item{xtest, ytest}{the test data and labels.  When both \code{x} and
+    \code{xtest} have column names, the columns of \code{xtest} are matched
+    to those of \code{x} by name (they must be the same set, in any order);
+    otherwise by position, and \code{xtest} must have as many columns as
+    \code{x}.  The labels must be classes of \code{y}.}
+  \item{score}{the ranking: a numeric vector with a score per variable
+    (higher ranks first), matched to the columns of \code{x} by name when
+    it has names (\code{V1}, \code{V2}, \dots stand for the columns of an
+    \code{x} without names) and by position otherwise; or a
+    \code{\link[=quill_weights]{quill_weights}} object, whose weights are
+    used.}
+  \item{trees}{number of trees (at least 1).}
+  \item{top_count}{the number of best-ranked variables that the trees may
+    use, between 1 and \code{ncol(x)}; by default \code{min(20,
+    ncol(x))}.}
+  \item{vars_per_tree}{variables per tree, between 1 and \code{ncol(x)};
+    by default \code{floor(sqrt(top_count))}.  When \code{top_count} is
+    larger, every tree draws its list uniformly with replacement from the
+    best \code{top_count} variables; otherwise every tree uses the best
+    \code{vars_per_tree} variables.}
+  \item{class_prior}{the weight of every training sample of each class
+    while the trees grow: one number per class (named by class, or in the
+    order of the levels of \code{y}), or \code{"balanced"} for
+    \eqn{1/n_k} with \eqn{n_k} the class size.  By default 1 for every
+    class.  A node whose weight is at most that of the lightest class is
+    not split further, so the default grows small trees and
+    \code{"balanced"} grows them out.}
+  \item{vote_divisor}{one positive number per class: a class's share of the
+    votes is divided by it before the forest picks the class with the
+    largest share.  By default 1 for every class.}
+  \item{class_weighted}{measure the errors with \code{class_weights}
+    instead of the plain error rate.}
+  \item{class_weights}{one non-negative weight per class for the
+    class-weighted error; by default \eqn{1/(K n_k)}, so that every class
+    weighs the same in total.}
+  \item{node_capacity}{the largest number of nodes of one tree, odd and at
+    least 3; by default \code{2 * nrow(x) - 1}, which no tree can exceed.}
+}
+\details{
+  Unlike \code{\link{learn_weights}}, no bootstrap is drawn: every tree
+  sees every training sample.  Trees differ through their drawn variable
+  lists and through random tie-breaks.  All random numbers come from R's
+  generator, so \code{set.seed(s)} before a call makes it repeat exactly,
+  and the result holds the same numbers as the native routine called
+  directly, \code{.C("classLearn", ..., PACKAGE = "quill")}.
+
+  \code{ranking} in the result orders tied scores by variable order; the
+  native routine may order ties differently when it picks the best
+  \code{top_count}.
+}
+\value{
+  An object of class \code{\link[=quill_curves]{quill_curves}}: a list
+  with
+  \item{test_error, train_error}{entry \eqn{k}: the error of the forest of
+    the first \eqn{k} trees on the test and on the training samples.}
+  \item{node_counts}{the node count of every tree.}
+  \item{test_votes, train_votes}{samples \eqn{\times}{x} classes matrices:
+    how many trees voted for each class.}
+  \item{test_class, train_class}{the class the whole forest gives each
+    sample, factors with the levels of \code{y}.}
+  \item{test_labels, train_labels}{the labels as factors.}
+  \item{last_tree}{the last tree, as a data frame with a row per node (the
+    columns of the \code{trees} element of
+    \code{\link[=quill_weights]{quill_weights}}).}
+  \item{score, ranking}{the score per variable, and the variable names by
+    decreasing score.}
+  \item{classes, dims, settings, call}{class names, sizes, the settings
+    used (defaults filled in), the matched call.}
+}
+\seealso{
+  \code{\link{quill_curves}} for the methods, \code{\link{learn_weights}}.
+}
+\examples{
+sim <- simulate_wide(n = 60, p = 50, informative = 4, seed = 3)
+train <- 1:40
+set.seed(1)
+fit <- learn_weights(sim$x[train, ], sim$y[train], trees = 20,
+                     iterations = 10, verbose = FALSE)
+set.seed(2)
+cur <- learn_curves(sim$x[train, ], sim$y[train], sim$x[-train, ],
+                    sim$y[-train], score = fit, trees = 30, top_count = 8)
+cur
+head(as.data.frame(cur))
+}
+\keyword{classif}
+\keyword{tree}

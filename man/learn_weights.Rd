@@ -1,0 +1,148 @@
+\name{learn_weights}
+\alias{learn_weights}
+\alias{learn_weights.default}
+\alias{learn_weights.formula}
+\title{Learn Variable Weights with Small Classification Trees}
+\description{
+  Learns a weight for every variable of a classification data set: the
+  probability with which the variable is drawn into the variable list of a
+  tree.  Variables that help the trees classify their out-of-bag samples
+  gain weight, the others lose it.
+}
+\usage{
+learn_weights(x, ...)
+
+\method{learn_weights}{default}(x, y, trees = 100, iterations = 50,
+              vars_per_tree = NULL, check_period = 5, top_count = NULL,
+              node_capacity = NULL, keep_all_trees = FALSE,
+              keep_bag_counts = FALSE, class_weighted = FALSE,
+              verbose = TRUE, ...)
+
+\method{learn_weights}{formula}(formula, data, ...)
+}
+\arguments{
+  \item{x}{a numeric matrix or a data frame of numeric columns, one row per
+    sample and one column per variable.  \code{NA}, \code{NaN} and
+    \code{Inf} are refused.}
+  \item{y}{the class labels, one per row of \code{x}: a factor, a character
+    vector or whole numbers.  Classes without samples are dropped with a
+    warning; at least two classes must remain, with more samples than
+    classes.}
+  \item{formula}{a formula \code{labels ~ variables}, for example
+    \code{Class ~ .}.}
+  \item{data}{a data frame holding the variables of \code{formula}.}
+  \item{trees}{trees grown in each iteration (at least 1).}
+  \item{iterations}{the largest number of iterations (at least 1).}
+  \item{vars_per_tree}{variables drawn (with replacement) for each tree,
+    between 1 and \code{ncol(x)}; by default
+    \code{floor(sqrt(ncol(x)))}.}
+  \item{check_period}{the stability check (see Details) runs at every
+    iteration whose number is a multiple of \code{check_period}; 0 turns it
+    off, so that all iterations run.}
+  \item{top_count}{how many of the best-ranked variables the stability
+    check compares, between 1 and \code{ncol(x)}; by default
+    \code{min(20, ncol(x))}.}
+  \item{node_capacity}{the largest number of nodes of one tree, odd and at
+    least 3.  By default \code{2 * nrow(x) - 1}, which no tree can exceed;
+    a smaller value stops the growth of big trees.}
+  \item{keep_all_trees}{keep every tree of the last iteration, rather than
+    only its last tree.}
+  \item{keep_bag_counts}{keep how often each sample was drawn into each
+    tree of the last iteration.}
+  \item{class_weighted}{measure the out-of-bag error with every class
+    weighing the same in total (weight \eqn{1/(K n_k)} for a sample of a
+    class with \eqn{n_k} samples, \eqn{K} classes), instead of the plain
+    error rate.}
+  \item{verbose}{print the progress lines of the stability check
+    (\code{"iteration ..."} and \code{"  stable variables: ..."}).  The
+    results are the same either way.}
+  \item{\dots}{for the formula method, the arguments of the default
+    method; otherwise not used (an unknown argument is an error).}
+}
+\details{
+  The weights start uniform.  Each iteration \eqn{i} grows \code{trees}
+  trees, each on a bootstrap sample (redrawn until every class is present
+  and some sample is left out) and on \code{vars_per_tree} variables drawn
+  from the current weights (see \code{\link{draw_variables}}).  Every
+  tree's out-of-bag error, divided by the weight of each variable in its
+  list, adds to a gradient that is kept over the whole run; the weights
+  then move against it with step size \eqn{1/(i+1)} and are projected
+  back onto the probability simplex (\code{\link{project_simplex}}).
+  Trees are small: a node with at most as many (bootstrap-weighted) samples
+  as the smallest class is not split further.
+
+  \emph{Stability check.}  At every iteration whose number is a multiple
+  of \code{check_period}, the variables are ranked by weight after the
+  projection and the best \code{top_count} are compared with those of the
+  previous check; when they are the same set (in any order) the run stops
+  and \code{stopped_at} records the iteration.  The first check compares
+  with the ranking taken right after the projection of iteration 1.  A check at
+  iteration 1 (\code{check_period = 1}) has nothing earlier to compare
+  with: it reports 0 stable variables, stores its ranking and never stops
+  the run.  Every later check compares with the ranking of the check
+  before it.  With \code{verbose = TRUE} each check prints
+  \code{"iteration     i"} before the iteration and
+  \code{"  stable variables:     s"} after it.
+
+  \emph{Reproducibility.}  All random numbers come from R's generator, so
+  \code{set.seed(s)} before a call makes it repeat exactly.  The call
+  \code{learn_weights(x, y, ...)} returns the same numbers as the native
+  routine called directly, \code{.C("classAgregTree", ..., PACKAGE =
+  "quill")}, with \code{t(x)} as data and the labels coded 1 to K.
+
+  Ties in the weights are ranked by variable order in \code{ranking}
+  (\code{\link{order}}); the stability check inside the run orders equal
+  weights by R's \code{revsort}.
+}
+\value{
+  An object of class \code{\link[=quill_weights]{quill_weights}}: a list
+  with
+  \item{weights}{the learned weights, named by variable (the column names
+    of \code{x}, or \code{V1}, \code{V2}, \dots when it has none); they are
+    non-negative and sum to 1.}
+  \item{ranking}{the variable names by decreasing weight.}
+  \item{mean_oob_error}{the mean out-of-bag error of the trees of each
+    iteration that ran.}
+  \item{iterations_run}{the number of iterations that ran.}
+  \item{stopped_at}{the iteration at which the stability check stopped the
+    run, or \code{NA}.}
+  \item{trees}{the trees of the last iteration (all of them with
+    \code{keep_all_trees = TRUE}, else its last one) as one data frame with
+    a row per node: \code{tree} (its number within the iteration),
+    \code{node}, \code{state} (\code{"split"} or \code{"terminal"}),
+    \code{split_var} (variable name), \code{split_value} (a sample goes to
+    the \code{left} child when its value is at most this, else to the
+    \code{right} child), \code{left}, \code{right} (child node numbers) and
+    \code{class} (the class of a terminal node).}
+  \item{node_counts}{the node count of each tree of the last iteration.}
+  \item{bag_counts}{with \code{keep_bag_counts = TRUE}, a samples
+    \eqn{\times}{x} trees integer matrix of bootstrap draw counts for the
+    last iteration; else \code{NULL}.}
+  \item{classes, class_sizes, dims}{the class names, their sample counts,
+    and the numbers of samples and variables.}
+  \item{settings}{the settings used, defaults filled in.}
+  \item{call}{the matched call.}
+}
+\seealso{
+  \code{\link{quill_weights}} for the methods, \code{\link{learn_curves}}
+  to measure how well the learned ranking classifies,
+  \code{\link{simulate_wide}}.
+}
+\examples{
+sim <- simulate_wide(n = 40, p = 50, informative = 4, seed = 1)
+set.seed(10)
+fit <- learn_weights(sim$x, sim$y, trees = 20, iterations = 10,
+                     check_period = 2, top_count = 5, verbose = FALSE)
+fit
+fit$stopped_at
+head(fit$trees)
+
+## the same run through the formula method, from a data frame
+df <- data.frame(Class = sim$y, sim$x)
+set.seed(10)
+fit2 <- learn_weights(Class ~ ., data = df, trees = 20, iterations = 10,
+                      check_period = 2, top_count = 5, verbose = FALSE)
+identical(fit$weights, fit2$weights)
+}
+\keyword{classif}
+\keyword{tree}

@@ -1,0 +1,56 @@
+\name{quill_curves}
+\alias{quill_curves}
+\alias{print.quill_curves}
+\alias{summary.quill_curves}
+\alias{print.summary.quill_curves}
+\alias{plot.quill_curves}
+\alias{as.data.frame.quill_curves}
+\title{Error Curves on a Fixed Ranking}
+\description{
+  The result of \code{\link{learn_curves}} (class \code{quill_curves})
+  and its methods.
+}
+\usage{
+\method{print}{quill_curves}(x, top = 10, ...)
+\method{summary}{quill_curves}(object, ...)
+\method{plot}{quill_curves}(x, ...)
+\method{as.data.frame}{quill_curves}(x, row.names = NULL, optional = FALSE, ...)
+}
+\arguments{
+  \item{x, object}{a \code{quill_curves} object.}
+  \item{top}{how many of the best-ranked variables to show.}
+  \item{row.names, optional}{as for \code{\link{as.data.frame}}
+    (\code{optional} is not used).}
+  \item{\dots}{passed on to \code{\link{matplot}} by \code{plot};
+    otherwise not used.}
+}
+\details{
+  The object is a list; its elements are described under
+  \code{\link{learn_curves}}.  \code{print} shows the sizes, the test error
+  after the last tree and the lowest test error, the training error and the
+  best variables of the score; \code{summary} adds the tree sizes and the
+  test set's table of observed against predicted classes.  \code{plot}
+  draws the test and the training error against the number of trees.
+}
+\value{
+  \code{print} and \code{plot} return \code{x} invisibly.  \code{summary}
+  returns an object of class \code{summary.quill_curves}.
+  \code{as.data.frame} returns a data frame with a row per number of
+  trees: \code{trees}, \code{test_error}, \code{train_error} and
+  \code{nodes} (the node count of that tree).
+}
+\seealso{
+  \code{\link{learn_curves}}.
+}
+\examples{
+sim <- simulate_wide(n = 60, p = 40, informative = 4, seed = 3)
+score <- abs(apply(sim$x[1:40, ], 2, function(v)
+                   diff(tapply(v, sim$y[1:40], mean))))
+set.seed(1)
+cur <- learn_curves(sim$x[1:40, ], sim$y[1:40], sim$x[41:60, ],
+                    sim$y[41:60], score = score, trees = 25, top_count = 6)
+summary(cur)
+plot(cur)
+}
+\keyword{classes}
+\keyword{hplot}

@@ -1,0 +1,57 @@
+\name{quill_weights}
+\alias{quill_weights}
+\alias{print.quill_weights}
+\alias{summary.quill_weights}
+\alias{print.summary.quill_weights}
+\alias{plot.quill_weights}
+\alias{as.data.frame.quill_weights}
+\title{Learned Variable Weights}
+\description{
+  The result of \code{\link{learn_weights}} (class \code{quill_weights})
+  and its methods.
+}
+\usage{
+\method{print}{quill_weights}(x, top = 10, ...)
+\method{summary}{quill_weights}(object, top = NULL, ...)
+\method{plot}{quill_weights}(x, top = 20, which = 1:2, ...)
+\method{as.data.frame}{quill_weights}(x, row.names = NULL, optional = FALSE, ...)
+}
+\arguments{
+  \item{x, object}{a \code{quill_weights} object.}
+  \item{top}{how many of the best variables to show; for \code{summary}
+    by default the \code{top_count} of the run.}
+  \item{which}{the plots to draw: 1 the top weights as a bar chart (the
+    dotted line is the uniform weight), 2 the mean out-of-bag error per
+    iteration (the dashed line marks an early stop).}
+  \item{row.names, optional}{as for \code{\link{as.data.frame}}
+    (\code{optional} is not used).}
+  \item{\dots}{passed on to the plotting functions; otherwise not used.}
+}
+\details{
+  The object is a list; its elements are described under
+  \code{\link{learn_weights}}.  \code{print} shows the sizes, the
+  iterations run and whether the run stopped early, the out-of-bag error
+  of the first and the last iteration and the best variables with their
+  weights; \code{summary} adds the lowest error and the tree sizes.
+}
+\value{
+  \code{print} and \code{plot} return \code{x} invisibly.  \code{summary}
+  returns an object of class \code{summary.quill_weights}.
+  \code{as.data.frame} returns a data frame with a row per variable,
+  best first: \code{variable}, \code{weight} and \code{rank}.
+}
+\seealso{
+  \code{\link{learn_weights}}.
+}
+\examples{
+sim <- simulate_wide(n = 40, p = 50, informative = 4, seed = 1)
+set.seed(10)
+fit <- learn_weights(sim$x, sim$y, trees = 20, iterations = 10,
+                     verbose = FALSE)
+print(fit, top = 5)
+summary(fit)
+head(as.data.frame(fit))
+plot(fit, top = 10)
+}
+\keyword{classes}
+\keyword{hplot}

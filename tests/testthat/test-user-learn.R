@@ -1,0 +1,293 @@
+## learn_weights() and learn_curves() against the raw native calls on the
+## same seed, in every input layout.
+
+userData <- function(n = 30, p = 12, seed = 5, classes = 2)
+    simulate_wide(n = n, p = p, informative = 3, classes = classes,
+                  effect = 1.5, seed = seed)
+
+## The library's layout written out element by element: sample s, variable
+## v at (s - 1) * p + v.
+sampleMajor <- function(x) {
+    n <- nrow(x); p <- ncol(x)
+    out <- double(n * p)
+    for (s in seq_len(n)) for (v in seq_len(p))
+        out[(s - 1L) * p + v] <- x[s, v]
+    out
+}
+
+rawAgreg <- function(x, labels, K, trees, iterations, vpt, period, top, M,
+                     keepAll = 0L, keepBag = 0L, weighted = 0L) {
+    n <- nrow(x); p <- ncol(x)
+    k <- if (keepAll) trees else 1L
+    utils::capture.output(res <- .C("classAgregTree",
+        sampleMajor(x), c(p, n), as.integer(labels), as.integer(K),
+        as.integer(c(period, keepBag, keepAll, weighted)), as.integer(trees),
+        as.integer(iterations), stableIteration = 0L, as.integer(vpt),
+        as.integer(top), as.integer(M), treeNodeCount = integer(trees),
+        nodeState = integer(M * k), splitVar = integer(M * k),
+        childNode = integer(2 * M * k), terminalClass = integer(M * k),
+        splitValue = double(M * k),
+        treeBagCount = integer(if (keepBag) n * trees else 1L),
+        meanOobError = double(iterations + 1L), proba = double(p),
+        PACKAGE = "quill"))
+    res
+}
+
+withoutCall <- function(fit) { fit$call <- NULL; fit }
+
+test_that("learn_weights returns the numbers of the raw call", {
+    sim <- userData()
+    settings <- list(
+        list(trees = 15, iterations = 8, vpt = 3, period = 2, top = 4,
+             keepAll = 1L, keepBag = 1L, weighted = 0L),
+        list(trees = 10, iterations = 6, vpt = 5, period = 0, top = 3,
+             keepAll = 0L, keepBag = 0L, weighted = 1L),
+        list(trees = 12, iterations = 9, vpt = 2, period = 3, top = 12,
+             keepAll = 0L, keepBag = 1L, weighted = 0L))
+    for (s in settings) {
+        set.seed(21)
+        fit <- learn_weights(sim$x, sim$y, trees = s$trees,
+                             iterations = s$iterations,
+                             vars_per_tree = s$vpt, check_period = s$period,
+                             top_count = s$top,
+                             keep_all_trees = s$keepAll == 1L,
+                             keep_bag_counts = s$keepBag == 1L,
+                             class_weighted = s$weighted == 1L,
+                             verbose = FALSE)
+        afterWrapper <- .Random.seed
+        set.seed(21)
+        raw <- rawAgreg(sim$x, as.integer(sim$y), 2L, s$trees, s$iterations,
+                        s$vpt, s$period, s$top, 2L * nrow(sim$x) - 1L,
+                        s$keepAll, s$keepBag, s$weighted)
+        expect_identical(afterWrapper, .Random.seed)
+        expect_identical(unname(fit$weights), raw$proba)
+        expect_identical(names(fit$weights), colnames(sim$x))
+        ran <- if (raw$stableIteration > 0L) raw$stableIteration
+               else s$iterations
+        expect_identical(fit$iterations_run, ran)
+        expect_identical(fit$stopped_at,
+                         if (raw$stableIteration > 0L) raw$stableIteration
+                         else NA_integer_)
+        expect_identical(fit$mean_oob_error, raw$meanOobError[1L + seq_len(ran)])
+        expect_identical(fit$node_counts, raw$treeNodeCount)
+        expect_identical(fit$ranking,
+                         colnames(sim$x)[order(raw$proba, decreasing = TRUE)])
+        if (s$keepBag)
+            expect_identical(as.vector(fit$bag_counts), raw$treeBagCount)
+        else
+            expect_null(fit$bag_counts)
+
+        ## the tree table against the raw record, node by node
+        M <- 2L * nrow(sim$x) - 1L
+        ids <- if (s$keepAll) seq_len(s$trees) else s$trees
+        expect_identical(unique(fit$trees$tree), ids)
+        for (j in seq_along(ids)) {
+            rows <- fit$trees[fit$trees$tree == ids[j], ]
+            cnt <- raw$treeNodeCount[ids[j]]
+            slot <- (j - 1L) * M + seq_len(cnt)
+            expect_identical(rows$node, seq_len(cnt))
+            split <- raw$nodeState[slot] == 1L
+            expect_identical(rows$state == "split", split)
+            expect_true(all(raw$nodeState[slot][!split] == -1L))
+            expect_identical(rows$split_var[split],
+                             colnames(sim$x)[raw$splitVar[slot][split]])
+            expect_identical(rows$split_value[split], raw$splitValue[slot][split])
+            expect_identical(rows$left[split], raw$childNode[2L * slot - 1L][split])
+            expect_identical(rows$right[split], raw$childNode[2L * slot][split])
+            expect_identical(as.integer(rows$class[!split]),
+                             raw$terminalClass[slot][!split])
+            expect_true(all(is.na(rows$class[split])))
+        }
+    }
+})
+
+test_that("matrix, data frame, formula and label types give one result", {
+    sim <- userData(seed = 8)
+    df <- data.frame(Class = sim$y, sim$x)
+    run <- function(expr) { set.seed(4); withoutCall(eval.parent(substitute(expr))) }
+    args <- list(trees = 10, iterations = 6, check_period = 2, top_count = 4,
+                 verbose = FALSE)
+    ref <- run(do.call(learn_weights, c(list(sim$x, sim$y), args)))
+    expect_identical(run(do.call(learn_weights,
+                                 c(list(as.data.frame(sim$x), sim$y), args))), ref)
+    expect_identical(run(do.call(learn_weights,
+                                 c(list(Class ~ ., data = df), args))), ref)
+    expect_identical(run(do.call(learn_weights,
+                                 c(list(sim$x, as.character(sim$y)), args))), ref)
+    expect_identical(run(do.call(learn_weights,
+                                 c(list(sim$x, as.integer(sim$y)), args)))$weights,
+                     ref$weights)
+    ## a subset of columns through the formula keeps their names
+    sub <- run(learn_weights(Class ~ V1 + V5 + V7, data = df, trees = 5,
+                             iterations = 3, verbose = FALSE))
+    expect_identical(names(sub$weights), c("V1", "V5", "V7"))
+    ## columns in another order give the same weights per name only if the
+    ## layout is honoured: the raw call on the permuted matrix agrees
+    perm <- rev(seq_len(ncol(sim$x)))
+    set.seed(4)
+    fp <- learn_weights(sim$x[, perm], sim$y, trees = 10, iterations = 6,
+                        check_period = 2, top_count = 4, verbose = FALSE)
+    set.seed(4)
+    rp <- rawAgreg(sim$x[, perm], as.integer(sim$y), 2L, 10, 6, 3, 2, 4,
+                   2L * nrow(sim$x) - 1L)
+    expect_identical(unname(fp$weights), rp$proba)
+    expect_identical(names(fp$weights), colnames(sim$x)[perm])
+})
+
+test_that("the call is recorded and the formula keeps level names", {
+    sim <- userData(seed = 9, classes = 3, n = 36)
+    df <- data.frame(Kind = sim$y, sim$x)
+    set.seed(1)
+    fit <- learn_weights(Kind ~ ., data = df, trees = 5, iterations = 3,
+                         verbose = FALSE)
+    expect_identical(fit$classes, levels(sim$y))
+    expect_identical(fit$call[[1]], as.name("learn_weights"))
+    expect_identical(levels(fit$trees$class), levels(sim$y))
+    expect_identical(sum(fit$class_sizes), 36L)
+})
+
+test_that("verbose = FALSE prints nothing and changes nothing", {
+    sim <- userData(seed = 12)
+    set.seed(3)
+    loud <- capture.output(a <- learn_weights(sim$x, sim$y, trees = 8,
+                                              iterations = 6, check_period = 3,
+                                              top_count = 12, verbose = TRUE))
+    set.seed(3)
+    quiet <- capture.output(b <- learn_weights(sim$x, sim$y, trees = 8,
+                                               iterations = 6, check_period = 3,
+                                               top_count = 12, verbose = FALSE))
+    expect_identical(quiet, character())
+    expect_identical(withoutCall(a), withoutCall(b))
+    ## top_count = ncol(x) can never change, so the first check stops the run
+    expect_identical(loud, c("iteration     3 ", "  stable variables:     12 "))
+    expect_identical(a$stopped_at, 3L)
+    expect_length(a$mean_oob_error, 3L)
+    expect_true(all(a$mean_oob_error > 0 & a$mean_oob_error < 1))
+    ## a sink opened by the caller survives a quiet call
+    tmp <- tempfile()
+    sink(tmp)
+    set.seed(3)
+    invisible(learn_weights(sim$x, sim$y, trees = 8, iterations = 6,
+                            verbose = FALSE))
+    cat("after\n")
+    sink()
+    expect_identical(readLines(tmp), "after")
+})
+
+test_that("set.seed before a call repeats it; a new seed changes it", {
+    sim <- userData(seed = 13)
+    set.seed(77); a <- learn_weights(sim$x, sim$y, trees = 6, iterations = 4,
+                                     verbose = FALSE)
+    set.seed(77); b <- learn_weights(sim$x, sim$y, trees = 6, iterations = 4,
+                                     verbose = FALSE)
+    d <- learn_weights(sim$x, sim$y, trees = 6, iterations = 4, verbose = FALSE)
+    expect_identical(a, b)
+    expect_false(identical(a$weights, d$weights))
+    expect_equal(sum(a$weights), 1)
+    expect_true(all(a$weights >= 0))
+})
+
+test_that("the default settings follow the data", {
+    sim <- userData(n = 20, p = 30, seed = 14)
+    set.seed(1)
+    fit <- learn_weights(sim$x, sim$y, trees = 4, iterations = 2,
+                         verbose = FALSE)
+    s <- fit$settings
+    expect_identical(s$vars_per_tree, 5L)
+    expect_identical(s$top_count, 20L)
+    expect_identical(s$node_capacity, 39L)
+    expect_identical(s$check_period, 5L)
+    expect_true(all(fit$node_counts %% 2L == 1L & fit$node_counts <= 39L))
+})
+
+rawLearn <- function(x, labels, xt, tl, K, trees, vpt, top, prior, divisor,
+                     M, weighted, cw, score) {
+    n <- nrow(x); p <- ncol(x); nt <- nrow(xt)
+    .C("classLearn", sampleMajor(x), c(p, n), as.integer(labels), as.integer(K),
+       as.integer(trees), as.integer(vpt), as.integer(top), as.double(prior),
+       as.double(divisor), trainVotes = integer(n * K), as.integer(M),
+       treeNodeCount = integer(trees), nodeState = integer(M),
+       splitVar = integer(M), childNode = integer(2 * M),
+       terminalClass = integer(M), splitValue = double(M), sampleMajor(xt),
+       as.integer(tl), as.integer(nt), testVotes = double(nt * K),
+       testForestClass = integer(nt), trainForestClass = integer(n),
+       testError = double(trees), trainError = double(trees),
+       as.double(score), as.integer(weighted), as.double(cw),
+       PACKAGE = "quill")
+}
+
+test_that("learn_curves returns the numbers of the raw call", {
+    sim <- userData(n = 45, p = 15, seed = 31, classes = 3)
+    tr <- 1:30
+    x <- sim$x[tr, ]; y <- sim$y[tr]; xt <- sim$x[-tr, ]; yt <- sim$y[-tr]
+    score <- setNames(runif(15), colnames(x))
+    sizes <- as.vector(table(y))
+    cases <- list(
+        list(trees = 12, top = 8, vpt = 3, prior = NULL, rprior = rep(1, 3),
+             weighted = FALSE),
+        list(trees = 7, top = 3, vpt = 4, prior = "balanced",
+             rprior = 1 / sizes, weighted = TRUE),
+        list(trees = 9, top = 15, vpt = 2, prior = c(2, 1, 1),
+             rprior = c(2, 1, 1), weighted = FALSE))
+    for (cs in cases) {
+        set.seed(40)
+        cur <- learn_curves(x, y, xt, yt, score = score, trees = cs$trees,
+                            top_count = cs$top, vars_per_tree = cs$vpt,
+                            class_prior = cs$prior,
+                            class_weighted = cs$weighted)
+        s1 <- .Random.seed
+        set.seed(40)
+        raw <- rawLearn(x, as.integer(y), xt, as.integer(yt), 3L, cs$trees,
+                        cs$vpt, cs$top, cs$rprior, rep(1, 3), 59L,
+                        as.integer(cs$weighted), 1 / (3 * sizes), score)
+        expect_identical(s1, .Random.seed)
+        expect_identical(cur$test_error, raw$testError)
+        expect_identical(cur$train_error, raw$trainError)
+        expect_identical(cur$node_counts, raw$treeNodeCount)
+        expect_identical(as.vector(t(cur$train_votes)), raw$trainVotes)
+        expect_identical(as.vector(t(cur$test_votes)), raw$testVotes)
+        expect_identical(dimnames(cur$test_votes), list(NULL, levels(y)))
+        expect_identical(as.integer(cur$test_class), raw$testForestClass)
+        expect_identical(as.integer(cur$train_class), raw$trainForestClass)
+        expect_identical(levels(cur$train_class), levels(y))
+        cnt <- raw$treeNodeCount[cs$trees]
+        split <- raw$nodeState[seq_len(cnt)] == 1L
+        expect_identical(cur$last_tree$state == "split", split)
+        expect_identical(cur$last_tree$split_value[split],
+                         raw$splitValue[seq_len(cnt)][split])
+        ## the forest class is the one with most votes (equal divisors)
+        best <- apply(cur$test_votes, 1, max)
+        got <- cur$test_votes[cbind(seq_along(best), as.integer(cur$test_class))]
+        expect_identical(got, best)
+        expect_equal(rowSums(cur$test_votes), rep(cs$trees, nrow(xt)))
+    }
+})
+
+test_that("learn_curves matches test columns by name, score by name or weights", {
+    sim <- userData(n = 40, p = 10, seed = 33)
+    tr <- 1:28
+    x <- sim$x[tr, ]; y <- sim$y[tr]; xt <- sim$x[-tr, ]; yt <- sim$y[-tr]
+    score <- setNames(seq(1, 0.1, length.out = 10), colnames(x))
+    run <- function(...) { set.seed(9); cur <- learn_curves(...); cur$call <- NULL; cur }
+    ref <- run(x, y, xt, yt, score, trees = 10, top_count = 5)
+    perm <- sample(10)
+    expect_identical(run(x, y, xt[, perm], yt, score, trees = 10,
+                         top_count = 5), ref)
+    expect_identical(run(x, y, xt, yt, score[perm], trees = 10, top_count = 5),
+                     ref)
+    expect_identical(run(as.data.frame(x), y, as.data.frame(xt), yt, score,
+                         trees = 10, top_count = 5), ref)
+    ## unnamed test data: by position
+    expect_identical(run(x, y, unname(xt), yt, score, trees = 10,
+                         top_count = 5)$test_error, ref$test_error)
+    ## unnamed score: by position
+    expect_identical(run(x, y, xt, yt, unname(score), trees = 10,
+                         top_count = 5)$test_error, ref$test_error)
+    ## test labels as characters
+    expect_identical(run(x, y, xt, as.character(yt), score, trees = 10,
+                         top_count = 5)$test_error, ref$test_error)
+    set.seed(2)
+    fit <- learn_weights(x, y, trees = 5, iterations = 3, verbose = FALSE)
+    expect_identical(run(x, y, xt, yt, fit, trees = 10, top_count = 5),
+                     run(x, y, xt, yt, fit$weights, trees = 10, top_count = 5))
+})

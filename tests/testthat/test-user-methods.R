@@ -1,0 +1,98 @@
+## print, summary, plot and as.data.frame of the two result classes.
+
+methodFits <- local({
+    fits <- NULL
+    function() {
+        if (is.null(fits)) {
+            sim <- simulate_wide(n = 40, p = 30, informative = 3, effect = 2,
+                                 seed = 17)
+            tr <- 1:28
+            set.seed(5)
+            w <- learn_weights(sim$x[tr, ], sim$y[tr], trees = 15,
+                               iterations = 10, check_period = 2,
+                               top_count = 5, verbose = FALSE)
+            set.seed(6)
+            cur <- learn_curves(sim$x[tr, ], sim$y[tr], sim$x[-tr, ],
+                                sim$y[-tr], score = w, trees = 12,
+                                top_count = 6)
+            fits <<- list(w = w, cur = cur, sim = sim)
+        }
+        fits
+    }
+})
+
+test_that("print and summary show the top variables with their weights", {
+    f <- methodFits()
+    w <- f$w
+    out <- capture.output(res <- print(w, top = 4))
+    expect_identical(res, w)
+    top <- head(w$ranking, 4)
+    for (v in top) expect_true(any(grepl(paste0("\\b", v, "\\b"), out, perl = TRUE)), info = v)
+    expect_true(any(grepl("Top 4 variables", out)))
+    expect_false(any(grepl(paste0("\\b", w$ranking[5], "\\b"), out, perl = TRUE)))
+    expect_true(any(grepl(if (is.na(w$stopped_at)) "ran all iterations"
+                          else sprintf("stopped at iteration %d", w$stopped_at),
+                          out)))
+    expect_true(any(grepl(sprintf("%.4f", w$mean_oob_error[length(w$mean_oob_error)]),
+                          out, fixed = TRUE)))
+    s <- summary(w)
+    expect_s3_class(s, "summary.quill_weights")
+    expect_identical(s$top$variable, head(w$ranking, 5))
+    expect_identical(s$top$weight, unname(w$weights[head(w$ranking, 5)]))
+    sout <- capture.output(print(s))
+    for (v in head(w$ranking, 5)) expect_true(any(grepl(paste0("\\b", v, "\\b"), sout, perl = TRUE)))
+    expect_true(any(grepl("lowest mean out-of-bag error", sout)))
+
+    cur <- f$cur
+    cout <- capture.output(print(cur, top = 3))
+    for (v in head(cur$ranking, 3)) expect_true(any(grepl(paste0("\\b", v, "\\b"), cout, perl = TRUE)))
+    expect_true(any(grepl(sprintf("%.4f", cur$test_error[12]), cout, fixed = TRUE)))
+    cs <- summary(cur)
+    expect_identical(sum(cs$confusion), length(cur$test_class))
+    expect_identical(sum(diag(cs$confusion)),
+                     sum(cur$test_class == cur$test_labels))
+    csout <- capture.output(print(cs))
+    expect_true(any(grepl("observed", csout)))
+})
+
+test_that("a run that never stops says so", {
+    sim <- simulate_wide(n = 20, p = 10, informative = 2, seed = 4)
+    set.seed(1)
+    w <- learn_weights(sim$x, sim$y, trees = 3, iterations = 3,
+                       check_period = 0, verbose = FALSE)
+    expect_true(is.na(w$stopped_at))
+    expect_identical(w$iterations_run, 3L)
+    expect_true(any(grepl("no stability check", capture.output(print(w)))))
+})
+
+test_that("as.data.frame gives the weights by rank and the curves per tree", {
+    f <- methodFits()
+    d <- as.data.frame(f$w)
+    expect_identical(d$variable, f$w$ranking)
+    expect_identical(d$rank, seq_len(30))
+    expect_identical(d$weight, unname(f$w$weights[f$w$ranking]))
+    expect_true(all(diff(d$weight) <= 0))
+    dc <- as.data.frame(f$cur)
+    expect_identical(names(dc), c("trees", "test_error", "train_error", "nodes"))
+    expect_identical(dc$test_error, f$cur$test_error)
+    expect_identical(dc$nodes, f$cur$node_counts)
+    expect_identical(nrow(dc), 12L)
+})
+
+test_that("every plot method draws into a png file", {
+    f <- methodFits()
+    draws <- list(
+        weights = function() plot(f$w),
+        weights_bar = function() plot(f$w, top = 5, which = 1),
+        weights_error = function() plot(f$w, which = 2),
+        curves = function() plot(f$cur))
+    for (nm in names(draws)) {
+        file <- tempfile(fileext = ".png")
+        grDevices::png(file, width = 600, height = 400)
+        expect_no_error(draws[[nm]]())
+        grDevices::dev.off()
+        expect_true(file.exists(file) && file.size(file) > 0, info = nm)
+        unlink(file)
+    }
+    expect_error(plot(f$w, which = 3), "^which: ")
+})
