@@ -8,7 +8,7 @@ peers="${BENCH_LIB:-$HOME/.cache/quill-bench-peers}"
 lib="$(mktemp -d)"
 trap 'rm -rf "$lib"' EXIT
 echo "== installing quill into $lib"
-"$root/.ci/dev-install" "$lib"
+"$root/.ci/install.sh" "$lib"
 echo "== benchmark peers in $peers"
 Rscript --no-init-file "$root/bench/install-peers.R" "$peers" || \
     echo "warning: peers missing; their rows stay empty" >&2

@@ -14,10 +14,20 @@ suppressPackageStartupMessages(library(testthat))
 cat("quill from", dirname(find.package("quill")), "\n")
 
 reporter <- SummaryReporter$new(max_reports = Inf)
-results <- testthat::test_dir(test_dir, package = "quill",
-                              load_package = "installed",
-                              reporter = reporter, stop_on_failure = FALSE,
-                              stop_on_warning = FALSE)
+# An error outside any test (a helper file that does not run, a package
+# that does not load) ends test_dir itself; it still counts as a failure.
+results <- tryCatch(
+    testthat::test_dir(test_dir, package = "quill", load_package = "installed",
+                       reporter = reporter, stop_on_failure = FALSE,
+                       stop_on_warning = FALSE),
+    error = function(e) {
+        cat("\nthe test run stopped:", conditionMessage(e), "\n")
+        NULL
+    })
+if (is.null(results)) {
+    cat("0 passed, 1 failed\n")
+    quit(status = 1L)
+}
 df <- as.data.frame(results)
 
 n_passed <- sum(df$passed)

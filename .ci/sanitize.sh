@@ -31,7 +31,7 @@ LDFLAGS = -fsanitize=address,undefined
 MAKEVARS
 
 echo "== installing an instrumented quill into $work/lib"
-R_MAKEVARS_USER="$work/Makevars" "$root/.ci/dev-install" "$work/lib"
+R_MAKEVARS_USER="$work/Makevars" "$root/.ci/install.sh" "$work/lib"
 so="$work/lib/quill/libs/quill.so"
 if ! nm -D "$so" | grep -q '__asan_'; then
     echo "the installed $so is not instrumented" >&2

@@ -9,7 +9,7 @@ if [ -z "$lib" ]; then
     trap 'rm -rf "$lib"' EXIT
 fi
 echo "== installing quill into $lib"
-"$root/.ci/dev-install" "$lib"
+"$root/.ci/install.sh" "$lib"
 echo "== running tests"
 cd "$root"
 R_LIBS="$lib${R_LIBS:+:$R_LIBS}" Rscript --no-init-file .ci/run-tests.R tests/testthat

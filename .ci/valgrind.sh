@@ -19,7 +19,7 @@ CXX17FLAGS = $base
 CXX20FLAGS = $base
 MAKEVARS
 echo "== installing quill into $work/lib"
-R_MAKEVARS_USER="$work/Makevars" "$root/.ci/dev-install" "$work/lib"
+R_MAKEVARS_USER="$work/Makevars" "$root/.ci/install.sh" "$work/lib"
 
 echo "== valgrind memcheck on .ci/valgrind.R"
 cd "$root"
