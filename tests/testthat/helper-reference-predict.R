@@ -1,0 +1,32 @@
+# Literal R references of Xtranslate (midpoint thresholds of the split nodes)
+# and predictClassTree (descent: value <= threshold goes left, anything else,
+# NaN included, goes right).
+
+ref_Xtranslate <- function(x, varCount, splitVar, splitLow, splitHigh,
+                           splitValue, nodeState, nodeCount) {
+  for (node in seq_len(nodeCount)) {
+    if (nodeState[node] != 1L) next
+    v <- splitVar[node]
+    splitValue[node] <- (x[(splitLow[node] - 1L) * varCount + v] +
+                           x[(splitHigh[node] - 1L) * varCount + v]) * 0.5
+  }
+  splitValue
+}
+
+ref_predictClassTree <- function(xPredict, predictCount, rowLength, childNode,
+                                 nodeState, splitValue, splitVar,
+                                 terminalClass) {
+  treeClass <- integer(predictCount)
+  terminalNode <- integer(predictCount)
+  for (i in seq_len(predictCount)) {
+    node <- 1L
+    while (nodeState[node] != -1L) {
+      value <- xPredict[(i - 1L) * rowLength + splitVar[node]]
+      goLeft <- !is.na(value) && value <= splitValue[node]
+      node <- if (goLeft) childNode[2L * node - 1L] else childNode[2L * node]
+    }
+    treeClass[i] <- terminalClass[node]
+    terminalNode[i] <- node
+  }
+  list(treeClass = treeClass, terminalNode = terminalNode)
+}

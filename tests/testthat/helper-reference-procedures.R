@@ -1,0 +1,492 @@
+# Literal R references of the procedures: one weighting iteration
+# (classForest), the weighting driver (classAgregTree) and learning on a fixed
+# ranking (classLearn).
+#
+# The procedures are written once over a set of building blocks `ops`:
+# ref_ops are the literal R references of this directory, and lib_ops (in
+# helper-reference-library.R) are the library's own exported pieces. Composing
+# the library's pieces by these steps must give what the procedures give.
+#
+# Argument lists are named lists holding exactly what .C() receives, and the
+# references return the same list with every vector as the routine leaves it.
+
+ref_ops <- list(
+  makeA = function(x, V, n, valueRank) ref_makeA(x, V, n, valueRank),
+  matrixCopy = function(rowCount, colCount, source, destination) {
+    destination[seq_len(rowCount * colCount)] <- source[seq_len(rowCount * colCount)]
+    destination
+  },
+  modA = function(sortOrder, V, n, inBag) ref_modA(sortOrder, V, n, inBag),
+  draw_omega = function(proba, V, omega, varsPerTree, cumProba, varOrder)
+    ref_draw_omega(proba[seq_len(V)], varsPerTree),
+  buildtree = function(args) do.call(ref_buildtree, args),
+  Xtranslate = function(x, V, M, n, splitVar, splitLow, splitHigh, splitValue,
+                        nodeState, nodeCount)
+    ref_Xtranslate(x, V, splitVar, splitLow, splitHigh, splitValue, nodeState,
+                   nodeCount),
+  predictClassTree = function(xPredict, count, rowLength, childNode, nodeState,
+                              splitValue, splitVar, terminalClass)
+    ref_predictClassTree(xPredict, count, rowLength, childNode, nodeState,
+                         splitValue, splitVar, terminalClass),
+  oobTree = ref_oobTree,
+  oobTreeWeight = ref_oobTreeWeight,
+  TestSetError = function(voteCounts, treeClass, classLabel, forestClass,
+                          count, classCount, treeNumber, errorRate,
+                          voteDivisor, useClassWeight, classWeight)
+    ref_forestError(voteCounts, treeClass, classLabel, forestClass, count,
+                    classCount, treeNumber, errorRate, voteDivisor,
+                    useClassWeight, classWeight),
+  inbagError = function(count, classCount, classLabel, voteCounts, errorRate,
+                        forestClass, voteDivisor, treeClass, treeNumber,
+                        useClassWeight, classWeight)
+    ref_forestError(voteCounts, treeClass, classLabel, forestClass, count,
+                    classCount, treeNumber, errorRate, voteDivisor,
+                    useClassWeight, classWeight)
+)
+
+ref_zero <- function(v, from, count) {
+  v[from + seq_len(count)] <- if (is.integer(v)) 0L else 0
+  v
+}
+
+effective_classes <- function(classCount) if (classCount == 1L) 2L else classCount
+
+# The 47 arguments of classForest, in order (x as R's V x n matrix).
+classForest_names <- c(
+  "x", "dims", "classLabel", "classCount", "options", "treeCount",
+  "varsPerTree", "classFrequency", "nodeCapacity", "treeNodeCount",
+  "nodeState", "splitVar", "childNode", "terminalClass", "splitValue",
+  "treeError", "treeBagCount", "giniDecrease", "classTotalLeft",
+  "classTotalRight", "nodeClassTotal", "classTotal", "sampleWeight",
+  "splitHigh", "splitLow", "nodeSpan", "nodeFirstPos", "inBag",
+  "terminalNode", "moveScratch", "nodeSamples", "splitVarFlag", "treeClass",
+  "classSize", "goesLeft", "sortOrder", "bagSortOrder", "valueRank", "proba",
+  "omega", "gradient", "iteration", "meanOobError", "cumProba", "varOrder",
+  "bagCount", "classWeight")
+
+# Zero-filled arguments of classForest for a data set, as the driver
+# allocates them.
+classForest_args <- function(x, classLabel, classCount, options, treeCount,
+                             varsPerTree, nodeCapacity, proba, iteration = 1L,
+                             gradient = double(length(proba)),
+                             meanOobError = double(iteration + 1L)) {
+  V <- nrow(x)
+  n <- ncol(x)
+  K <- effective_classes(classCount)
+  M <- nodeCapacity
+  kept <- if (options[3] != 0L) treeCount else 1L
+  a <- list(
+    x = as.double(x), dims = c(V, n), classLabel = as.integer(classLabel),
+    classCount = as.integer(classCount), options = as.integer(options),
+    treeCount = as.integer(treeCount), varsPerTree = as.integer(varsPerTree),
+    classFrequency = double(K), nodeCapacity = as.integer(M),
+    treeNodeCount = integer(treeCount), nodeState = integer(M * kept),
+    splitVar = integer(M * kept), childNode = integer(2L * M * kept),
+    terminalClass = integer(M * kept), splitValue = double(M * kept),
+    treeError = double(treeCount),
+    treeBagCount = integer(if (options[2] != 0L) n * treeCount else 1L),
+    giniDecrease = double(V), classTotalLeft = double(K),
+    classTotalRight = double(K), nodeClassTotal = double(K * M),
+    classTotal = double(K), sampleWeight = double(n), splitHigh = integer(M),
+    splitLow = integer(M), nodeSpan = integer(M), nodeFirstPos = integer(M),
+    inBag = integer(n), terminalNode = integer(n), moveScratch = integer(n),
+    nodeSamples = integer(n), splitVarFlag = integer(V), treeClass = integer(n),
+    classSize = integer(K), goesLeft = integer(n), sortOrder = integer(n * V),
+    bagSortOrder = integer(n * V), valueRank = integer(n * V),
+    proba = as.double(proba), omega = integer(varsPerTree),
+    gradient = as.double(gradient), iteration = as.integer(iteration),
+    meanOobError = as.double(meanOobError), cumProba = double(V),
+    varOrder = integer(V), bagCount = integer(n), classWeight = double(K))
+  stopifnot(identical(names(a), classForest_names))
+  a
+}
+
+ref_classForest <- function(a, ops = ref_ops) {
+  V <- a$dims[1]
+  n <- a$dims[2]
+  K <- effective_classes(a$classCount)
+  treeCount <- a$treeCount
+  varsPerTree <- a$varsPerTree
+  M <- a$nodeCapacity
+  keepBagCounts <- a$options[2]
+  keepAllTrees <- a$options[3]
+  useClassWeight <- a$options[4]
+  iteration <- a$iteration
+
+  a$classSize <- ref_zero(a$classSize, 0L, K)
+  a$classFrequency <- ref_zero(a$classFrequency, 0L, K)
+  for (s in seq_len(n)) {
+    y <- a$classLabel[s]
+    a$classSize[y] <- a$classSize[y] + 1L
+  }
+  for (k in seq_len(K)) a$classFrequency[k] <- a$classSize[k] / n
+  a$classWeight <- ref_zero(a$classWeight, 0L, K)
+  if (useClassWeight == 1L)
+    for (k in seq_len(K)) a$classWeight[k] <- 1 / (K * a$classSize[k])
+  a$giniDecrease <- ref_zero(a$giniDecrease, 0L, V)
+  a$treeError <- ref_zero(a$treeError, 0L, treeCount)
+
+  presorted <- ops$makeA(a$x, V, n, a$valueRank)
+  a$sortOrder <- presorted$sortOrder
+  a$valueRank <- presorted$valueRank
+
+  a$treeNodeCount <- ref_zero(a$treeNodeCount, 0L, treeCount)
+  treeBase <- 0L
+  bagBase <- 0L
+  for (t in seq_len(treeCount)) {
+    repeat {
+      a$nodeState <- ref_zero(a$nodeState, treeBase, M)
+      a$childNode <- ref_zero(a$childNode, 2L * treeBase, 2L * M)
+      a$splitValue <- ref_zero(a$splitValue, treeBase, M)
+      a$terminalClass <- ref_zero(a$terminalClass, treeBase, M)
+      a$splitVar <- ref_zero(a$splitVar, treeBase, M)
+      a$splitVarFlag <- ref_zero(a$splitVarFlag, 0L, V)
+      a$nodeSamples <- ref_zero(a$nodeSamples, 0L, n)
+      repeat {
+        a$classTotal <- ref_zero(a$classTotal, 0L, K)
+        a$inBag <- ref_zero(a$inBag, 0L, n)
+        a$sampleWeight <- ref_zero(a$sampleWeight, 0L, n)
+        a$bagCount <- ref_zero(a$bagCount, 0L, n)
+        for (d in seq_len(n)) {
+          s <- trunc(runif(1) * n) + 1
+          a$bagCount[s] <- a$bagCount[s] + 1L
+          y <- a$classLabel[s]
+          a$classTotal[y] <- a$classTotal[y] + a$classFrequency[y]
+          a$inBag[s] <- 1L
+          a$sampleWeight[s] <- a$sampleWeight[s] + a$classFrequency[y]
+        }
+        if (!any(a$classTotal[seq_len(K)] == 0) && any(a$inBag[seq_len(n)] == 0L))
+          break
+      }
+      minNodeSize <- as.integer(trunc(min(a$classTotal[seq_len(K)])))
+      if (keepBagCounts != 0L)
+        a$treeBagCount[bagBase + seq_len(n)] <- a$bagCount[seq_len(n)]
+      a$bagSortOrder <- ops$matrixCopy(n, V, a$sortOrder, a$bagSortOrder)
+      restricted <- ops$modA(a$bagSortOrder, V, n, a$inBag)
+      a$bagSortOrder <- restricted$sortOrder
+      inBagCount <- restricted$inBagCount
+      a$omega <- ref_zero(a$omega, 0L, varsPerTree)
+      drawn <- ops$draw_omega(a$proba, V, a$omega, varsPerTree, a$cumProba,
+                              a$varOrder)
+      a$omega <- drawn$omega
+      a$cumProba <- drawn$cumProba
+      a$varOrder <- drawn$varOrder
+
+      slice <- treeBase + seq_len(M)
+      slice2 <- 2L * treeBase + seq_len(2L * M)
+      grown <- ops$buildtree(list(
+        sortOrder = a$bagSortOrder, valueRank = a$valueRank,
+        classLabel = a$classLabel, varCount = V, sampleCount = n,
+        classCount = K, childNode = a$childNode[slice2],
+        splitVar = a$splitVar[slice], splitLow = a$splitLow,
+        splitHigh = a$splitHigh, giniDecrease = a$giniDecrease,
+        nodeState = a$nodeState[slice], nodeSpan = a$nodeSpan,
+        nodeFirstPos = a$nodeFirstPos, nodeClassTotal = a$nodeClassTotal,
+        classTotal = a$classTotal, moveScratch = a$moveScratch,
+        nodeCapacity = M, goesLeft = a$goesLeft, minNodeSize = minNodeSize,
+        nodeSamples = a$nodeSamples, varsPerTree = varsPerTree,
+        splitVarFlag = a$splitVarFlag,
+        terminalClass = a$terminalClass[slice],
+        nodeCount = a$treeNodeCount[t], sampleWeight = a$sampleWeight,
+        classTotalRight = a$classTotalRight,
+        classTotalLeft = a$classTotalLeft, inBagCount = inBagCount,
+        omega = a$omega))
+      a$bagSortOrder <- grown$sortOrder
+      a$childNode[slice2] <- grown$childNode
+      a$splitVar[slice] <- grown$splitVar
+      a$splitLow <- grown$splitLow
+      a$splitHigh <- grown$splitHigh
+      a$giniDecrease <- grown$giniDecrease
+      a$nodeState[slice] <- grown$nodeState
+      a$nodeSpan <- grown$nodeSpan
+      a$nodeFirstPos <- grown$nodeFirstPos
+      a$nodeClassTotal <- grown$nodeClassTotal
+      a$classTotal <- grown$classTotal
+      a$moveScratch <- grown$moveScratch
+      a$goesLeft <- grown$goesLeft
+      a$nodeSamples <- grown$nodeSamples
+      a$splitVarFlag <- grown$splitVarFlag
+      a$terminalClass[slice] <- grown$terminalClass
+      a$treeNodeCount[t] <- grown$nodeCount
+      a$classTotalRight <- grown$classTotalRight
+      a$classTotalLeft <- grown$classTotalLeft
+      if (a$treeNodeCount[t] != 1L) break
+    }
+    nodeCount <- a$treeNodeCount[t]
+    a$splitValue[slice] <- ops$Xtranslate(a$x, V, M, n, a$splitVar[slice],
+                                          a$splitLow, a$splitHigh,
+                                          a$splitValue[slice],
+                                          a$nodeState[slice], nodeCount)
+    a$treeClass <- ref_zero(a$treeClass, 0L, n)
+    a$terminalNode <- ref_zero(a$terminalNode, 0L, n)
+    predicted <- ops$predictClassTree(a$x, n, V, a$childNode[slice2],
+                                      a$nodeState[slice], a$splitValue[slice],
+                                      a$splitVar[slice], a$terminalClass[slice])
+    a$treeClass <- predicted$treeClass
+    a$terminalNode <- predicted$terminalNode
+    a$treeError <- if (useClassWeight == 1L)
+      ops$oobTreeWeight(n, a$classLabel, a$treeClass, a$inBag, a$treeError,
+                        t - 1L, a$classWeight)
+    else
+      ops$oobTree(n, a$classLabel, a$treeClass, a$inBag, a$treeError, t - 1L)
+    for (k in seq_len(varsPerTree)) {
+      v <- a$omega[k] + 1L
+      a$gradient[v] <- a$gradient[v] +
+        a$treeError[t] / (10000 * a$proba[v] * (iteration + 1L))
+    }
+    if (keepAllTrees != 0L) treeBase <- treeBase + M
+    if (keepBagCounts != 0L) bagBase <- bagBase + n
+  }
+  total <- 0
+  for (t in seq_len(treeCount)) total <- total + a$treeError[t]
+  a$meanOobError[iteration + 1L] <- (a$meanOobError[iteration + 1L] + total) / treeCount
+  a
+}
+
+# The 20 arguments of classAgregTree, in order.
+classAgregTree_args <- function(x, classLabel, classCount, options, treeCount,
+                                iterationCount, varsPerTree, topCount,
+                                nodeCapacity, stableIteration = -7L) {
+  V <- nrow(x)
+  n <- ncol(x)
+  M <- nodeCapacity
+  kept <- if (options[3] != 0L) treeCount else 1L
+  list(
+    x = as.double(x), dims = c(V, n), classLabel = as.integer(classLabel),
+    classCount = as.integer(classCount), options = as.integer(options),
+    treeCount = as.integer(treeCount),
+    iterationCount = as.integer(iterationCount),
+    stableIteration = as.integer(stableIteration),
+    varsPerTree = as.integer(varsPerTree), topCount = as.integer(topCount),
+    nodeCapacity = as.integer(M), treeNodeCount = integer(treeCount),
+    nodeState = integer(M * kept), splitVar = integer(M * kept),
+    childNode = integer(2L * M * kept), terminalClass = integer(M * kept),
+    splitValue = double(M * kept),
+    treeBagCount = integer(if (options[2] != 0L) n * treeCount else 1L),
+    meanOobError = rep(0.5, iterationCount + 1L), proba = rep(-1, V))
+}
+
+ref_ranking <- function(proba) ref_revsort(as.double(proba), seq_along(proba) - 1L)$ib
+
+# Returns list(args = the 20 arguments after the call, output = the lines).
+ref_classAgregTree <- function(a, ops = ref_ops) {
+  V <- a$dims[1]
+  n <- a$dims[2]
+  iterationCount <- a$iterationCount
+  checkPeriod <- a$options[1]
+  if (checkPeriod == 0L) checkPeriod <- iterationCount + 1L
+  topCount <- a$topCount
+  output <- character(0)
+  previousRanking <- integer(V)
+  if (V >= 1L) a$proba[seq_len(V)] <- ref_proba_init(V)
+  a$meanOobError[seq_len(iterationCount + 1L)] <- 0
+  if (iterationCount < 1L) return(list(args = a, output = output))
+  f <- classForest_args(matrix(a$x, V, n), a$classLabel, a$classCount,
+                        a$options, a$treeCount, a$varsPerTree,
+                        a$nodeCapacity, a$proba, 1L)
+  for (i in seq_len(iterationCount)) {
+    if (i %% checkPeriod == 0L) output <- c(output, sprintf("iteration %5d ", i))
+    f$proba <- a$proba
+    f$iteration <- i
+    f$treeNodeCount <- a$treeNodeCount
+    f$nodeState <- a$nodeState
+    f$splitVar <- a$splitVar
+    f$childNode <- a$childNode
+    f$terminalClass <- a$terminalClass
+    f$splitValue <- a$splitValue
+    f$treeBagCount <- a$treeBagCount
+    f$meanOobError <- a$meanOobError
+    f <- ref_classForest(f, ops)
+    a$treeNodeCount <- f$treeNodeCount
+    a$nodeState <- f$nodeState
+    a$splitVar <- f$splitVar
+    a$childNode <- f$childNode
+    a$terminalClass <- f$terminalClass
+    a$splitValue <- f$splitValue
+    a$treeBagCount <- f$treeBagCount
+    a$meanOobError <- f$meanOobError
+    if (V >= 1L)
+      for (j in seq_len(V)) a$proba[j] <- a$proba[j] - f$gradient[j] / (i + 1L)
+    a$proba <- ref_simplexe(a$proba)
+    if (i == 1L) previousRanking <- ref_ranking(a$proba)
+    if (i %% checkPeriod == 0L) {
+      currentRanking <- ref_ranking(a$proba)
+      stop_now <- FALSE
+      if (i == 1L) {
+        stableCount <- 0L
+      } else {
+        stableCount <- 0L
+        for (j in seq_len(topCount)) for (k in seq_len(topCount))
+          if (previousRanking[j] == currentRanking[k]) stableCount <- stableCount + 1L
+        if (stableCount == topCount) {
+          a$stableIteration <- as.integer(i)
+          stop_now <- TRUE
+        }
+      }
+      output <- c(output, sprintf("  stable variables:  %5d ", stableCount))
+      previousRanking <- currentRanking
+      if (stop_now) break
+    }
+  }
+  list(args = a, output = output)
+}
+
+# The 28 arguments of classLearn, in order.
+classLearn_args <- function(x, classLabel, classCount, treeCount, varsPerTree,
+                            topVarCount, classPrior, voteDivisor,
+                            nodeCapacity, testX, testLabel, varScore,
+                            useClassWeight, classWeight) {
+  V <- nrow(x)
+  n <- ncol(x)
+  K <- effective_classes(classCount)
+  testCount <- length(testLabel)
+  M <- nodeCapacity
+  list(
+    x = as.double(x), dims = c(V, n), classLabel = as.integer(classLabel),
+    classCount = as.integer(classCount), treeCount = as.integer(treeCount),
+    varsPerTree = as.integer(varsPerTree),
+    topVarCount = as.integer(topVarCount),
+    classPrior = as.double(classPrior), voteDivisor = as.double(voteDivisor),
+    trainVotes = rep(-3L, n * K), nodeCapacity = as.integer(M),
+    treeNodeCount = rep(-3L, treeCount), nodeState = rep(-3L, M),
+    splitVar = rep(-3L, M), childNode = rep(-3L, 2L * M),
+    terminalClass = rep(-3L, M), splitValue = rep(-3, M),
+    testX = as.double(testX), testLabel = as.integer(testLabel),
+    testCount = as.integer(testCount), testVotes = rep(-3, testCount * K),
+    testForestClass = rep(-3L, testCount), trainForestClass = rep(-3L, n),
+    testError = rep(-3, treeCount), trainError = rep(-3, treeCount),
+    varScore = as.double(varScore), useClassWeight = as.integer(useClassWeight),
+    classWeight = as.double(classWeight))
+}
+
+ref_classLearn <- function(a, ops = ref_ops) {
+  V <- a$dims[1]
+  n <- a$dims[2]
+  K <- effective_classes(a$classCount)
+  treeCount <- a$treeCount
+  varsPerTree <- a$varsPerTree
+  topVarCount <- a$topVarCount
+  testCount <- a$testCount
+  useClassWeight <- a$useClassWeight
+  M <- a$nodeCapacity
+
+  ranked <- ref_revsort(as.double(a$varScore), seq_len(V) - 1L)
+  rankedVar <- ranked$ib
+  a$testVotes <- ref_zero(a$testVotes, 0L, testCount * K)
+  a$trainVotes <- ref_zero(a$trainVotes, 0L, n * K)
+  giniDecrease <- double(V)
+  a$trainError <- ref_zero(a$trainError, 0L, treeCount)
+  a$testError <- ref_zero(a$testError, 0L, treeCount)
+  a$trainForestClass <- ref_zero(a$trainForestClass, 0L, n)
+  a$testForestClass <- ref_zero(a$testForestClass, 0L, testCount)
+  presorted <- ops$makeA(a$x, V, n, integer(n * V))
+  sortOrder <- presorted$sortOrder
+  valueRank <- presorted$valueRank
+  a$treeNodeCount <- ref_zero(a$treeNodeCount, 0L, treeCount)
+
+  bagSortOrder <- integer(n * V)
+  omega <- integer(varsPerTree)
+  classTotal <- double(K)
+  classTotalLeft <- double(K)
+  classTotalRight <- double(K)
+  nodeClassTotal <- double(M * K)
+  splitLow <- integer(M)
+  splitHigh <- integer(M)
+  nodeSpan <- integer(M)
+  nodeFirstPos <- integer(M)
+  moveScratch <- integer(n)
+  goesLeft <- integer(n)
+  nodeSamples <- integer(n)
+  splitVarFlag <- integer(V)
+  counter <- 0L
+  while (counter < treeCount) {
+    a$nodeState <- ref_zero(a$nodeState, 0L, M)
+    a$childNode <- ref_zero(a$childNode, 0L, 2L * M)
+    a$splitValue <- ref_zero(a$splitValue, 0L, M)
+    a$terminalClass <- ref_zero(a$terminalClass, 0L, M)
+    a$splitVar <- ref_zero(a$splitVar, 0L, M)
+    splitVarFlag[] <- 0L
+    nodeSamples[] <- 0L
+    classTotal[] <- 0
+    inBag <- integer(n)
+    sampleWeight <- double(n)
+    for (i in seq_len(n)) {
+      c <- a$classLabel[i]
+      classTotal[c] <- classTotal[c] + a$classPrior[c]
+      sampleWeight[i] <- a$classPrior[c]
+      inBag[i] <- 1L
+    }
+    minNodeSize <- as.integer(trunc(min(classTotal[seq_len(K)])))
+    bagSortOrder <- ops$matrixCopy(n, V, sortOrder, bagSortOrder)
+    restricted <- ops$modA(bagSortOrder, V, n, inBag)
+    bagSortOrder <- restricted$sortOrder
+    inBagCount <- restricted$inBagCount
+    omega[] <- 0L
+    if (topVarCount > varsPerTree) {
+      for (k in seq_len(varsPerTree))
+        omega[k] <- rankedVar[trunc(runif(1) * topVarCount) + 1]
+    } else {
+      for (k in seq_len(varsPerTree)) omega[k] <- rankedVar[k]
+    }
+    grown <- ops$buildtree(list(
+      sortOrder = bagSortOrder, valueRank = valueRank,
+      classLabel = a$classLabel, varCount = V, sampleCount = n,
+      classCount = K, childNode = a$childNode, splitVar = a$splitVar,
+      splitLow = splitLow, splitHigh = splitHigh, giniDecrease = giniDecrease,
+      nodeState = a$nodeState, nodeSpan = nodeSpan,
+      nodeFirstPos = nodeFirstPos, nodeClassTotal = nodeClassTotal,
+      classTotal = classTotal, moveScratch = moveScratch, nodeCapacity = M,
+      goesLeft = goesLeft, minNodeSize = minNodeSize,
+      nodeSamples = nodeSamples, varsPerTree = varsPerTree,
+      splitVarFlag = splitVarFlag, terminalClass = a$terminalClass,
+      nodeCount = a$treeNodeCount[counter + 1L], sampleWeight = sampleWeight,
+      classTotalRight = classTotalRight, classTotalLeft = classTotalLeft,
+      inBagCount = inBagCount, omega = omega))
+    bagSortOrder <- grown$sortOrder
+    a$childNode <- grown$childNode
+    a$splitVar <- grown$splitVar
+    splitLow <- grown$splitLow
+    splitHigh <- grown$splitHigh
+    giniDecrease <- grown$giniDecrease
+    a$nodeState <- grown$nodeState
+    nodeSpan <- grown$nodeSpan
+    nodeFirstPos <- grown$nodeFirstPos
+    nodeClassTotal <- grown$nodeClassTotal
+    classTotal <- grown$classTotal
+    moveScratch <- grown$moveScratch
+    goesLeft <- grown$goesLeft
+    nodeSamples <- grown$nodeSamples
+    splitVarFlag <- grown$splitVarFlag
+    a$terminalClass <- grown$terminalClass
+    a$treeNodeCount[counter + 1L] <- grown$nodeCount
+    classTotalRight <- grown$classTotalRight
+    classTotalLeft <- grown$classTotalLeft
+    nodeCount <- grown$nodeCount
+    if (nodeCount == 1L) next
+    a$splitValue <- ops$Xtranslate(a$x, V, M, n, a$splitVar, splitLow,
+                                   splitHigh, a$splitValue, a$nodeState,
+                                   nodeCount)
+    onTest <- ops$predictClassTree(a$testX, testCount, V, a$childNode,
+                                   a$nodeState, a$splitValue, a$splitVar,
+                                   a$terminalClass)
+    counter <- counter + 1L
+    voted <- ops$TestSetError(a$testVotes, onTest$treeClass, a$testLabel,
+                              a$testForestClass, testCount, K, counter,
+                              a$testError[counter], a$voteDivisor,
+                              useClassWeight, a$classWeight)
+    a$testVotes <- voted$voteCounts
+    a$testForestClass <- voted$forestClass
+    a$testError[counter] <- voted$errorRate
+    onTrain <- ops$predictClassTree(a$x, n, V, a$childNode, a$nodeState,
+                                    a$splitValue, a$splitVar,
+                                    a$terminalClass)
+    voted <- ops$inbagError(n, K, a$classLabel, a$trainVotes,
+                            a$trainError[counter], a$trainForestClass,
+                            a$voteDivisor, onTrain$treeClass, counter,
+                            useClassWeight, a$classWeight)
+    a$trainVotes <- voted$voteCounts
+    a$trainForestClass <- voted$forestClass
+    a$trainError[counter] <- voted$errorRate
+  }
+  a
+}

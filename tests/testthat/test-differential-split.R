@@ -1,0 +1,47 @@
+# findbestsplit against its literal reference: the same split, the same sums
+# and the same tie-break draws.
+
+findbestsplit_case <- function(seed) {
+  ti <- random_tree_input(seed)
+  set.seed(seed + 50000)
+  m <- ti$restricted$inBagCount
+  # the root most of the time, otherwise any range of positions in use
+  if (m >= 1L && runif(1) < 0.4) {
+    firstPos <- sample(m, 1)
+    lastPos <- firstPos + sample(0:(m - firstPos), 1)
+  } else {
+    firstPos <- 1L
+    lastPos <- m
+  }
+  list(sortOrder = ti$restricted$sortOrder, valueRank = ti$presorted$valueRank,
+       classLabel = ti$labels, varCount = ti$V, classCount = ti$K,
+       firstPos = as.integer(firstPos), lastPos = as.integer(lastPos),
+       classTotal = ti$classTotal, bestVar = -4L, splitDecrease = -4,
+       bestSplit = -4L, noSplit = -4L, varsPerTree = length(ti$omega),
+       sampleWeight = ti$weights, classTotalRight = runif(ti$K),
+       classTotalLeft = runif(ti$K), omega = ti$omega)
+}
+
+test_that("findbestsplit equals the literal search", {
+  skip_if_not(has_entry("quill_test_findbestsplit"))
+  splits <- 0
+  for (seed in 1:400) {
+    a <- findbestsplit_case(seed)
+    lib <- seeded(seed, function() lib_findbestsplit(a))
+    ref <- seeded(seed, function()
+      ref_findbestsplit(a$sortOrder, a$valueRank, a$classLabel, a$varCount,
+                        a$classCount, a$firstPos, a$lastPos, a$classTotal,
+                        a$bestVar, a$bestSplit, a$varsPerTree, a$sampleWeight,
+                        a$classTotalRight, a$classTotalLeft, a$omega))
+    expected <- a
+    expected[names(ref$value)] <- ref$value
+    info <- paste("seed", seed, "differs in:",
+                  paste(differing(lib$value, expected), collapse = " "))
+    expect_identical(lib$value, expected, info = info)
+    expect_identical(lib$seed, ref$seed, info = paste("seed", seed))
+    splits <- splits + (ref$value$noSplit == 0L)
+  }
+  # the cases must exercise both outcomes
+  expect_gt(splits, 100)
+  expect_lt(splits, 390)
+})

@@ -1,0 +1,146 @@
+# buildtree against its literal reference, and the whole growth of a tree
+# (presort, compaction, growth, thresholds, prediction) against the chain of
+# references.
+
+test_that("buildtree equals the literal growth", {
+  skip_if_not(has_entry("quill_test_buildtree"))
+  shapes <- integer(0)
+  for (seed in 1:300) {
+    ti <- random_tree_input(seed)
+    a <- buildtree_args(ti)
+    lib <- seeded(seed, function() lib_buildtree(a))
+    ref <- seeded(seed, function() do.call(ref_buildtree, a))
+    info <- paste("seed", seed, "differs in:",
+                  paste(differing(lib$value, ref$value), collapse = " "))
+    expect_identical(lib$value, ref$value, info = info)
+    expect_identical(lib$seed, ref$seed, info = paste("seed", seed))
+    shapes <- c(shapes, ref$value$nodeCount)
+  }
+  # one-node trees, full trees at capacity, and everything between
+  expect_true(any(shapes == 1L) && any(shapes >= 7L))
+})
+
+test_that("buildtree stops at small and even capacities as the literal growth", {
+  skip_if_not(has_entry("quill_test_buildtree"))
+  for (seed in 1:120) {
+    capacity <- c(3L, 5L, 4L, 6L, 8L, 1L, 2L)[seed %% 7 + 1]
+    ti <- random_tree_input(seed, n = sample(8:30, 1), capacity = capacity)
+    a <- buildtree_args(ti, minNodeSize = 0L)
+    lib <- seeded(seed, function() lib_buildtree(a))
+    ref <- seeded(seed, function() do.call(ref_buildtree, a))
+    info <- paste("seed", seed, "capacity", capacity, "differs in:",
+                  paste(differing(lib$value, ref$value), collapse = " "))
+    expect_identical(lib$value, ref$value, info = info)
+    expect_identical(lib$seed, ref$seed, info = paste("seed", seed))
+  }
+})
+
+# One tree from raw data through the given building blocks.
+grow_one_tree <- function(ops, x, y, K, inBag, weights, omega, M, minNodeSize,
+                          xPredict) {
+  V <- nrow(x)
+  n <- ncol(x)
+  presorted <- ops$makeA(x, V, n, integer(n * V))
+  work <- ops$matrixCopy(n, V, presorted$sortOrder, integer(n * V))
+  restricted <- ops$modA(work, V, n, inBag)
+  classTotal <- double(K)
+  for (s in seq_len(n)) if (inBag[s] != 0L)
+    classTotal[y[s]] <- classTotal[y[s]] + weights[s]
+  grown <- ops$buildtree(list(
+    sortOrder = restricted$sortOrder, valueRank = presorted$valueRank,
+    classLabel = y, varCount = V, sampleCount = n, classCount = K,
+    childNode = integer(2L * M), splitVar = integer(M), splitLow = integer(M),
+    splitHigh = integer(M), giniDecrease = double(V), nodeState = integer(M),
+    nodeSpan = integer(M), nodeFirstPos = integer(M),
+    nodeClassTotal = double(M * K), classTotal = classTotal,
+    moveScratch = integer(n), nodeCapacity = M, goesLeft = integer(n),
+    minNodeSize = minNodeSize, nodeSamples = integer(n),
+    varsPerTree = length(omega), splitVarFlag = integer(V),
+    terminalClass = integer(M), nodeCount = 0L, sampleWeight = weights,
+    classTotalRight = double(K), classTotalLeft = double(K),
+    inBagCount = restricted$inBagCount, omega = omega))
+  splitValue <- ops$Xtranslate(x, V, M, n, grown$splitVar, grown$splitLow,
+                               grown$splitHigh, rep(-2, M), grown$nodeState,
+                               grown$nodeCount)
+  onTrain <- ops$predictClassTree(x, n, V, grown$childNode, grown$nodeState,
+                                  splitValue, grown$splitVar,
+                                  grown$terminalClass)
+  onNew <- ops$predictClassTree(xPredict, ncol(xPredict), V, grown$childNode,
+                                grown$nodeState, splitValue, grown$splitVar,
+                                grown$terminalClass)
+  list(presorted = presorted, restricted = restricted, tree = grown,
+       splitValue = splitValue, onTrain = onTrain, onNew = onNew)
+}
+
+test_that("a whole tree grows and predicts as the chain of references", {
+  needed <- c("quill_test_makeA", "quill_test_matrixCopy", "quill_test_modA",
+              "quill_test_buildtree", "quill_test_Xtranslate",
+              "quill_test_predictClassTree")
+  skip_if_not(all(vapply(needed, has_entry, logical(1))))
+  for (seed in 1:150) {
+    set.seed(seed)
+    V <- sample(1:8, 1)
+    n <- sample(2:40, 1)
+    K <- sample(2:4, 1)
+    x <- random_data(V, n)
+    y <- if (n >= K) random_labels(n, K) else sample(K, n, TRUE)
+    counts <- tabulate(sample(n, n, TRUE), n)
+    inBag <- as.integer(counts > 0L)
+    weights <- counts * sample(c(0.5, 1, 1 / 3), 1)
+    omega <- as.integer(sample(V, sample(1:5, 1), TRUE) - 1L)
+    M <- odd_capacity()
+    minNodeSize <- sample(0:2, 1)
+    # new samples: training values (thresholds lie between them), thresholds
+    # themselves (equality goes left), NaN (goes right)
+    xPredict <- cbind(x[, sample(n, min(n, 5L)), drop = FALSE],
+                      matrix(rnorm(V * 4), V))
+    xPredict[sample(length(xPredict), 2)] <- NaN
+    lib <- seeded(seed, function() grow_one_tree(lib_ops, x, y, K, inBag,
+                                                 weights, omega, M,
+                                                 minNodeSize, xPredict))
+    ref <- seeded(seed, function() grow_one_tree(ref_ops, x, y, K, inBag,
+                                                 weights, omega, M,
+                                                 minNodeSize, xPredict))
+    info <- paste("seed", seed)
+    for (part in names(ref$value))
+      expect_identical(lib$value[[part]], ref$value[[part]],
+                       info = paste(info, part, paste(differing(lib$value[[part]],
+                                                                ref$value[[part]]),
+                                                      collapse = " ")))
+    expect_identical(lib$seed, ref$seed, info = info)
+    # thresholds met exactly: every internal node's own value goes left
+    tree <- ref$value$tree
+    internal <- which(tree$nodeState == 1L)
+    if (length(internal)) {
+      xEq <- matrix(1e9, V, length(internal))
+      xEq[cbind(tree$splitVar[internal], seq_along(internal))] <- ref$value$splitValue[internal]
+      got <- lib_ops$predictClassTree(xEq, ncol(xEq), V, tree$childNode,
+                                      tree$nodeState, ref$value$splitValue,
+                                      tree$splitVar, tree$terminalClass)
+      expect_identical(got, ref_predictClassTree(xEq, ncol(xEq), V,
+                                                 tree$childNode, tree$nodeState,
+                                                 ref$value$splitValue,
+                                                 tree$splitVar,
+                                                 tree$terminalClass),
+                       info = info)
+    }
+  }
+})
+
+test_that("Xtranslate leaves every node but the split ones as it was", {
+  skip_if_not(has_entry("quill_test_Xtranslate"))
+  for (seed in 1:200) {
+    ti <- random_tree_input(seed, n = sample(2:30, 1))
+    a <- buildtree_args(ti)
+    set.seed(seed)
+    tree <- do.call(ref_buildtree, a)
+    junk <- round(rnorm(a$nodeCapacity), 3)
+    got <- lib_ops$Xtranslate(ti$x, ti$V, a$nodeCapacity, ti$n, tree$splitVar,
+                              tree$splitLow, tree$splitHigh, junk,
+                              tree$nodeState, tree$nodeCount)
+    expect_identical(got, ref_Xtranslate(as.double(ti$x), ti$V, tree$splitVar,
+                                         tree$splitLow, tree$splitHigh, junk,
+                                         tree$nodeState, tree$nodeCount),
+                     info = paste("seed", seed))
+  }
+})
