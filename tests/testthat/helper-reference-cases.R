@@ -3,13 +3,13 @@
 # few distinct values, constant variables), repeated variables in omega,
 # unequal and zero sample weights, tiny capacities, 2 to 4 classes.
 
-has_entry <- function(name) {
+lit_has_entry <- function(name) {
   isTRUE(tryCatch(is.loaded(name, PACKAGE = "quill"), error = function(e) FALSE))
 }
 
 # One variable of n values: continuous, rounded (some ties), few levels (many
 # ties) or constant.
-random_variable <- function(n, kinds = c("continuous", "rounded", "levels", "constant"),
+lit_random_variable <- function(n, kinds = c("continuous", "rounded", "levels", "constant"),
                             prob = c(0.3, 0.3, 0.3, 0.1)) {
   kind <- sample(kinds, 1, prob = prob[seq_along(kinds)])
   switch(kind,
@@ -21,10 +21,10 @@ random_variable <- function(n, kinds = c("continuous", "rounded", "levels", "con
 
 # V x n data (one column per sample) with at least one variable that takes two
 # different values.
-random_data <- function(V, n, constant = TRUE) {
+lit_random_data <- function(V, n, constant = TRUE) {
   kinds <- if (constant) c("continuous", "rounded", "levels", "constant")
            else c("continuous", "rounded", "levels")
-  x <- t(vapply(seq_len(V), function(v) random_variable(n, kinds), double(n)))
+  x <- t(vapply(seq_len(V), function(v) lit_random_variable(n, kinds), double(n)))
   dim(x) <- c(V, n)
   if (n >= 2L && all(apply(x, 1, function(r) length(unique(r)) < 2L)))
     x[1L, ] <- rnorm(n)
@@ -32,31 +32,31 @@ random_data <- function(V, n, constant = TRUE) {
 }
 
 # Labels 1..K with every class present (n >= K).
-random_labels <- function(n, K) {
+lit_random_labels <- function(n, K) {
   y <- sample(K, n, replace = TRUE)
   y[sample(n, K)] <- seq_len(K)
   as.integer(y)
 }
 
-random_weights <- function(n) {
+lit_random_weights <- function(n) {
   pool <- c(0, 1e-05, 1 / 3, 0.5, 1, 1, 1, 1.5, 2, 2.75)
   sample(pool, n, replace = TRUE)
 }
 
-odd_capacity <- function() sample(c(3L, 5L, 7L, 9L, 11L, 15L, 31L, 63L), 1)
+lit_odd_capacity <- function() sample(c(3L, 5L, 7L, 9L, 11L, 15L, 31L, 63L), 1)
 
 # A node of a tree: presorted data restricted to an in-bag set, with weights,
 # populations and an omega list; the input of findbestsplit and buildtree.
-random_tree_input <- function(seed, V = sample(1:6, 1), n = sample(1:30, 1),
-                              K = sample(2:4, 1), capacity = odd_capacity()) {
+lit_random_tree_input <- function(seed, V = sample(1:6, 1), n = sample(1:30, 1),
+                              K = sample(2:4, 1), capacity = lit_odd_capacity()) {
   set.seed(seed)
-  x <- random_data(V, n)
-  y <- if (n >= K) random_labels(n, K) else sample(K, n, replace = TRUE)
-  presorted <- ref_makeA(x, V, n)
+  x <- lit_random_data(V, n)
+  y <- if (n >= K) lit_random_labels(n, K) else sample(K, n, replace = TRUE)
+  presorted <- lit_makeA(x, V, n)
   inBag <- as.integer(runif(n) < sample(c(0.6, 0.9, 1), 1))
   if (sum(inBag) == 0L) inBag[sample(n, 1)] <- 1L
-  restricted <- ref_modA(presorted$sortOrder, V, n, inBag)
-  w <- random_weights(n)
+  restricted <- lit_modA(presorted$sortOrder, V, n, inBag)
+  w <- lit_random_weights(n)
   if (runif(1) < 0.3) w[] <- 1
   w[inBag == 0L] <- 0
   classTotal <- double(K)
@@ -70,7 +70,7 @@ random_tree_input <- function(seed, V = sample(1:6, 1), n = sample(1:30, 1),
 
 # The 30 arguments of buildtree for a tree input; work vectors hold junk that
 # the routine must either overwrite or leave alone.
-buildtree_args <- function(ti, minNodeSize = sample(0:3, 1)) {
+lit_buildtree_args <- function(ti, minNodeSize = sample(0:3, 1)) {
   M <- ti$capacity
   n <- ti$n
   V <- ti$V
@@ -94,70 +94,70 @@ buildtree_args <- function(ti, minNodeSize = sample(0:3, 1)) {
 
 # Inputs that the procedures accept: every class present, n > K, values
 # finite, some variable able to split.
-random_classForest_case <- function(seed, wide = FALSE) {
+lit_random_classForest_case <- function(seed, wide = FALSE) {
   set.seed(seed)
   K <- sample(2:4, 1)
   V <- if (wide) 300L else sample(1:8, 1)
   n <- if (wide) sample(20:40, 1) else sample((K + 1L):30, 1)
-  x <- random_data(V, n, constant = runif(1) < 0.3)
-  y <- random_labels(n, K)
+  x <- lit_random_data(V, n, constant = runif(1) < 0.3)
+  y <- lit_random_labels(n, K)
   options <- c(sample(c(0L, 1L, 2L), 1), sample(0:1, 1), sample(0:1, 1),
                sample(c(0L, 1L, 1L, 2L), 1))
   treeCount <- sample(1:4, 1)
   varsPerTree <- if (wide) 5L else sample(V, 1)
-  M <- odd_capacity()
-  proba <- switch(sample(3, 1), rep(1 / V, V), ref_simplexe(rnorm(V) / 4 + 1 / V),
-                  ref_simplexe(runif(V)))
-  if (any(proba == 0)) proba <- ref_simplexe(proba + 1 / V)
+  M <- lit_odd_capacity()
+  proba <- switch(sample(3, 1), rep(1 / V, V), lit_simplexe(rnorm(V) / 4 + 1 / V),
+                  lit_simplexe(runif(V)))
+  if (any(proba == 0)) proba <- lit_simplexe(proba + 1 / V)
   iteration <- sample(1:3, 1)
   gradient <- if (runif(1) < 0.5) double(V) else runif(V) / 1000
-  classForest_args(x, y, K, options, treeCount, varsPerTree, M, proba,
+  lit_classForest_args(x, y, K, options, treeCount, varsPerTree, M, proba,
                    iteration, gradient)
 }
 
-random_classAgregTree_case <- function(seed, wide = FALSE) {
+lit_random_classAgregTree_case <- function(seed, wide = FALSE) {
   set.seed(seed)
   K <- sample(2:4, 1)
   V <- if (wide) 300L else sample(2:8, 1)
   n <- if (wide) sample(20:35, 1) else sample((K + 1L):25, 1)
-  x <- random_data(V, n, constant = FALSE)
-  y <- random_labels(n, K)
+  x <- lit_random_data(V, n, constant = FALSE)
+  y <- lit_random_labels(n, K)
   options <- c(sample(c(0L, 0L, 1L, 2L, 3L, -2L), 1), sample(0:1, 1),
                sample(0:1, 1), sample(c(0L, 1L, 2L), 1))
   iterationCount <- if (wide) sample(1:3, 1) else sample(0:6, 1)
-  classAgregTree_args(x, y, K, options, treeCount = sample(1:3, 1),
+  lit_classAgregTree_args(x, y, K, options, treeCount = sample(1:3, 1),
                       iterationCount = iterationCount,
                       varsPerTree = if (wide) 5L else sample(V, 1),
                       topCount = if (wide) sample(0:5, 1) else sample(0:V, 1),
-                      nodeCapacity = odd_capacity())
+                      nodeCapacity = lit_odd_capacity())
 }
 
-random_classLearn_case <- function(seed, wide = FALSE) {
+lit_random_classLearn_case <- function(seed, wide = FALSE) {
   set.seed(seed)
   classCount <- sample(1:4, 1)
-  K <- effective_classes(classCount)
+  K <- lit_effective_classes(classCount)
   V <- if (wide) 300L else sample(1:8, 1)
   n <- sample(3:30, 1)
-  x <- random_data(V, n, constant = runif(1) < 0.3)
+  x <- lit_random_data(V, n, constant = runif(1) < 0.3)
   # empty classes are allowed here
   y <- sample(classCount, n, TRUE)
   testCount <- sample(c(0L, 1L, 5L, 12L), 1)
-  testX <- if (testCount) random_data(V, testCount) else double(0)
+  testX <- if (testCount) lit_random_data(V, testCount) else double(0)
   testLabel <- sample(classCount, testCount, TRUE)
   varsPerTree <- if (wide) 5L else sample(V, 1)
   drawn <- runif(1) < 0.6 && varsPerTree < V
   topVarCount <- if (drawn) sample((varsPerTree + 1L):V, 1) else sample(0:varsPerTree, 1)
   varScore <- switch(sample(3, 1), rnorm(V), round(runif(V), 1), rep(1, V))
-  reach <- ref_revsort(as.double(varScore), seq_len(V) - 1L)$ib
+  reach <- lit_revsort(as.double(varScore), seq_len(V) - 1L)$ib
   reach <- reach[seq_len(if (drawn) topVarCount else varsPerTree)] + 1L
   if (all(apply(x[reach, , drop = FALSE], 1, function(r) length(unique(r)) < 2L)))
     x[reach[1], ] <- rnorm(n)
   prior <- sample(c(0.5, 1, 1, 2, 1 / 3), K, TRUE)
-  classLearn_args(x, y, classCount, treeCount = sample(0:5, 1),
+  lit_classLearn_args(x, y, classCount, treeCount = sample(0:5, 1),
                   varsPerTree = varsPerTree, topVarCount = topVarCount,
                   classPrior = prior,
                   voteDivisor = sample(c(1, 0.5, 0.75, 1 / 3), K, TRUE),
-                  nodeCapacity = odd_capacity(), testX = testX,
+                  nodeCapacity = lit_odd_capacity(), testX = testX,
                   testLabel = testLabel, varScore = varScore,
                   useClassWeight = sample(c(0L, 1L), 1),
                   classWeight = runif(K))

@@ -3,7 +3,7 @@
 # TestSetError and inbagError keep it. The forest choice draws one uniform
 # number whenever a class's score reaches the best so far.
 
-ref_oobTree <- function(count, classLabel, treeClass, inBag, errorRate,
+lit_oobTree <- function(count, classLabel, treeClass, inBag, errorRate,
                         treeIndex) {
   n <- 0L
   slot <- treeIndex + 1L
@@ -16,7 +16,7 @@ ref_oobTree <- function(count, classLabel, treeClass, inBag, errorRate,
   errorRate
 }
 
-ref_oobTreeWeight <- function(count, classLabel, treeClass, inBag, errorRate,
+lit_oobTreeWeight <- function(count, classLabel, treeClass, inBag, errorRate,
                               treeIndex, classWeight) {
   W <- 0
   slot <- treeIndex + 1L
@@ -33,7 +33,7 @@ ref_oobTreeWeight <- function(count, classLabel, treeClass, inBag, errorRate,
 # voteCounts: count x classCount row-major (double for the test set, integer
 # for the training set; the type is kept). Returns voteCounts, forestClass and
 # errorRate.
-ref_forestError <- function(voteCounts, treeClass, classLabel, forestClass,
+lit_forestError <- function(voteCounts, treeClass, classLabel, forestClass,
                             count, classCount, treeNumber, errorRate,
                             voteDivisor, useClassWeight, classWeight) {
   K <- classCount

@@ -1,14 +1,14 @@
 # The library's own exported pieces, wrapped with the same signatures as
-# ref_ops, so that a procedure can be composed from them in R. Every argument
+# lit_ops, so that a procedure can be composed from them in R. Every argument
 # goes to .C() with its exact storage type (a double where an int pointer is
 # expected would be read as garbage), hence the explicit coercions.
 
-lib_call <- function(name, args, types) {
+lit_lib_call <- function(name, args, types) {
   for (nm in names(types)) storage.mode(args[[nm]]) <- types[[nm]]
   do.call(.C, c(list(name), args, list(PACKAGE = "quill")))
 }
 
-findbestsplit_types <- c(
+lit_findbestsplit_types <- c(
   sortOrder = "integer", valueRank = "integer", classLabel = "integer",
   varCount = "integer", classCount = "integer", firstPos = "integer",
   lastPos = "integer", classTotal = "double", bestVar = "integer",
@@ -16,7 +16,7 @@ findbestsplit_types <- c(
   varsPerTree = "integer", sampleWeight = "double",
   classTotalRight = "double", classTotalLeft = "double", omega = "integer")
 
-buildtree_types <- c(
+lit_buildtree_types <- c(
   sortOrder = "integer", valueRank = "integer", classLabel = "integer",
   varCount = "integer", sampleCount = "integer", classCount = "integer",
   childNode = "integer", splitVar = "integer", splitLow = "integer",
@@ -30,18 +30,18 @@ buildtree_types <- c(
   inBagCount = "integer", omega = "integer")
 
 # a function: the names live in helper-reference-procedures.R, sourced later
-classForest_types <- function() {
+lit_classForest_types <- function() {
   doubles <- c("x", "classFrequency", "splitValue", "treeError",
                "giniDecrease", "classTotalLeft", "classTotalRight",
                "nodeClassTotal", "classTotal", "sampleWeight", "proba",
                "gradient", "meanOobError", "cumProba", "classWeight")
-  types <- rep("integer", length(classForest_names))
-  names(types) <- classForest_names
+  types <- rep("integer", length(lit_classForest_names))
+  names(types) <- lit_classForest_names
   types[doubles] <- "double"
   types
 }
 
-classAgregTree_types <- c(
+lit_classAgregTree_types <- c(
   x = "double", dims = "integer", classLabel = "integer",
   classCount = "integer", options = "integer", treeCount = "integer",
   iterationCount = "integer", stableIteration = "integer",
@@ -50,7 +50,7 @@ classAgregTree_types <- c(
   childNode = "integer", terminalClass = "integer", splitValue = "double",
   treeBagCount = "integer", meanOobError = "double", proba = "double")
 
-classLearn_types <- c(
+lit_classLearn_types <- c(
   x = "double", dims = "integer", classLabel = "integer",
   classCount = "integer", treeCount = "integer", varsPerTree = "integer",
   topVarCount = "integer", classPrior = "double", voteDivisor = "double",
@@ -62,13 +62,13 @@ classLearn_types <- c(
   testError = "double", trainError = "double", varScore = "double",
   useClassWeight = "integer", classWeight = "double")
 
-lib_findbestsplit <- function(args) lib_call("quill_test_findbestsplit", args, findbestsplit_types)
-lib_buildtree <- function(args) lib_call("quill_test_buildtree", args, buildtree_types)
-lib_classForest <- function(args) lib_call("quill_test_classForest", args, classForest_types())
-lib_classAgregTree <- function(args) lib_call("classAgregTree", args, classAgregTree_types)
-lib_classLearn <- function(args) lib_call("classLearn", args, classLearn_types)
+lit_lib_findbestsplit <- function(args) lit_lib_call("quill_test_findbestsplit", args, lit_findbestsplit_types)
+lit_lib_buildtree <- function(args) lit_lib_call("quill_test_buildtree", args, lit_buildtree_types)
+lit_lib_classForest <- function(args) lit_lib_call("quill_test_classForest", args, lit_classForest_types())
+lit_lib_classAgregTree <- function(args) lit_lib_call("classAgregTree", args, lit_classAgregTree_types)
+lit_lib_classLearn <- function(args) lit_lib_call("classLearn", args, lit_classLearn_types)
 
-lib_ops <- list(
+lit_lib_ops <- list(
   makeA = function(x, V, n, valueRank) {
     r <- .C("quill_test_makeA", as.double(x), as.integer(c(V, n)),
             sortOrder = integer(n * V), valueRank = as.integer(valueRank),
@@ -92,7 +92,7 @@ lib_ops <- list(
             PACKAGE = "quill")
     list(omega = r$omega, cumProba = r$cumProba, varOrder = r$varOrder)
   },
-  buildtree = lib_buildtree,
+  buildtree = lit_lib_buildtree,
   Xtranslate = function(x, V, M, n, splitVar, splitLow, splitHigh, splitValue,
                         nodeState, nodeCount)
     .C("quill_test_Xtranslate", as.double(x), as.integer(V), as.integer(M),
@@ -150,19 +150,19 @@ lib_ops <- list(
 
 # Names of the arguments whose values differ between two argument lists (the
 # message of a failing comparison names them, with the seed of the case).
-differing <- function(a, b) {
+lit_differing <- function(a, b) {
   nm <- union(names(a), names(b))
   nm[!vapply(nm, function(k) identical(unname(a[[k]]), unname(b[[k]])), logical(1))]
 }
 
 # Runs f() after set.seed(seed); returns its value and the seed it leaves.
-seeded <- function(seed, f) {
+lit_seeded <- function(seed, f) {
   set.seed(seed)
   value <- f()
   list(value = value, seed = .Random.seed)
 }
 
-quill_loaded <- function() {
+lit_quill_loaded <- function() {
   ok <- tryCatch(is.loaded("quill_test_buildtree", PACKAGE = "quill"),
                  error = function(e) FALSE)
   isTRUE(ok)

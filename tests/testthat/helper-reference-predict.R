@@ -2,7 +2,7 @@
 # and predictClassTree (descent: value <= threshold goes left, anything else,
 # NaN included, goes right).
 
-ref_Xtranslate <- function(x, varCount, splitVar, splitLow, splitHigh,
+lit_Xtranslate <- function(x, varCount, splitVar, splitLow, splitHigh,
                            splitValue, nodeState, nodeCount) {
   for (node in seq_len(nodeCount)) {
     if (nodeState[node] != 1L) next
@@ -13,7 +13,7 @@ ref_Xtranslate <- function(x, varCount, splitVar, splitLow, splitHigh,
   splitValue
 }
 
-ref_predictClassTree <- function(xPredict, predictCount, rowLength, childNode,
+lit_predictClassTree <- function(xPredict, predictCount, rowLength, childNode,
                                  nodeState, splitValue, splitVar,
                                  terminalClass) {
   treeClass <- integer(predictCount)

@@ -6,16 +6,16 @@
 # integer vectors, entry (p - 1) * V + v + 1 for position (or sample) p and
 # 0-based variable v.
 
-ref_column <- function(n, V, v) (seq_len(n) - 1L) * V + v + 1L
+lit_column <- function(n, V, v) (seq_len(n) - 1L) * V + v + 1L
 
 # R_qsort_I over 1..n is what sort(method = "quick", index.return = TRUE)
 # calls. NaN values go after all numbers, in sample order, sharing one rank.
-ref_makeA <- function(x, V, n, valueRank = integer(n * V)) {
+lit_makeA <- function(x, V, n, valueRank = integer(n * V)) {
   x <- as.double(x)
   sortOrder <- integer(n * V)
   valueRank <- as.integer(valueRank)
   for (v in seq_len(V) - 1L) {
-    idx <- ref_column(n, V, v)
+    idx <- lit_column(n, V, v)
     vals <- x[idx]
     nan <- is.na(vals)
     numbers <- which(!nan)
@@ -42,10 +42,10 @@ ref_makeA <- function(x, V, n, valueRank = integer(n * V)) {
   list(sortOrder = sortOrder, valueRank = valueRank)
 }
 
-ref_modA <- function(sortOrder, V, n, inBag) {
+lit_modA <- function(sortOrder, V, n, inBag) {
   inBagCount <- sum(inBag[seq_len(n)] != 0L)
   for (v in seq_len(V) - 1L) {
-    idx <- ref_column(n, V, v)
+    idx <- lit_column(n, V, v)
     col <- sortOrder[idx]
     kept <- col[inBag[col] != 0L]
     sortOrder[idx[seq_len(inBagCount)]] <- kept

@@ -3,56 +3,56 @@
 # ranking (classLearn).
 #
 # The procedures are written once over a set of building blocks `ops`:
-# ref_ops are the literal R references of this directory, and lib_ops (in
+# lit_ops are the literal R references of this directory, and lit_lib_ops (in
 # helper-reference-library.R) are the library's own exported pieces. Composing
 # the library's pieces by these steps must give what the procedures give.
 #
 # Argument lists are named lists holding exactly what .C() receives, and the
 # references return the same list with every vector as the routine leaves it.
 
-ref_ops <- list(
-  makeA = function(x, V, n, valueRank) ref_makeA(x, V, n, valueRank),
+lit_ops <- list(
+  makeA = function(x, V, n, valueRank) lit_makeA(x, V, n, valueRank),
   matrixCopy = function(rowCount, colCount, source, destination) {
     destination[seq_len(rowCount * colCount)] <- source[seq_len(rowCount * colCount)]
     destination
   },
-  modA = function(sortOrder, V, n, inBag) ref_modA(sortOrder, V, n, inBag),
+  modA = function(sortOrder, V, n, inBag) lit_modA(sortOrder, V, n, inBag),
   draw_omega = function(proba, V, omega, varsPerTree, cumProba, varOrder)
-    ref_draw_omega(proba[seq_len(V)], varsPerTree),
-  buildtree = function(args) do.call(ref_buildtree, args),
+    lit_draw_omega(proba[seq_len(V)], varsPerTree),
+  buildtree = function(args) do.call(lit_buildtree, args),
   Xtranslate = function(x, V, M, n, splitVar, splitLow, splitHigh, splitValue,
                         nodeState, nodeCount)
-    ref_Xtranslate(x, V, splitVar, splitLow, splitHigh, splitValue, nodeState,
+    lit_Xtranslate(x, V, splitVar, splitLow, splitHigh, splitValue, nodeState,
                    nodeCount),
   predictClassTree = function(xPredict, count, rowLength, childNode, nodeState,
                               splitValue, splitVar, terminalClass)
-    ref_predictClassTree(xPredict, count, rowLength, childNode, nodeState,
+    lit_predictClassTree(xPredict, count, rowLength, childNode, nodeState,
                          splitValue, splitVar, terminalClass),
-  oobTree = ref_oobTree,
-  oobTreeWeight = ref_oobTreeWeight,
+  oobTree = lit_oobTree,
+  oobTreeWeight = lit_oobTreeWeight,
   TestSetError = function(voteCounts, treeClass, classLabel, forestClass,
                           count, classCount, treeNumber, errorRate,
                           voteDivisor, useClassWeight, classWeight)
-    ref_forestError(voteCounts, treeClass, classLabel, forestClass, count,
+    lit_forestError(voteCounts, treeClass, classLabel, forestClass, count,
                     classCount, treeNumber, errorRate, voteDivisor,
                     useClassWeight, classWeight),
   inbagError = function(count, classCount, classLabel, voteCounts, errorRate,
                         forestClass, voteDivisor, treeClass, treeNumber,
                         useClassWeight, classWeight)
-    ref_forestError(voteCounts, treeClass, classLabel, forestClass, count,
+    lit_forestError(voteCounts, treeClass, classLabel, forestClass, count,
                     classCount, treeNumber, errorRate, voteDivisor,
                     useClassWeight, classWeight)
 )
 
-ref_zero <- function(v, from, count) {
+lit_zero <- function(v, from, count) {
   v[from + seq_len(count)] <- if (is.integer(v)) 0L else 0
   v
 }
 
-effective_classes <- function(classCount) if (classCount == 1L) 2L else classCount
+lit_effective_classes <- function(classCount) if (classCount == 1L) 2L else classCount
 
 # The 47 arguments of classForest, in order (x as R's V x n matrix).
-classForest_names <- c(
+lit_classForest_names <- c(
   "x", "dims", "classLabel", "classCount", "options", "treeCount",
   "varsPerTree", "classFrequency", "nodeCapacity", "treeNodeCount",
   "nodeState", "splitVar", "childNode", "terminalClass", "splitValue",
@@ -66,13 +66,13 @@ classForest_names <- c(
 
 # Zero-filled arguments of classForest for a data set, as the driver
 # allocates them.
-classForest_args <- function(x, classLabel, classCount, options, treeCount,
+lit_classForest_args <- function(x, classLabel, classCount, options, treeCount,
                              varsPerTree, nodeCapacity, proba, iteration = 1L,
                              gradient = double(length(proba)),
                              meanOobError = double(iteration + 1L)) {
   V <- nrow(x)
   n <- ncol(x)
-  K <- effective_classes(classCount)
+  K <- lit_effective_classes(classCount)
   M <- nodeCapacity
   kept <- if (options[3] != 0L) treeCount else 1L
   a <- list(
@@ -97,14 +97,14 @@ classForest_args <- function(x, classLabel, classCount, options, treeCount,
     gradient = as.double(gradient), iteration = as.integer(iteration),
     meanOobError = as.double(meanOobError), cumProba = double(V),
     varOrder = integer(V), bagCount = integer(n), classWeight = double(K))
-  stopifnot(identical(names(a), classForest_names))
+  stopifnot(identical(names(a), lit_classForest_names))
   a
 }
 
-ref_classForest <- function(a, ops = ref_ops) {
+lit_classForest <- function(a, ops = lit_ops) {
   V <- a$dims[1]
   n <- a$dims[2]
-  K <- effective_classes(a$classCount)
+  K <- lit_effective_classes(a$classCount)
   treeCount <- a$treeCount
   varsPerTree <- a$varsPerTree
   M <- a$nodeCapacity
@@ -113,40 +113,40 @@ ref_classForest <- function(a, ops = ref_ops) {
   useClassWeight <- a$options[4]
   iteration <- a$iteration
 
-  a$classSize <- ref_zero(a$classSize, 0L, K)
-  a$classFrequency <- ref_zero(a$classFrequency, 0L, K)
+  a$classSize <- lit_zero(a$classSize, 0L, K)
+  a$classFrequency <- lit_zero(a$classFrequency, 0L, K)
   for (s in seq_len(n)) {
     y <- a$classLabel[s]
     a$classSize[y] <- a$classSize[y] + 1L
   }
   for (k in seq_len(K)) a$classFrequency[k] <- a$classSize[k] / n
-  a$classWeight <- ref_zero(a$classWeight, 0L, K)
+  a$classWeight <- lit_zero(a$classWeight, 0L, K)
   if (useClassWeight == 1L)
     for (k in seq_len(K)) a$classWeight[k] <- 1 / (K * a$classSize[k])
-  a$giniDecrease <- ref_zero(a$giniDecrease, 0L, V)
-  a$treeError <- ref_zero(a$treeError, 0L, treeCount)
+  a$giniDecrease <- lit_zero(a$giniDecrease, 0L, V)
+  a$treeError <- lit_zero(a$treeError, 0L, treeCount)
 
   presorted <- ops$makeA(a$x, V, n, a$valueRank)
   a$sortOrder <- presorted$sortOrder
   a$valueRank <- presorted$valueRank
 
-  a$treeNodeCount <- ref_zero(a$treeNodeCount, 0L, treeCount)
+  a$treeNodeCount <- lit_zero(a$treeNodeCount, 0L, treeCount)
   treeBase <- 0L
   bagBase <- 0L
   for (t in seq_len(treeCount)) {
     repeat {
-      a$nodeState <- ref_zero(a$nodeState, treeBase, M)
-      a$childNode <- ref_zero(a$childNode, 2L * treeBase, 2L * M)
-      a$splitValue <- ref_zero(a$splitValue, treeBase, M)
-      a$terminalClass <- ref_zero(a$terminalClass, treeBase, M)
-      a$splitVar <- ref_zero(a$splitVar, treeBase, M)
-      a$splitVarFlag <- ref_zero(a$splitVarFlag, 0L, V)
-      a$nodeSamples <- ref_zero(a$nodeSamples, 0L, n)
+      a$nodeState <- lit_zero(a$nodeState, treeBase, M)
+      a$childNode <- lit_zero(a$childNode, 2L * treeBase, 2L * M)
+      a$splitValue <- lit_zero(a$splitValue, treeBase, M)
+      a$terminalClass <- lit_zero(a$terminalClass, treeBase, M)
+      a$splitVar <- lit_zero(a$splitVar, treeBase, M)
+      a$splitVarFlag <- lit_zero(a$splitVarFlag, 0L, V)
+      a$nodeSamples <- lit_zero(a$nodeSamples, 0L, n)
       repeat {
-        a$classTotal <- ref_zero(a$classTotal, 0L, K)
-        a$inBag <- ref_zero(a$inBag, 0L, n)
-        a$sampleWeight <- ref_zero(a$sampleWeight, 0L, n)
-        a$bagCount <- ref_zero(a$bagCount, 0L, n)
+        a$classTotal <- lit_zero(a$classTotal, 0L, K)
+        a$inBag <- lit_zero(a$inBag, 0L, n)
+        a$sampleWeight <- lit_zero(a$sampleWeight, 0L, n)
+        a$bagCount <- lit_zero(a$bagCount, 0L, n)
         for (d in seq_len(n)) {
           s <- trunc(runif(1) * n) + 1
           a$bagCount[s] <- a$bagCount[s] + 1L
@@ -165,7 +165,7 @@ ref_classForest <- function(a, ops = ref_ops) {
       restricted <- ops$modA(a$bagSortOrder, V, n, a$inBag)
       a$bagSortOrder <- restricted$sortOrder
       inBagCount <- restricted$inBagCount
-      a$omega <- ref_zero(a$omega, 0L, varsPerTree)
+      a$omega <- lit_zero(a$omega, 0L, varsPerTree)
       drawn <- ops$draw_omega(a$proba, V, a$omega, varsPerTree, a$cumProba,
                               a$varOrder)
       a$omega <- drawn$omega
@@ -217,8 +217,8 @@ ref_classForest <- function(a, ops = ref_ops) {
                                           a$splitLow, a$splitHigh,
                                           a$splitValue[slice],
                                           a$nodeState[slice], nodeCount)
-    a$treeClass <- ref_zero(a$treeClass, 0L, n)
-    a$terminalNode <- ref_zero(a$terminalNode, 0L, n)
+    a$treeClass <- lit_zero(a$treeClass, 0L, n)
+    a$terminalNode <- lit_zero(a$terminalNode, 0L, n)
     predicted <- ops$predictClassTree(a$x, n, V, a$childNode[slice2],
                                       a$nodeState[slice], a$splitValue[slice],
                                       a$splitVar[slice], a$terminalClass[slice])
@@ -244,7 +244,7 @@ ref_classForest <- function(a, ops = ref_ops) {
 }
 
 # The 20 arguments of classAgregTree, in order.
-classAgregTree_args <- function(x, classLabel, classCount, options, treeCount,
+lit_classAgregTree_args <- function(x, classLabel, classCount, options, treeCount,
                                 iterationCount, varsPerTree, topCount,
                                 nodeCapacity, stableIteration = -7L) {
   V <- nrow(x)
@@ -266,10 +266,10 @@ classAgregTree_args <- function(x, classLabel, classCount, options, treeCount,
     meanOobError = rep(0.5, iterationCount + 1L), proba = rep(-1, V))
 }
 
-ref_ranking <- function(proba) ref_revsort(as.double(proba), seq_along(proba) - 1L)$ib
+lit_ranking <- function(proba) lit_revsort(as.double(proba), seq_along(proba) - 1L)$ib
 
 # Returns list(args = the 20 arguments after the call, output = the lines).
-ref_classAgregTree <- function(a, ops = ref_ops) {
+lit_classAgregTree <- function(a, ops = lit_ops) {
   V <- a$dims[1]
   n <- a$dims[2]
   iterationCount <- a$iterationCount
@@ -278,10 +278,10 @@ ref_classAgregTree <- function(a, ops = ref_ops) {
   topCount <- a$topCount
   output <- character(0)
   previousRanking <- integer(V)
-  if (V >= 1L) a$proba[seq_len(V)] <- ref_proba_init(V)
+  if (V >= 1L) a$proba[seq_len(V)] <- lit_proba_init(V)
   a$meanOobError[seq_len(iterationCount + 1L)] <- 0
   if (iterationCount < 1L) return(list(args = a, output = output))
-  f <- classForest_args(matrix(a$x, V, n), a$classLabel, a$classCount,
+  f <- lit_classForest_args(matrix(a$x, V, n), a$classLabel, a$classCount,
                         a$options, a$treeCount, a$varsPerTree,
                         a$nodeCapacity, a$proba, 1L)
   for (i in seq_len(iterationCount)) {
@@ -296,7 +296,7 @@ ref_classAgregTree <- function(a, ops = ref_ops) {
     f$splitValue <- a$splitValue
     f$treeBagCount <- a$treeBagCount
     f$meanOobError <- a$meanOobError
-    f <- ref_classForest(f, ops)
+    f <- lit_classForest(f, ops)
     a$treeNodeCount <- f$treeNodeCount
     a$nodeState <- f$nodeState
     a$splitVar <- f$splitVar
@@ -307,10 +307,10 @@ ref_classAgregTree <- function(a, ops = ref_ops) {
     a$meanOobError <- f$meanOobError
     if (V >= 1L)
       for (j in seq_len(V)) a$proba[j] <- a$proba[j] - f$gradient[j] / (i + 1L)
-    a$proba <- ref_simplexe(a$proba)
-    if (i == 1L) previousRanking <- ref_ranking(a$proba)
+    a$proba <- lit_simplexe(a$proba)
+    if (i == 1L) previousRanking <- lit_ranking(a$proba)
     if (i %% checkPeriod == 0L) {
-      currentRanking <- ref_ranking(a$proba)
+      currentRanking <- lit_ranking(a$proba)
       stop_now <- FALSE
       if (i == 1L) {
         stableCount <- 0L
@@ -332,13 +332,13 @@ ref_classAgregTree <- function(a, ops = ref_ops) {
 }
 
 # The 28 arguments of classLearn, in order.
-classLearn_args <- function(x, classLabel, classCount, treeCount, varsPerTree,
+lit_classLearn_args <- function(x, classLabel, classCount, treeCount, varsPerTree,
                             topVarCount, classPrior, voteDivisor,
                             nodeCapacity, testX, testLabel, varScore,
                             useClassWeight, classWeight) {
   V <- nrow(x)
   n <- ncol(x)
-  K <- effective_classes(classCount)
+  K <- lit_effective_classes(classCount)
   testCount <- length(testLabel)
   M <- nodeCapacity
   list(
@@ -359,10 +359,10 @@ classLearn_args <- function(x, classLabel, classCount, treeCount, varsPerTree,
     classWeight = as.double(classWeight))
 }
 
-ref_classLearn <- function(a, ops = ref_ops) {
+lit_classLearn <- function(a, ops = lit_ops) {
   V <- a$dims[1]
   n <- a$dims[2]
-  K <- effective_classes(a$classCount)
+  K <- lit_effective_classes(a$classCount)
   treeCount <- a$treeCount
   varsPerTree <- a$varsPerTree
   topVarCount <- a$topVarCount
@@ -370,19 +370,19 @@ ref_classLearn <- function(a, ops = ref_ops) {
   useClassWeight <- a$useClassWeight
   M <- a$nodeCapacity
 
-  ranked <- ref_revsort(as.double(a$varScore), seq_len(V) - 1L)
+  ranked <- lit_revsort(as.double(a$varScore), seq_len(V) - 1L)
   rankedVar <- ranked$ib
-  a$testVotes <- ref_zero(a$testVotes, 0L, testCount * K)
-  a$trainVotes <- ref_zero(a$trainVotes, 0L, n * K)
+  a$testVotes <- lit_zero(a$testVotes, 0L, testCount * K)
+  a$trainVotes <- lit_zero(a$trainVotes, 0L, n * K)
   giniDecrease <- double(V)
-  a$trainError <- ref_zero(a$trainError, 0L, treeCount)
-  a$testError <- ref_zero(a$testError, 0L, treeCount)
-  a$trainForestClass <- ref_zero(a$trainForestClass, 0L, n)
-  a$testForestClass <- ref_zero(a$testForestClass, 0L, testCount)
+  a$trainError <- lit_zero(a$trainError, 0L, treeCount)
+  a$testError <- lit_zero(a$testError, 0L, treeCount)
+  a$trainForestClass <- lit_zero(a$trainForestClass, 0L, n)
+  a$testForestClass <- lit_zero(a$testForestClass, 0L, testCount)
   presorted <- ops$makeA(a$x, V, n, integer(n * V))
   sortOrder <- presorted$sortOrder
   valueRank <- presorted$valueRank
-  a$treeNodeCount <- ref_zero(a$treeNodeCount, 0L, treeCount)
+  a$treeNodeCount <- lit_zero(a$treeNodeCount, 0L, treeCount)
 
   bagSortOrder <- integer(n * V)
   omega <- integer(varsPerTree)
@@ -400,11 +400,11 @@ ref_classLearn <- function(a, ops = ref_ops) {
   splitVarFlag <- integer(V)
   counter <- 0L
   while (counter < treeCount) {
-    a$nodeState <- ref_zero(a$nodeState, 0L, M)
-    a$childNode <- ref_zero(a$childNode, 0L, 2L * M)
-    a$splitValue <- ref_zero(a$splitValue, 0L, M)
-    a$terminalClass <- ref_zero(a$terminalClass, 0L, M)
-    a$splitVar <- ref_zero(a$splitVar, 0L, M)
+    a$nodeState <- lit_zero(a$nodeState, 0L, M)
+    a$childNode <- lit_zero(a$childNode, 0L, 2L * M)
+    a$splitValue <- lit_zero(a$splitValue, 0L, M)
+    a$terminalClass <- lit_zero(a$terminalClass, 0L, M)
+    a$splitVar <- lit_zero(a$splitVar, 0L, M)
     splitVarFlag[] <- 0L
     nodeSamples[] <- 0L
     classTotal[] <- 0

@@ -5,7 +5,7 @@
 # Returns every vector the routine can write: bestVar, splitDecrease,
 # bestSplit, noSplit and the two class-sum work vectors.
 
-ref_findbestsplit <- function(sortOrder, valueRank, classLabel, varCount,
+lit_findbestsplit <- function(sortOrder, valueRank, classLabel, varCount,
                               classCount, firstPos, lastPos, classTotal,
                               bestVar, bestSplit, varsPerTree, sampleWeight,
                               classTotalRight, classTotalLeft, omega) {

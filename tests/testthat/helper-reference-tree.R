@@ -6,7 +6,7 @@
 # sample s at entry s. The tree record is returned whole, with every work
 # vector, so that a comparison covers everything the routine writes.
 
-ref_movedata <- function(sortOrder, moveScratch, varCount, sampleCount,
+lit_movedata <- function(sortOrder, moveScratch, varCount, sampleCount,
                          firstPos, lastPos, goesLeft, nodeSamples, bestVar,
                          bestSplit) {
   V <- varCount
@@ -33,7 +33,7 @@ ref_movedata <- function(sortOrder, moveScratch, varCount, sampleCount,
 
 # The argument list is buildtree's own (30 entries, same names), so a call can
 # be built from the same list that goes to the library.
-ref_buildtree <- function(sortOrder, valueRank, classLabel, varCount,
+lit_buildtree <- function(sortOrder, valueRank, classLabel, varCount,
                           sampleCount, classCount, childNode, splitVar,
                           splitLow, splitHigh, giniDecrease, nodeState,
                           nodeSpan, nodeFirstPos, nodeClassTotal, classTotal,
@@ -41,7 +41,7 @@ ref_buildtree <- function(sortOrder, valueRank, classLabel, varCount,
                           nodeSamples, varsPerTree, splitVarFlag,
                           terminalClass, nodeCount, sampleWeight,
                           classTotalRight, classTotalLeft, inBagCount, omega,
-                          findbestsplit = ref_findbestsplit) {
+                          findbestsplit = lit_findbestsplit) {
   V <- varCount
   K <- classCount
   M <- nodeCapacity
@@ -83,7 +83,7 @@ ref_buildtree <- function(sortOrder, valueRank, classLabel, varCount,
         giniDecrease[bestVar] <- giniDecrease[bestVar] + decrease
         splitLow[k] <- sortOrder[(bestSplit - 1L) * V + bestVar]
         splitHigh[k] <- sortOrder[bestSplit * V + bestVar]
-        moved <- ref_movedata(sortOrder, moveScratch, V, sampleCount,
+        moved <- lit_movedata(sortOrder, moveScratch, V, sampleCount,
                               firstPos, lastPos, goesLeft, nodeSamples,
                               bestVar, bestSplit)
         sortOrder <- moved$sortOrder

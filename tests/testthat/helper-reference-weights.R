@@ -8,7 +8,7 @@
 # R's revsort() (src/main/sort.c): heapsort of a[] into descending order,
 # carrying ib[] along. Kept line for line so that equal keys end up in the
 # same order as in R's C routine. Returns list(a, ib).
-ref_revsort <- function(a, ib) {
+lit_revsort <- function(a, ib) {
   n <- length(a)
   if (n <= 1L) return(list(a = a, ib = ib))
   # the C code shifts both arrays to 1-based indexing: a--, ib--
@@ -49,13 +49,13 @@ ref_revsort <- function(a, ib) {
   }
 }
 
-ref_proba_init <- function(varCount) {
+lit_proba_init <- function(varCount) {
   if (varCount < 1L) return(double(0))
   rep(1 / varCount, varCount)
 }
 
 # Michelot's projection onto the probability simplex, pass by pass.
-ref_simplexe <- function(proba) {
+lit_simplexe <- function(proba) {
   n <- length(proba)
   if (n < 1L) return(proba)
   s <- 0
@@ -84,9 +84,9 @@ ref_simplexe <- function(proba) {
 
 # Weighted draw with replacement: descending heapsort, running sums, and one
 # uniform number per draw compared with every running sum but the last.
-ref_draw_omega <- function(proba, varsPerTree) {
+lit_draw_omega <- function(proba, varsPerTree) {
   n <- length(proba)
-  sorted <- ref_revsort(as.double(proba), 0:(n - 1L))
+  sorted <- lit_revsort(as.double(proba), 0:(n - 1L))
   cumProba <- sorted$a
   varOrder <- sorted$ib
   for (i in seq_len(n - 1L) + 1L) cumProba[i] <- cumProba[i - 1L] + cumProba[i]

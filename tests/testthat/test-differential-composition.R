@@ -13,34 +13,34 @@ composition_entries <- c("quill_test_makeA", "quill_test_matrixCopy",
 
 test_that("classForest equals the composition of the exported routines", {
   skip_if_not(all(vapply(c(composition_entries, "quill_test_classForest"),
-                         has_entry, logical(1))))
+                         lit_has_entry, logical(1))))
   for (seed in 1:30) {
     wide <- seed %% 5 == 0
-    a <- random_classForest_case(seed, wide = wide)
-    lib <- seeded(seed, function() lib_classForest(a))
-    comp <- seeded(seed, function() ref_classForest(a, lib_ops))
+    a <- lit_random_classForest_case(seed, wide = wide)
+    lib <- lit_seeded(seed, function() lit_lib_classForest(a))
+    comp <- lit_seeded(seed, function() lit_classForest(a, lit_lib_ops))
     expect_identical(lib$value, comp$value,
                      info = paste("seed", seed, "wide", wide, "differs in:",
-                                  paste(differing(lib$value, comp$value), collapse = " ")))
+                                  paste(lit_differing(lib$value, comp$value), collapse = " ")))
     expect_identical(lib$seed, comp$seed, info = paste("seed", seed))
   }
 })
 
 test_that("classAgregTree equals the composition of the exported routines", {
-  skip_if_not(all(vapply(c(composition_entries, "classAgregTree"), has_entry,
+  skip_if_not(all(vapply(c(composition_entries, "classAgregTree"), lit_has_entry,
                          logical(1))))
   for (seed in 201:225) {
     wide <- seed %% 4 == 0
-    a <- random_classAgregTree_case(seed, wide = wide)
+    a <- lit_random_classAgregTree_case(seed, wide = wide)
     lines <- NULL
-    lib <- seeded(seed, function() {
-      lines <<- capture.output(r <- lib_classAgregTree(a))
+    lib <- lit_seeded(seed, function() {
+      lines <<- capture.output(r <- lit_lib_classAgregTree(a))
       r
     })
-    comp <- seeded(seed, function() ref_classAgregTree(a, lib_ops))
+    comp <- lit_seeded(seed, function() lit_classAgregTree(a, lit_lib_ops))
     expect_identical(lib$value, comp$value$args,
                      info = paste("seed", seed, "wide", wide, "differs in:",
-                                  paste(differing(lib$value, comp$value$args),
+                                  paste(lit_differing(lib$value, comp$value$args),
                                         collapse = " ")))
     expect_identical(lines, comp$value$output, info = paste("seed", seed))
     expect_identical(lib$seed, comp$seed, info = paste("seed", seed))
@@ -48,16 +48,16 @@ test_that("classAgregTree equals the composition of the exported routines", {
 })
 
 test_that("classLearn equals the composition of the exported routines", {
-  skip_if_not(all(vapply(c(composition_entries, "classLearn"), has_entry,
+  skip_if_not(all(vapply(c(composition_entries, "classLearn"), lit_has_entry,
                          logical(1))))
   for (seed in 301:340) {
     wide <- seed %% 5 == 0
-    a <- random_classLearn_case(seed, wide = wide)
-    lib <- seeded(seed, function() lib_classLearn(a))
-    comp <- seeded(seed, function() ref_classLearn(a, lib_ops))
+    a <- lit_random_classLearn_case(seed, wide = wide)
+    lib <- lit_seeded(seed, function() lit_lib_classLearn(a))
+    comp <- lit_seeded(seed, function() lit_classLearn(a, lit_lib_ops))
     expect_identical(lib$value, comp$value,
                      info = paste("seed", seed, "wide", wide, "differs in:",
-                                  paste(differing(lib$value, comp$value), collapse = " ")))
+                                  paste(lit_differing(lib$value, comp$value), collapse = " ")))
     expect_identical(lib$seed, comp$seed, info = paste("seed", seed))
   }
 })

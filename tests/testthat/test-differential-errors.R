@@ -2,7 +2,7 @@
 # tree, and the forest vote with its tie draws on the test and training sets.
 
 test_that("oobTree and oobTreeWeight equal the literal rates", {
-  skip_if_not(has_entry("quill_test_oobTree") && has_entry("quill_test_oobTreeWeight"))
+  skip_if_not(lit_has_entry("quill_test_oobTree") && lit_has_entry("quill_test_oobTreeWeight"))
   for (seed in 1:300) {
     set.seed(seed)
     n <- sample(0:30, 1)
@@ -15,10 +15,10 @@ test_that("oobTree and oobTreeWeight equal the literal rates", {
     treeIndex <- sample(slots, 1) - 1L
     cw <- switch(sample(3, 1), rep(0.25, K), runif(K), 1 / (K * sample(1:9, K)))
     info <- paste("seed", seed)
-    expect_identical(lib_ops$oobTree(n, y, tc, inBag, errorRate, treeIndex),
-                     ref_oobTree(n, y, tc, inBag, errorRate, treeIndex), info = info)
-    expect_identical(lib_ops$oobTreeWeight(n, y, tc, inBag, errorRate, treeIndex, cw),
-                     ref_oobTreeWeight(n, y, tc, inBag, errorRate, treeIndex, cw),
+    expect_identical(lit_lib_ops$oobTree(n, y, tc, inBag, errorRate, treeIndex),
+                     lit_oobTree(n, y, tc, inBag, errorRate, treeIndex), info = info)
+    expect_identical(lit_lib_ops$oobTreeWeight(n, y, tc, inBag, errorRate, treeIndex, cw),
+                     lit_oobTreeWeight(n, y, tc, inBag, errorRate, treeIndex, cw),
                      info = info)
   }
 })
@@ -47,28 +47,28 @@ forest_error_case <- function(seed) {
 }
 
 test_that("TestSetError and inbagError equal the literal vote and rate", {
-  skip_if_not(has_entry("quill_test_TestSetError") && has_entry("quill_test_inbagError"))
+  skip_if_not(lit_has_entry("quill_test_TestSetError") && lit_has_entry("quill_test_inbagError"))
   for (seed in 1:400) {
     e <- forest_error_case(seed)
     if (e$errorRate != 0 && e$useClassWeight == 1L)
       e$classWeight <- sample(c(0.25, 0.5, 1), e$K, TRUE)
     info <- paste("seed", seed)
-    refTest <- seeded(seed, function()
-      ref_forestError(as.double(e$votes), e$treeClass, e$classLabel,
+    refTest <- lit_seeded(seed, function()
+      lit_forestError(as.double(e$votes), e$treeClass, e$classLabel,
                       e$forestClass, e$count, e$K, e$treeNumber, e$errorRate,
                       e$voteDivisor, e$useClassWeight, e$classWeight))
-    libTest <- seeded(seed, function()
-      lib_ops$TestSetError(as.double(e$votes), e$treeClass, e$classLabel,
+    libTest <- lit_seeded(seed, function()
+      lit_lib_ops$TestSetError(as.double(e$votes), e$treeClass, e$classLabel,
                            e$forestClass, e$count, e$K, e$treeNumber,
                            e$errorRate, e$voteDivisor, e$useClassWeight,
                            e$classWeight))
     expect_identical(libTest, refTest, info = paste(info, "TestSetError"))
-    refTrain <- seeded(seed, function()
-      ref_forestError(e$votes, e$treeClass, e$classLabel, e$forestClass,
+    refTrain <- lit_seeded(seed, function()
+      lit_forestError(e$votes, e$treeClass, e$classLabel, e$forestClass,
                       e$count, e$K, e$treeNumber, e$errorRate, e$voteDivisor,
                       e$useClassWeight, e$classWeight))
-    libTrain <- seeded(seed, function()
-      lib_ops$inbagError(e$count, e$K, e$classLabel, e$votes, e$errorRate,
+    libTrain <- lit_seeded(seed, function()
+      lit_lib_ops$inbagError(e$count, e$K, e$classLabel, e$votes, e$errorRate,
                          e$forestClass, e$voteDivisor, e$treeClass,
                          e$treeNumber, e$useClassWeight, e$classWeight))
     expect_identical(libTrain, refTrain, info = paste(info, "inbagError"))

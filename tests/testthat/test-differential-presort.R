@@ -1,18 +1,18 @@
 # makeA and modA against their literal references.
 
 test_that("makeA equals one quicksort per variable with dense ranks", {
-  skip_if_not(has_entry("quill_test_makeA"))
+  skip_if_not(lit_has_entry("quill_test_makeA"))
   for (seed in 1:300) {
     set.seed(seed)
     V <- sample(1:7, 1)
     n <- sample(c(1:12, 40, 150), 1)
-    x <- random_data(V, n)
+    x <- lit_random_data(V, n)
     if (seed %% 10 == 0) x[sample(V * n, max(1, V * n %/% 5))] <- NaN
     junk <- sample(-9:-1, n * V, TRUE)
     lib <- .C("quill_test_makeA", as.double(x), c(V, n),
               sortOrder = rep(-1L, n * V), valueRank = junk,
               PACKAGE = "quill")
-    ref <- ref_makeA(x, V, n, junk)
+    ref <- lit_makeA(x, V, n, junk)
     info <- paste("seed", seed)
     expect_identical(lib$sortOrder, ref$sortOrder, info = info)
     expect_identical(lib$valueRank, ref$valueRank, info = info)
@@ -20,13 +20,13 @@ test_that("makeA equals one quicksort per variable with dense ranks", {
 })
 
 test_that("modA equals the stable compaction of every column", {
-  skip_if_not(has_entry("quill_test_modA"))
+  skip_if_not(lit_has_entry("quill_test_modA"))
   for (seed in 1:300) {
     set.seed(seed)
     V <- sample(1:6, 1)
     n <- sample(1:25, 1)
-    x <- random_data(V, n)
-    so <- ref_makeA(x, V, n)$sortOrder
+    x <- lit_random_data(V, n)
+    so <- lit_makeA(x, V, n)$sortOrder
     inBag <- switch(sample(4, 1),
                     as.integer(runif(n) < 0.6),
                     rep(1L, n),
@@ -34,7 +34,7 @@ test_that("modA equals the stable compaction of every column", {
                     sample(c(0L, 1L, 2L, -3L), n, TRUE))
     lib <- .C("quill_test_modA", sortOrder = so, c(V, n), inBag,
               inBagCount = -1L, PACKAGE = "quill")
-    ref <- ref_modA(so, V, n, inBag)
+    ref <- lit_modA(so, V, n, inBag)
     info <- paste("seed", seed)
     expect_identical(lib$sortOrder, ref$sortOrder, info = info)
     expect_identical(lib$inBagCount, ref$inBagCount, info = info)

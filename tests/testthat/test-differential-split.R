@@ -2,7 +2,7 @@
 # and the same tie-break draws.
 
 findbestsplit_case <- function(seed) {
-  ti <- random_tree_input(seed)
+  ti <- lit_random_tree_input(seed)
   set.seed(seed + 50000)
   m <- ti$restricted$inBagCount
   # the root most of the time, otherwise any range of positions in use
@@ -23,20 +23,20 @@ findbestsplit_case <- function(seed) {
 }
 
 test_that("findbestsplit equals the literal search", {
-  skip_if_not(has_entry("quill_test_findbestsplit"))
+  skip_if_not(lit_has_entry("quill_test_findbestsplit"))
   splits <- 0
   for (seed in 1:400) {
     a <- findbestsplit_case(seed)
-    lib <- seeded(seed, function() lib_findbestsplit(a))
-    ref <- seeded(seed, function()
-      ref_findbestsplit(a$sortOrder, a$valueRank, a$classLabel, a$varCount,
+    lib <- lit_seeded(seed, function() lit_lib_findbestsplit(a))
+    ref <- lit_seeded(seed, function()
+      lit_findbestsplit(a$sortOrder, a$valueRank, a$classLabel, a$varCount,
                         a$classCount, a$firstPos, a$lastPos, a$classTotal,
                         a$bestVar, a$bestSplit, a$varsPerTree, a$sampleWeight,
                         a$classTotalRight, a$classTotalLeft, a$omega))
     expected <- a
     expected[names(ref$value)] <- ref$value
     info <- paste("seed", seed, "differs in:",
-                  paste(differing(lib$value, expected), collapse = " "))
+                  paste(lit_differing(lib$value, expected), collapse = " "))
     expect_identical(lib$value, expected, info = info)
     expect_identical(lib$seed, ref$seed, info = paste("seed", seed))
     splits <- splits + (ref$value$noSplit == 0L)

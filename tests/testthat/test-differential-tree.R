@@ -3,15 +3,15 @@
 # references.
 
 test_that("buildtree equals the literal growth", {
-  skip_if_not(has_entry("quill_test_buildtree"))
+  skip_if_not(lit_has_entry("quill_test_buildtree"))
   shapes <- integer(0)
   for (seed in 1:300) {
-    ti <- random_tree_input(seed)
-    a <- buildtree_args(ti)
-    lib <- seeded(seed, function() lib_buildtree(a))
-    ref <- seeded(seed, function() do.call(ref_buildtree, a))
+    ti <- lit_random_tree_input(seed)
+    a <- lit_buildtree_args(ti)
+    lib <- lit_seeded(seed, function() lit_lib_buildtree(a))
+    ref <- lit_seeded(seed, function() do.call(lit_buildtree, a))
     info <- paste("seed", seed, "differs in:",
-                  paste(differing(lib$value, ref$value), collapse = " "))
+                  paste(lit_differing(lib$value, ref$value), collapse = " "))
     expect_identical(lib$value, ref$value, info = info)
     expect_identical(lib$seed, ref$seed, info = paste("seed", seed))
     shapes <- c(shapes, ref$value$nodeCount)
@@ -21,15 +21,15 @@ test_that("buildtree equals the literal growth", {
 })
 
 test_that("buildtree stops at small and even capacities as the literal growth", {
-  skip_if_not(has_entry("quill_test_buildtree"))
+  skip_if_not(lit_has_entry("quill_test_buildtree"))
   for (seed in 1:120) {
     capacity <- c(3L, 5L, 4L, 6L, 8L, 1L, 2L)[seed %% 7 + 1]
-    ti <- random_tree_input(seed, n = sample(8:30, 1), capacity = capacity)
-    a <- buildtree_args(ti, minNodeSize = 0L)
-    lib <- seeded(seed, function() lib_buildtree(a))
-    ref <- seeded(seed, function() do.call(ref_buildtree, a))
+    ti <- lit_random_tree_input(seed, n = sample(8:30, 1), capacity = capacity)
+    a <- lit_buildtree_args(ti, minNodeSize = 0L)
+    lib <- lit_seeded(seed, function() lit_lib_buildtree(a))
+    ref <- lit_seeded(seed, function() do.call(lit_buildtree, a))
     info <- paste("seed", seed, "capacity", capacity, "differs in:",
-                  paste(differing(lib$value, ref$value), collapse = " "))
+                  paste(lit_differing(lib$value, ref$value), collapse = " "))
     expect_identical(lib$value, ref$value, info = info)
     expect_identical(lib$seed, ref$seed, info = paste("seed", seed))
   }
@@ -76,35 +76,35 @@ test_that("a whole tree grows and predicts as the chain of references", {
   needed <- c("quill_test_makeA", "quill_test_matrixCopy", "quill_test_modA",
               "quill_test_buildtree", "quill_test_Xtranslate",
               "quill_test_predictClassTree")
-  skip_if_not(all(vapply(needed, has_entry, logical(1))))
+  skip_if_not(all(vapply(needed, lit_has_entry, logical(1))))
   for (seed in 1:150) {
     set.seed(seed)
     V <- sample(1:8, 1)
     n <- sample(2:40, 1)
     K <- sample(2:4, 1)
-    x <- random_data(V, n)
-    y <- if (n >= K) random_labels(n, K) else sample(K, n, TRUE)
+    x <- lit_random_data(V, n)
+    y <- if (n >= K) lit_random_labels(n, K) else sample(K, n, TRUE)
     counts <- tabulate(sample(n, n, TRUE), n)
     inBag <- as.integer(counts > 0L)
     weights <- counts * sample(c(0.5, 1, 1 / 3), 1)
     omega <- as.integer(sample(V, sample(1:5, 1), TRUE) - 1L)
-    M <- odd_capacity()
+    M <- lit_odd_capacity()
     minNodeSize <- sample(0:2, 1)
     # new samples: training values (thresholds lie between them), thresholds
     # themselves (equality goes left), NaN (goes right)
     xPredict <- cbind(x[, sample(n, min(n, 5L)), drop = FALSE],
                       matrix(rnorm(V * 4), V))
     xPredict[sample(length(xPredict), 2)] <- NaN
-    lib <- seeded(seed, function() grow_one_tree(lib_ops, x, y, K, inBag,
+    lib <- lit_seeded(seed, function() grow_one_tree(lit_lib_ops, x, y, K, inBag,
                                                  weights, omega, M,
                                                  minNodeSize, xPredict))
-    ref <- seeded(seed, function() grow_one_tree(ref_ops, x, y, K, inBag,
+    ref <- lit_seeded(seed, function() grow_one_tree(lit_ops, x, y, K, inBag,
                                                  weights, omega, M,
                                                  minNodeSize, xPredict))
     info <- paste("seed", seed)
     for (part in names(ref$value))
       expect_identical(lib$value[[part]], ref$value[[part]],
-                       info = paste(info, part, paste(differing(lib$value[[part]],
+                       info = paste(info, part, paste(lit_differing(lib$value[[part]],
                                                                 ref$value[[part]]),
                                                       collapse = " ")))
     expect_identical(lib$seed, ref$seed, info = info)
@@ -114,10 +114,10 @@ test_that("a whole tree grows and predicts as the chain of references", {
     if (length(internal)) {
       xEq <- matrix(1e9, V, length(internal))
       xEq[cbind(tree$splitVar[internal], seq_along(internal))] <- ref$value$splitValue[internal]
-      got <- lib_ops$predictClassTree(xEq, ncol(xEq), V, tree$childNode,
+      got <- lit_lib_ops$predictClassTree(xEq, ncol(xEq), V, tree$childNode,
                                       tree$nodeState, ref$value$splitValue,
                                       tree$splitVar, tree$terminalClass)
-      expect_identical(got, ref_predictClassTree(xEq, ncol(xEq), V,
+      expect_identical(got, lit_predictClassTree(xEq, ncol(xEq), V,
                                                  tree$childNode, tree$nodeState,
                                                  ref$value$splitValue,
                                                  tree$splitVar,
@@ -128,17 +128,17 @@ test_that("a whole tree grows and predicts as the chain of references", {
 })
 
 test_that("Xtranslate leaves every node but the split ones as it was", {
-  skip_if_not(has_entry("quill_test_Xtranslate"))
+  skip_if_not(lit_has_entry("quill_test_Xtranslate"))
   for (seed in 1:200) {
-    ti <- random_tree_input(seed, n = sample(2:30, 1))
-    a <- buildtree_args(ti)
+    ti <- lit_random_tree_input(seed, n = sample(2:30, 1))
+    a <- lit_buildtree_args(ti)
     set.seed(seed)
-    tree <- do.call(ref_buildtree, a)
+    tree <- do.call(lit_buildtree, a)
     junk <- round(rnorm(a$nodeCapacity), 3)
-    got <- lib_ops$Xtranslate(ti$x, ti$V, a$nodeCapacity, ti$n, tree$splitVar,
+    got <- lit_lib_ops$Xtranslate(ti$x, ti$V, a$nodeCapacity, ti$n, tree$splitVar,
                               tree$splitLow, tree$splitHigh, junk,
                               tree$nodeState, tree$nodeCount)
-    expect_identical(got, ref_Xtranslate(as.double(ti$x), ti$V, tree$splitVar,
+    expect_identical(got, lit_Xtranslate(as.double(ti$x), ti$V, tree$splitVar,
                                          tree$splitLow, tree$splitHigh, junk,
                                          tree$nodeState, tree$nodeCount),
                      info = paste("seed", seed))

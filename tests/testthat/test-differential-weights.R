@@ -15,7 +15,7 @@ test_that("the revsort port orders ties as R's sample() does", {
     expected <- sample(n, m, replace = TRUE, prob = p)
     expected_seed <- .Random.seed
     set.seed(seed + 10000)
-    got <- ref_draw_omega(p, m)
+    got <- lit_draw_omega(p, m)
     expect_identical(got$omega + 1L, expected, info = paste("seed", seed))
     expect_identical(.Random.seed, expected_seed, info = paste("seed", seed))
   }
@@ -31,33 +31,33 @@ random_proba <- function() {
 }
 
 test_that("simplexe equals the literal projection", {
-  skip_if_not(has_entry("simplexe"))
+  skip_if_not(lit_has_entry("simplexe"))
   for (seed in 1:400) {
     set.seed(seed)
     p <- random_proba()
     got <- .C("simplexe", proba = as.double(p), length(p), PACKAGE = "quill")$proba
-    expect_identical(got, ref_simplexe(p), info = paste("seed", seed))
+    expect_identical(got, lit_simplexe(p), info = paste("seed", seed))
   }
   # no entries: nothing is written, nothing read
   expect_identical(.C("simplexe", proba = 5, 0L, PACKAGE = "quill")$proba, 5)
 })
 
 test_that("draw_omega equals the literal draw, draw for draw", {
-  skip_if_not(has_entry("quill_draw_omega"))
+  skip_if_not(lit_has_entry("quill_draw_omega"))
   for (seed in 1:400) {
     set.seed(seed)
     n <- sample(c(1:8, 30, 300), 1)
     p <- switch(sample(4, 1),
                 rep(1 / n, n),
-                ref_simplexe(rnorm(n)),
+                lit_simplexe(rnorm(n)),
                 sample(c(0, 0.25, 0.5), n, TRUE),
                 runif(n))
     m <- sample(0:12, 1)
-    lib <- seeded(seed, function()
+    lib <- lit_seeded(seed, function()
       .C("quill_draw_omega", as.double(p), as.integer(n),
          omega = rep(-1L, m), as.integer(m), cumProba = rep(-1, n),
          varOrder = rep(-1L, n), PACKAGE = "quill"))
-    ref <- seeded(seed, function() ref_draw_omega(p, m))
+    ref <- lit_seeded(seed, function() lit_draw_omega(p, m))
     info <- paste("seed", seed)
     expect_identical(lib$value$omega, ref$value$omega, info = info)
     expect_identical(lib$value$cumProba, ref$value$cumProba, info = info)
@@ -67,7 +67,7 @@ test_that("draw_omega equals the literal draw, draw for draw", {
 })
 
 test_that("the public draw_omega fills the same work vectors", {
-  skip_if_not(has_entry("draw_omega"))
+  skip_if_not(lit_has_entry("draw_omega"))
   # unbracketed, so only the deterministic part is compared
   p <- c(0.125, 0.5, 0.375)
   r <- .C("draw_omega", p, 3L, omega = integer(4), 4L, cumProba = double(3),
