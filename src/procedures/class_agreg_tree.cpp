@@ -10,7 +10,6 @@
 #include "procedures/tree_strategies.h"
 #include "procedures/weighting_checks.h"
 #include "procedures/weighting_iteration.h"
-#include "tree/presort.h"
 #include "weights/simplex_projection.h"
 
 namespace quill {
@@ -21,20 +20,6 @@ template <class T>
 T *workArray(long count)
 {
     return reinterpret_cast<T *>(S_alloc(count > 0 ? count : 1, sizeof(T)));
-}
-
-// Presorts every variable once for the whole run, in R's transient memory so
-// that an interrupt between variables leaves nothing to free.
-void presortAll(const double *x, int varCount, int sampleCount, int *sortOrder, int *valueRank)
-{
-    double *values = workArray<double>(sampleCount);
-    int *indices = workArray<int>(sampleCount);
-    for (int v = 0; v < varCount; v++) {
-        presortVariable(x + v, varCount, sampleCount, sortOrder + v, varCount, valueRank + v,
-                        varCount, values, indices);
-        if (v % 4096 == 4095)
-            R_CheckUserInterrupt();
-    }
 }
 
 void allocateIterationWork(WeightingIteration &run)
@@ -127,10 +112,8 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
     if (iterations < 1)
         return;
 
-    int *sortOrder = workArray<int>(static_cast<long>(n) * V);
-    int *valueRank = workArray<int>(static_cast<long>(n) * V);
-    presortAll(x, V, n, sortOrder, valueRank);
-    PackedTrees trees = makePackedTrees(sortOrder, valueRank, V, n, run.varsPerTree);
+    // One presort serves every iteration: the data never change.
+    PackedTrees trees = makePackedTrees(x, V, n, run.varsPerTree, true);
 
     for (int i = 1; i <= iterations; i++) {
         bool checks = i % checkPeriod == 0;

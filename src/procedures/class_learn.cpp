@@ -8,7 +8,6 @@
 #include "quill.h"
 #include "procedures/input_checks.h"
 #include "procedures/tree_strategies.h"
-#include "tree/presort.h"
 
 namespace quill {
 
@@ -147,15 +146,7 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
     zeroInt(trainForestClass, n);
     zeroInt(testForestClass, z.testCount);
 
-    int *sortOrder = workArray<int>(static_cast<long>(n) * V);
-    int *valueRank = workArray<int>(static_cast<long>(n) * V);
-    {
-        double *values = workArray<double>(n);
-        int *indices = workArray<int>(n);
-        for (int v = 0; v < V; v++)
-            presortVariable(x + v, V, n, sortOrder + v, V, valueRank + v, V, values, indices);
-    }
-    PackedTrees trees = makePackedTrees(sortOrder, valueRank, V, n, z.varsPerTree);
+    PackedTrees trees = makePackedTrees(x, V, n, z.varsPerTree, false);
 
     R_CheckUserInterrupt();
     GetRNGstate();

@@ -1,18 +1,27 @@
 #include <R_ext/Memory.h>
 #include "procedures/tree_strategies.h"
+#include "tree/presort.h"
 
 namespace quill {
 
-PackedTrees makePackedTrees(const int *sortOrder, const int *valueRank, int varCount,
-                            int sampleCount, int varsPerTree)
+PackedTrees makePackedTrees(const double *x, int varCount, int sampleCount, int varsPerTree,
+                            bool checkInterrupts)
 {
+    long cells = static_cast<long>(varCount) * sampleCount;
+    int *masterOrder = reinterpret_cast<int *>(R_alloc(cells > 0 ? cells : 1, sizeof(int)));
+    int *masterRank = reinterpret_cast<int *>(R_alloc(cells > 0 ? cells : 1, sizeof(int)));
+    long n = sampleCount > 0 ? sampleCount : 1;
+    double *block = reinterpret_cast<double *>(R_alloc(n * PRESORT_BLOCK, sizeof(double)));
+    double *values = reinterpret_cast<double *>(R_alloc(n, sizeof(double)));
+    int *indices = reinterpret_cast<int *>(R_alloc(n, sizeof(int)));
+    presortColumnMajor(x, varCount, sampleCount, masterOrder, masterRank, block, values,
+                       indices, checkInterrupts);
     int columns = varsPerTree < varCount ? varsPerTree : varCount;
     if (columns < 1)
         columns = 1;
     PackedTrees trees;
-    trees.sortOrder = sortOrder;
-    trees.valueRank = valueRank;
-    trees.varCount = varCount;
+    trees.masterOrder = masterOrder;
+    trees.masterRank = masterRank;
     trees.sampleCount = sampleCount;
     long length = sampleCount > 0 ? sampleCount : 1;
     trees.layout.entries = reinterpret_cast<SortedEntry *>(

@@ -32,27 +32,26 @@ struct FullOrderTrees {
 // Only the distinct variables of omega, packed column by column: the work
 // per tree follows the length of its list, not the number of variables.
 struct PackedTrees {
-    const int *sortOrder; // row-major master order, sampleCount x varCount
-    const int *valueRank;
-    int varCount;
+    const int *masterOrder; // column-major, see presortColumnMajor
+    const int *masterRank;
     int sampleCount;
     PackedLayout layout;
     int grow(const int *inBag, GrowthInput &in, const TreeRecord &tree, GrowthWork &work,
              double *giniDecrease, int *splitVarFlag)
     {
         keepColumns(layout, in.omega, in.varsPerTree);
-        in.inBagCount = packInBagColumns(layout, sortOrder, valueRank, varCount, sampleCount,
-                                         inBag);
+        in.inBagCount = packInBagColumns(layout, masterOrder, masterRank, sampleCount, inBag);
         int nodeCount = growTree(layout, in, tree, work, giniDecrease, splitVarFlag);
         releaseColumns(layout);
         return nodeCount;
     }
 };
 
-// Work space of a packed layout for lists of up to varsPerTree variables,
-// from R's transient memory; columnOf starts at -1 for every variable.
-PackedTrees makePackedTrees(const int *sortOrder, const int *valueRank, int varCount,
-                            int sampleCount, int varsPerTree);
+// Presorts x into a column-major master order and sets up the work space
+// of a packed layout for lists of up to varsPerTree variables, all from R's
+// transient memory; columnOf starts at -1 for every variable.
+PackedTrees makePackedTrees(const double *x, int varCount, int sampleCount, int varsPerTree,
+                            bool checkInterrupts);
 
 } // namespace quill
 

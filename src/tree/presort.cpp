@@ -42,6 +42,27 @@ void presortVariable(const double *x, long xStride, int sampleCount, int *order,
         rank[(indices[p] - 1) * rankStride] = current + 1;
 }
 
+void presortColumnMajor(const double *x, int varCount, int sampleCount, int *order, int *rank,
+                        double *block, double *values, int *indices, bool checkInterrupts)
+{
+    const long n = sampleCount;
+    for (int first = 0; first < varCount; first += PRESORT_BLOCK) {
+        int width = varCount - first < PRESORT_BLOCK ? varCount - first : PRESORT_BLOCK;
+        for (long s = 0; s < n; s++) {
+            const double *row = x + s * varCount + first;
+            for (int j = 0; j < width; j++)
+                block[j * n + s] = row[j];
+        }
+        for (int j = 0; j < width; j++) {
+            long v = first + j;
+            presortVariable(block + j * n, 1, sampleCount, order + v * n, 1, rank + v * n, 1,
+                            values, indices);
+        }
+        if (checkInterrupts)
+            R_CheckUserInterrupt();
+    }
+}
+
 } // namespace quill
 
 extern "C" {

@@ -83,29 +83,28 @@ void releaseColumns(PackedLayout &layout)
     layout.keptCount = 0;
 }
 
-int packInBagColumns(PackedLayout &layout, const int *sortOrder, const int *valueRank,
-                     int varCount, int sampleCount, const int *inBag)
+int packInBagColumns(PackedLayout &layout, const int *masterOrder, const int *masterRank,
+                     int sampleCount, const int *inBag)
 {
-    std::size_t stride = static_cast<std::size_t>(varCount);
     int inBagCount = 0;
+    for (int s = 0; s < sampleCount; s++)
+        if (inBag[s] != 0)
+            inBagCount++;
+    const std::size_t n = static_cast<std::size_t>(sampleCount);
     for (int j = 0; j < layout.keptCount; j++) {
-        int v = layout.keptVars[j];
-        SortedEntry *entries = layout.columnEntries(v);
+        std::size_t v = static_cast<std::size_t>(layout.keptVars[j]);
+        const int *order = masterOrder + v * n;
+        const int *rank = masterRank + v * n;
+        SortedEntry *entries = layout.columnEntries(layout.keptVars[j]);
         int placed = 0;
-        for (int p = 0; p < sampleCount; p++) {
-            int s = sortOrder[p * stride + v];
+        for (int p = 0; p < sampleCount && placed < inBagCount; p++) {
+            int s = order[p];
             if (inBag[s - 1] != 0) {
                 entries[placed].sample = s;
-                entries[placed].rank = valueRank[(s - 1) * stride + v];
+                entries[placed].rank = rank[s - 1];
                 placed++;
             }
         }
-        inBagCount = placed;
-    }
-    if (layout.keptCount == 0) {
-        for (int s = 0; s < sampleCount; s++)
-            if (inBag[s] != 0)
-                inBagCount++;
     }
     return inBagCount;
 }

@@ -85,10 +85,11 @@ struct PackedLayout {
 void keepColumns(PackedLayout &layout, const int *omega, int varsPerTree);
 void releaseColumns(PackedLayout &layout);
 
-// Fills the kept columns from the full row-major order and ranks, keeping the
-// samples flagged in inBag in their ascending order; returns their number.
-int packInBagColumns(PackedLayout &layout, const int *sortOrder, const int *valueRank,
-                     int varCount, int sampleCount, const int *inBag);
+// Fills the kept columns from the column-major master order and ranks (see
+// presortColumnMajor), keeping the samples flagged in inBag in their
+// ascending order; returns their number.
+int packInBagColumns(PackedLayout &layout, const int *masterOrder, const int *masterRank,
+                     int sampleCount, const int *inBag);
 
 } // namespace quill
 
