@@ -13,10 +13,12 @@ checkCount <- function(value, arg, min = 0L, max = .Machine$integer.max) {
     if (value != trunc(value))
         argError(arg, "must be a whole number, not ", format(value))
     if (value < min || value > max) {
-        if (is.finite(max) && max < .Machine$integer.max)
+        if (max < .Machine$integer.max)
             argError(arg, "must lie between ", min, " and ", max,
                      ", not ", format(value))
-        argError(arg, "must be at least ", min, ", not ", format(value))
+        if (value < min)
+            argError(arg, "must be at least ", min, ", not ", format(value))
+        argError(arg, "must be at most ", max, ", not ", format(value))
     }
     as.integer(value)
 }
@@ -65,7 +67,7 @@ asDataMatrix <- function(x, arg) {
     hadNames <- !is.null(colnames(x)) && !anyNA(colnames(x)) &&
         all(nzchar(colnames(x)))
     if (!hadNames)
-        colnames(x) <- paste0("V", seq_len(ncol(x)))
+        colnames(x) <- sprintf("V%d", seq_len(ncol(x)))
     if (anyDuplicated(colnames(x)))
         argError(arg, "has duplicated column names: ",
                  paste(unique(colnames(x)[duplicated(colnames(x))]),
@@ -111,15 +113,15 @@ asClassLabels <- function(y, arg) {
 ## Checks the training pair and returns the pieces the native calls need.
 prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
     x <- asDataMatrix(x, xArg)
-    y <- asClassLabels(y, yArg)
     n <- nrow(x)
-    if (length(y) != n)
-        argError(yArg, "has ", length(y), " labels but ", xArg, " has ", n,
-                 " rows (one label per sample)")
     if (ncol(x) < 1L)
         argError(xArg, "has no columns")
     if (n < 2L)
         argError(xArg, "needs at least 2 samples, has ", n)
+    if (length(y) != n)
+        argError(yArg, "has ", length(y), " labels but ", xArg, " has ", n,
+                 " rows (one label per sample)")
+    y <- asClassLabels(y, yArg)
     K <- nlevels(y)
     if (K < 2L)
         argError(yArg, "needs at least two classes with samples, has ", K)

@@ -6,17 +6,19 @@ learn_weights.formula <- function(formula, data, ...) {
     parts <- formulaParts(formula, data)
     fit <- learnWeightsFit(parts$x, parts$y, ..., xArg = "data",
                            yArg = "the response of formula")
-    fit$call <- match.call()
+    fit$call <- genericCall(match.call())
     fit
 }
 
-learn_weights.default <- function(x, y, trees = 100, iterations = 50,
+learn_weights.default <- function(x, y, ..., trees = 100, iterations = 50,
                                   vars_per_tree = NULL, check_period = 5,
                                   top_count = NULL, node_capacity = NULL,
                                   keep_all_trees = FALSE,
                                   keep_bag_counts = FALSE,
-                                  class_weighted = FALSE, verbose = TRUE,
-                                  ...) {
+                                  class_weighted = FALSE, verbose = TRUE) {
+    if (missing(y))
+        argError("y", "is missing: give the class labels, or use a formula ",
+                 "such as learn_weights(Class ~ ., data = df)")
     fit <- learnWeightsFit(x, y, trees = trees, iterations = iterations,
                            vars_per_tree = vars_per_tree,
                            check_period = check_period, top_count = top_count,
@@ -25,8 +27,14 @@ learn_weights.default <- function(x, y, trees = 100, iterations = 50,
                            keep_bag_counts = keep_bag_counts,
                            class_weighted = class_weighted, verbose = verbose,
                            ...)
-    fit$call <- match.call()
+    fit$call <- genericCall(match.call())
     fit
+}
+
+## The call as the user wrote it, under the generic's name.
+genericCall <- function(call) {
+    call[[1L]] <- as.name("learn_weights")
+    call
 }
 
 ## Splits a formula and its data into the variables and the labels.  Only
@@ -48,11 +56,13 @@ formulaParts <- function(formula, data) {
     list(x = x, y = y)
 }
 
-learnWeightsFit <- function(x, y, trees = 100, iterations = 50,
+## The dots come before the settings so that a misspelt setting is reported
+## rather than partially matched to another one.
+learnWeightsFit <- function(x, y, ..., trees = 100, iterations = 50,
                             vars_per_tree = NULL, check_period = 5,
                             top_count = NULL, node_capacity = NULL,
                             keep_all_trees = FALSE, keep_bag_counts = FALSE,
-                            class_weighted = FALSE, verbose = TRUE, ...,
+                            class_weighted = FALSE, verbose = TRUE,
                             xArg = "x", yArg = "y") {
     extra <- list(...)
     if (length(extra))

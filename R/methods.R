@@ -157,11 +157,12 @@ as.data.frame.quill_curves <- function(x, row.names = NULL, optional = FALSE,
 
 plot.quill_curves <- function(x, ...) {
     err <- cbind(test = x$test_error, training = x$train_error)
+    cols <- grDevices::gray(c(0, 0.4))
     graphics::matplot(seq_len(nrow(err)), err, type = "l", lty = 1:2,
-                      col = c("black", "grey40"), xlab = "number of trees",
+                      col = cols, xlab = "number of trees",
                       ylab = "error rate", main = "Forest error",
                       ylim = range(0, err, na.rm = TRUE), ...)
     graphics::legend("topright", legend = c("test", "training"), lty = 1:2,
-                     col = c("black", "grey40"), bty = "n")
+                     col = cols, bty = "n")
     invisible(x)
 }

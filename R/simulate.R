@@ -21,7 +21,7 @@ simulate_wide <- function(n = 100, p = 1000, informative = 10, classes = 2,
     levs <- paste0("class", seq_len(classes))
     y <- factor(levs[sample(rep_len(seq_len(classes), n))], levels = levs)
     x <- matrix(stats::rnorm(n * p), n, p,
-                dimnames = list(NULL, paste0("V", seq_len(p))))
+                dimnames = list(NULL, sprintf("V%d", seq_len(p))))
     idx <- sort(sample.int(p, informative))
     ## Class means of an informative variable: the equally spaced values
     ## from -effect to effect, in a random order per variable.

@@ -12,11 +12,11 @@
 \usage{
 learn_weights(x, ...)
 
-\method{learn_weights}{default}(x, y, trees = 100, iterations = 50,
+\method{learn_weights}{default}(x, y, ..., trees = 100, iterations = 50,
               vars_per_tree = NULL, check_period = 5, top_count = NULL,
               node_capacity = NULL, keep_all_trees = FALSE,
               keep_bag_counts = FALSE, class_weighted = FALSE,
-              verbose = TRUE, ...)
+              verbose = TRUE)
 
 \method{learn_weights}{formula}(formula, data, ...)
 }
@@ -56,8 +56,10 @@ learn_weights(x, ...)
   \item{verbose}{print the progress lines of the stability check
     (\code{"iteration ..."} and \code{"  stable variables: ..."}).  The
     results are the same either way.}
-  \item{\dots}{for the formula method, the arguments of the default
-    method; otherwise not used (an unknown argument is an error).}
+  \item{\dots}{for the formula method, the settings of the default
+    method (\code{trees}, \code{iterations}, \dots); otherwise not used.
+    The settings must be named in full: an unknown or abbreviated name is
+    an error.}
 }
 \details{
   The weights start uniform.  Each iteration \eqn{i} grows \code{trees}

@@ -96,7 +96,7 @@ test_that("learn_curves refuses bad input", {
         list(quote(lc(x, y, xt[0, ], yt[0], sc)), "^xtest: needs at least one sample"),
         list(quote(lc(x, y, as.data.frame(xt)[, -1], yt, sc)), "^xtest: must have the columns"),
         list(quote(lc(x, y[-1], xt, yt, sc)), "^y: has 19 labels"),
-        list(quote(lc(x, y, xt, yt, sc[-1])), "^score: has no entry for the variables V6"),
+        list(quote(lc(x, y, xt, yt, sc[-1])), "^score: has no entry for the variables V1$"),
         list(quote(lc(x, y, xt, yt, c(sc, Z = 1))), "^score: names variables that x does not have: Z"),
         list(quote(lc(x, y, xt, yt, 1:5)), "^score: has 5 entries but x has 6"),
         list(quote(lc(x, y, xt, yt, replace(sc, 2, NA))), "^score: must not contain NA"),
@@ -149,7 +149,7 @@ test_that("simulate_wide refuses bad settings and is reproducible", {
     gap <- apply(a$x, 2, function(v) diff(range(tapply(v, a$y, mean))))
     expect_true(min(gap[a$informative_index]) > max(gap[-a$informative_index]))
     ## seed = NULL draws from (and moves) the current stream
-    set.seed(5); b1 <- simulate_wide(n = 10, p = 5)
-    set.seed(5); b2 <- simulate_wide(n = 10, p = 5)
+    set.seed(5); b1 <- simulate_wide(n = 10, p = 5, informative = 2)
+    set.seed(5); b2 <- simulate_wide(n = 10, p = 5, informative = 2)
     expect_identical(b1, b2)
 })

@@ -63,7 +63,7 @@ test_that("learn_weights returns the numbers of the raw call", {
         expect_identical(unname(fit$weights), raw$proba)
         expect_identical(names(fit$weights), colnames(sim$x))
         ran <- if (raw$stableIteration > 0L) raw$stableIteration
-               else s$iterations
+               else as.integer(s$iterations)
         expect_identical(fit$iterations_run, ran)
         expect_identical(fit$stopped_at,
                          if (raw$stableIteration > 0L) raw$stableIteration
@@ -79,7 +79,7 @@ test_that("learn_weights returns the numbers of the raw call", {
 
         ## the tree table against the raw record, node by node
         M <- 2L * nrow(sim$x) - 1L
-        ids <- if (s$keepAll) seq_len(s$trees) else s$trees
+        ids <- if (s$keepAll) seq_len(s$trees) else as.integer(s$trees)
         expect_identical(unique(fit$trees$tree), ids)
         for (j in seq_along(ids)) {
             rows <- fit$trees[fit$trees$tree == ids[j], ]
