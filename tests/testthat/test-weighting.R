@@ -1,0 +1,252 @@
+run_forest <- function(args, seed = 1L) run_seeded("quill_test_classForest", args, seed)
+
+# Out-of-bag error of stored tree t, recomputed from its bag counts.
+stored_tree_error <- function(out, x, label, t, useClassWeight = 0L) {
+  n <- ncol(x)
+  M <- out$nodeCapacity
+  bag <- out$treeBagCount[(t - 1L) * n + seq_len(n)]
+  pred <- vapply(seq_len(n), function(s) {
+    node <- descend(x[, s], out$childNode, out$nodeState, out$splitVar, out$splitValue,
+                    base = (t - 1L) * M)
+    out$terminalClass[(t - 1L) * M + node]
+  }, 0L)
+  oob <- bag == 0L
+  if (useClassWeight == 1L) {
+    w <- out$classWeight[label]
+    sum(w[oob & pred != label]) / sum(w[oob])
+  } else {
+    sum(oob & pred != label) / sum(oob)
+  }
+}
+
+test_that("class frequencies and class weights", {
+  cases <- list(
+    list(sizes = c(50, 50), ucw = 0L, freq = c(0.5, 0.5), weight = c(0, 0)),
+    list(sizes = c(50, 50), ucw = 1L, freq = c(0.5, 0.5), weight = c(0.01, 0.01)),
+    list(sizes = c(20, 30, 50), ucw = 1L, freq = c(0.2, 0.3, 0.5),
+         weight = c(1 / 60, 1 / 90, 1 / 150)),
+    list(sizes = c(20, 30, 50), ucw = 2L, freq = c(0.2, 0.3, 0.5), weight = c(0, 0, 0))
+  )
+  for (cs in cases) {
+    K <- length(cs$sizes)
+    label <- rep(seq_len(K), cs$sizes)
+    set.seed(3)
+    x <- rbind(label + rnorm(length(label)), rnorm(length(label)))
+    a <- forest_args(x, label, options = c(0L, 0L, 0L, cs$ucw), treeCount = 1L)
+    a$classWeight[] <- SENT_DBL
+    out <- run_forest(a)
+    info <- paste(cs$sizes, collapse = "/")
+    expect_equal(out$classFrequency, cs$freq, tolerance = 1e-15, info = info)
+    expect_identical(out$classFrequency, cs$sizes / length(label), info = info)
+    expect_identical(out$classWeight, cs$weight, info = info)
+    expect_identical(out$classSize, as.integer(cs$sizes), info = info)
+  }
+})
+
+test_that("each tree's error is its out-of-bag error and the iteration's slot their mean", {
+  d <- make_data(60, 4, K = 3L, informative = 1L, seed = 8)
+  for (ucw in c(0L, 1L)) {
+    a <- forest_args(d$x, d$label, options = c(0L, 1L, 1L, ucw), treeCount = 6L,
+                     varsPerTree = 2L, iteration = 2L, meanOobError = c(9, 9, 0, 9))
+    out <- run_forest(a, 12L)
+    errs <- vapply(1:6, function(t) stored_tree_error(out, d$x, d$label, t, ucw), 0)
+    expect_equal(out$treeError, errs, tolerance = 1e-14)
+    expect_true(any(errs > 0))
+    expect_equal(out$meanOobError, c(9, 9, sum(out$treeError) / 6, 9), tolerance = 1e-15)
+    for (t in 1:6) {
+      expect_identical(tree_problems(out$nodeState, out$childNode, out$treeNodeCount[t], 15L,
+                                     base = (t - 1L) * 15L), character(0))
+      expect_identical(sum(out$treeBagCount[(t - 1L) * 60L + 1:60]), 60L)
+    }
+    expect_true(all(out$treeNodeCount >= 3L))
+    expect_identical(out$bagCount, out$treeBagCount[5L * 60L + 1:60])
+    expect_identical(out$inBag, as.integer(out$bagCount > 0L))
+    ps <- fx_presort(d$x)
+    expect_identical(out$valueRank, rowmajor(ps$valueRank))
+    expect_identical(out$sortOrder, rowmajor(ps$sortOrder))
+    used <- unique(unlist(lapply(1:6, function(t) {
+      idx <- (t - 1L) * 15L + seq_len(15L)
+      out$splitVar[idx][out$nodeState[idx] == 1L]
+    })))
+    expect_true(all(which(out$giniDecrease > 0) %in% used))
+    expect_true(all(out$giniDecrease >= 0))
+  }
+  # A slot that holds a value on entry adds it to the sum.
+  a <- forest_args(d$x, d$label, treeCount = 4L, iteration = 1L, meanOobError = c(9, 0.5))
+  out <- run_forest(a, 3L)
+  expect_equal(out$meanOobError, c(9, (0.5 + sum(out$treeError)) / 4), tolerance = 1e-15)
+})
+
+test_that("the gradient gains treeError / (10000 proba (iteration + 1)) per omega entry", {
+  d <- make_data(50, 4, K = 2L, informative = 1L, seed = 21)
+  proba <- c(0.1, 0.2, 0.3, 0.4)
+  g0 <- c(0.01, -0.02, 0.03, 0)
+  checked <- 0
+  for (seed in 1:12) {
+    a <- forest_args(d$x, d$label, treeCount = 1L, varsPerTree = 4L, iteration = 3L,
+                     proba = proba, gradient = g0, meanOobError = double(4))
+    out <- run_forest(a, seed)
+    want <- g0
+    for (v in out$omega + 1L) {
+      want[v] <- want[v] + out$treeError / (10000 * proba[v] * (3 + 1))
+    }
+    expect_equal(out$gradient, want, tolerance = 1e-15, info = paste("seed", seed))
+    expect_identical(out$proba, proba)
+    checked <- checked + (out$treeError > 0 && length(unique(out$omega)) < 4)
+  }
+  expect_gt(checked, 0)
+
+  # One variable: every tree adds its error once, all trees of the call.
+  a <- forest_args(d$x[1, , drop = FALSE], d$label, treeCount = 5L, varsPerTree = 1L,
+                   iteration = 1L, proba = 1)
+  out <- run_forest(a, 2L)
+  expect_equal(out$gradient, Reduce(`+`, out$treeError / (10000 * 1 * 2), 0), tolerance = 1e-15)
+
+  # A variable of weight 0 is never drawn and gains nothing.
+  a <- forest_args(d$x[1:3, ], d$label, treeCount = 5L, varsPerTree = 3L,
+                   proba = c(0.5, 0.5, 0), gradient = c(0, 0, 0.25))
+  out <- run_forest(a, 4L)
+  expect_identical(out$gradient[3], 0.25)
+  expect_false(2L %in% out$omega)
+})
+
+test_that("keepAllTrees 0 keeps the last tree of the same forest; keepBagCounts 0 keeps no counts", {
+  d <- make_data(40, 3, K = 2L, informative = 1L, seed = 4)
+  M <- 15L
+  all <- run_forest(forest_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 3L), 9L)
+  a <- forest_args(d$x, d$label, options = c(0L, 0L, 0L, 0L), treeCount = 3L)
+  for (f in c("nodeState", "splitVar", "terminalClass")) a[[f]] <- c(a[[f]], rep(SENT_INT, 4))
+  a$childNode <- c(a$childNode, rep(SENT_INT, 4))
+  a$splitValue <- c(a$splitValue, rep(SENT_DBL, 4))
+  a$treeBagCount[] <- SENT_INT
+  last <- run_forest(a, 9L)
+  expect_identical(last$treeNodeCount, all$treeNodeCount)
+  expect_identical(last$treeError, all$treeError)
+  expect_identical(last$gradient, all$gradient)
+  expect_identical(last$rngState, all$rngState)
+  slice <- 2L * M + seq_len(M)
+  for (f in c("nodeState", "splitVar", "terminalClass", "splitValue")) {
+    expect_identical(last[[f]], c(all[[f]][slice], a[[f]][M + 1:4]), info = f)
+  }
+  expect_identical(last$childNode, c(all$childNode[2L * 2L * M + seq_len(2L * M)], rep(SENT_INT, 4)))
+  expect_identical(last$treeBagCount, a$treeBagCount)
+})
+
+test_that("a forest is reproducible from the seed and changes with it", {
+  d <- make_data(40, 3, K = 2L, seed = 6)
+  a <- forest_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 4L, varsPerTree = 2L)
+  one <- run_forest(a, 10L)
+  expect_identical(run_forest(a, 10L), one)
+  other <- run_forest(a, 11L)
+  expect_false(identical(other$treeBagCount, one$treeBagCount))
+  expect_false(identical(other$rngState, one$rngState))
+})
+
+test_that("no tree: the slot becomes NaN and the gradient stays", {
+  d <- make_data(20, 2, seed = 2)
+  a <- forest_args(d$x, d$label, treeCount = 0L, gradient = c(0.5, 0.25), meanOobError = c(9, 0))
+  out <- run_forest(a)
+  expect_identical(out$meanOobError, c(9, NaN))
+  expect_identical(out$gradient, c(0.5, 0.25))
+})
+
+# ---- the driver ---------------------------------------------------------------
+
+run_agreg <- function(args, seed = 1L) {
+  out <- NULL
+  text <- console_text(out <- run_seeded("classAgregTree", args, seed))
+  out$text <- text
+  out
+}
+
+progress_text <- function(checks) {
+  paste0(vapply(seq_len(nrow(checks)), function(i) {
+    sprintf("iteration %5d \n  stable variables:  %5d \n", checks$iteration[i], checks$stable[i])
+  }, ""), collapse = "")
+}
+
+test_that("no check period: no line, no check, every iteration runs", {
+  d <- make_data(40, 4, K = 2L, informative = 1L, seed = 13)
+  a <- agreg_args(d$x, d$label, options = c(0L, 0L, 0L, 0L), treeCount = 3L,
+                  iterationCount = 6L, varsPerTree = 2L, topCount = 4L, stableIteration = -3L,
+                  proba = c(5, -1, 0, 2))
+  out <- run_agreg(a, 5L)
+  expect_identical(out$text, "")
+  expect_identical(out$stableIteration, -3L)
+  expect_identical(out$meanOobError[1], 0)
+  expect_true(all(out$meanOobError[2:7] > 0))
+  expect_equal(sum(out$proba), 1, tolerance = 1e-12)
+  expect_true(all(out$proba >= 0))
+})
+
+test_that("checks run at multiples of the period and a stable set ends the run", {
+  d <- make_data(40, 6, K = 2L, informative = 2L, seed = 17)
+  base <- function(period, topCount, iterations = 10L) {
+    agreg_args(d$x, d$label, options = c(period, 0L, 0L, 0L), treeCount = 3L,
+               iterationCount = iterations, varsPerTree = 2L, topCount = topCount,
+               stableIteration = -3L)
+  }
+  for (topCount in 0:6) {
+    for (period in c(1L, 3L, 4L)) {
+      out <- run_agreg(base(period, topCount), 40L + topCount)
+      info <- paste("period", period, "topCount", topCount)
+      lines <- regmatches(out$text, gregexpr("[^\n]*\n", out$text))[[1]]
+      it <- as.integer(sub("iteration +([0-9]+) \n", "\\1", lines[c(TRUE, FALSE)]))
+      stable <- as.integer(sub("  stable variables: +([0-9]+) \n", "\\1", lines[c(FALSE, TRUE)]))
+      expect_identical(out$text, progress_text(data.frame(iteration = it, stable = stable)),
+                       info = info)
+      stop_at <- if (out$stableIteration == -3L) NA else out$stableIteration
+      last <- if (is.na(stop_at)) 10L else stop_at
+      expect_identical(it, period * seq_len(last %/% period), info = info)
+      # A check at iteration 1 only sets the baseline; a later one stops the run
+      # exactly when all topCount variables stayed.
+      if (length(stable)) {
+        stops <- stable == topCount & it > 1L
+        expect_identical(which(stops), if (is.na(stop_at)) integer(0) else length(it), info = info)
+        if (it[1] == 1L) expect_identical(stable[1], 0L, info = info)
+      }
+      if (topCount %in% c(0L, 6L) && period > 1L) expect_identical(stop_at, period, info = info)
+      if (topCount %in% c(0L, 6L) && period == 1L) expect_identical(stop_at, 2L, info = info)
+      expect_true(all(out$meanOobError[1L + seq_len(last)] > 0), info = info)
+      expect_identical(out$meanOobError[-seq_len(last + 1L)], double(10L - last), info = info)
+      expect_equal(sum(out$proba), 1, tolerance = 1e-12)
+    }
+  }
+  one <- run_agreg(base(3L, 0L), 1L)
+  expect_identical(one$text, "iteration     3 \n  stable variables:      0 \n")
+  expect_identical(one$stableIteration, 3L)
+  expect_identical(run_agreg(base(-3L, 0L), 1L)[c("text", "stableIteration", "proba")],
+                   one[c("text", "stableIteration", "proba")])
+  all6 <- run_agreg(base(1L, 6L), 1L)
+  expect_identical(all6$text, paste0("iteration     1 \n  stable variables:      0 \n",
+                                     "iteration     2 \n  stable variables:      6 \n"))
+})
+
+test_that("no iteration: uniform weights, no output, no draw", {
+  d <- make_data(20, 3, seed = 1)
+  a <- agreg_args(d$x, d$label, options = c(1L, 1L, 1L, 0L), iterationCount = 0L,
+                  proba = c(3, -1, 0.5), stableIteration = -3L)
+  a$meanOobError <- c(SENT_DBL, SENT_DBL, SENT_DBL)
+  out <- run_agreg(a, 8L)
+  expect_identical(out$text, "")
+  expect_identical(out$proba, rep(1 / 3, 3))
+  expect_identical(out$rngState, seed_after(8L, 0))
+  expect_identical(out$stableIteration, -3L)
+  expect_identical(out$meanOobError, c(0, SENT_DBL, SENT_DBL))
+})
+
+test_that("the driver is reproducible from its seed and keeps the last iteration's trees", {
+  d <- make_data(50, 4, K = 2L, informative = 1L, seed = 19)
+  a <- agreg_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 4L,
+                  iterationCount = 4L, varsPerTree = 2L, topCount = 2L)
+  one <- run_agreg(a, 30L)
+  expect_identical(run_agreg(a, 30L), one)
+  other <- run_agreg(a, 31L)
+  expect_false(identical(other$proba, one$proba))
+  errs <- vapply(1:4, function(t) stored_tree_error(one, d$x, d$label, t), 0)
+  expect_equal(one$meanOobError[5], mean(errs), tolerance = 1e-14)
+  for (t in 1:4) {
+    expect_identical(tree_problems(one$nodeState, one$childNode, one$treeNodeCount[t], 15L,
+                                   base = (t - 1L) * 15L), character(0))
+  }
+})
