@@ -5,7 +5,7 @@
 
 lit_lib_call <- function(name, args, types) {
   for (nm in names(types)) storage.mode(args[[nm]]) <- types[[nm]]
-  do.call(.C, c(list(name), args, list(PACKAGE = "quill")))
+  do.call(.C, c(list(name), args, list(PACKAGE = "quill", NAOK = TRUE)))
 }
 
 lit_findbestsplit_types <- c(
@@ -72,24 +72,24 @@ lit_lib_ops <- list(
   makeA = function(x, V, n, valueRank) {
     r <- .C("quill_test_makeA", as.double(x), as.integer(c(V, n)),
             sortOrder = integer(n * V), valueRank = as.integer(valueRank),
-            PACKAGE = "quill")
+            PACKAGE = "quill", NAOK = TRUE)
     list(sortOrder = r$sortOrder, valueRank = r$valueRank)
   },
   matrixCopy = function(rowCount, colCount, source, destination)
     .C("quill_test_matrixCopy", as.integer(rowCount), as.integer(colCount),
        as.integer(source), destination = as.integer(destination),
-       PACKAGE = "quill")$destination,
+       PACKAGE = "quill", NAOK = TRUE)$destination,
   modA = function(sortOrder, V, n, inBag) {
     r <- .C("quill_test_modA", sortOrder = as.integer(sortOrder),
             as.integer(c(V, n)), as.integer(inBag), inBagCount = 0L,
-            PACKAGE = "quill")
+            PACKAGE = "quill", NAOK = TRUE)
     list(sortOrder = r$sortOrder, inBagCount = r$inBagCount)
   },
   draw_omega = function(proba, V, omega, varsPerTree, cumProba, varOrder) {
     r <- .C("quill_draw_omega", as.double(proba), as.integer(V),
             omega = as.integer(omega), as.integer(varsPerTree),
             cumProba = as.double(cumProba), varOrder = as.integer(varOrder),
-            PACKAGE = "quill")
+            PACKAGE = "quill", NAOK = TRUE)
     list(omega = r$omega, cumProba = r$cumProba, varOrder = r$varOrder)
   },
   buildtree = lit_lib_buildtree,
@@ -99,27 +99,27 @@ lit_lib_ops <- list(
        as.integer(n), as.integer(splitVar), as.integer(splitLow),
        as.integer(splitHigh), splitValue = as.double(splitValue),
        as.integer(nodeState), as.integer(nodeCount),
-       PACKAGE = "quill")$splitValue,
+       PACKAGE = "quill", NAOK = TRUE)$splitValue,
   predictClassTree = function(xPredict, count, rowLength, childNode, nodeState,
                               splitValue, splitVar, terminalClass) {
     r <- .C("quill_test_predictClassTree", as.double(xPredict),
             as.integer(count), as.integer(rowLength), as.integer(childNode),
             as.integer(nodeState), as.double(splitValue), as.integer(splitVar),
             as.integer(terminalClass), treeClass = rep(-9L, count),
-            terminalNode = rep(-9L, count), PACKAGE = "quill")
+            terminalNode = rep(-9L, count), PACKAGE = "quill", NAOK = TRUE)
     list(treeClass = r$treeClass, terminalNode = r$terminalNode)
   },
   oobTree = function(count, classLabel, treeClass, inBag, errorRate, treeIndex)
     .C("quill_test_oobTree", as.integer(count), as.integer(classLabel),
        as.integer(treeClass), as.integer(inBag),
        errorRate = as.double(errorRate), as.integer(treeIndex),
-       PACKAGE = "quill")$errorRate,
+       PACKAGE = "quill", NAOK = TRUE)$errorRate,
   oobTreeWeight = function(count, classLabel, treeClass, inBag, errorRate,
                            treeIndex, classWeight)
     .C("quill_test_oobTreeWeight", as.integer(count), as.integer(classLabel),
        as.integer(treeClass), as.integer(inBag),
        errorRate = as.double(errorRate), as.integer(treeIndex),
-       as.double(classWeight), PACKAGE = "quill")$errorRate,
+       as.double(classWeight), PACKAGE = "quill", NAOK = TRUE)$errorRate,
   TestSetError = function(voteCounts, treeClass, classLabel, forestClass,
                           count, classCount, treeNumber, errorRate,
                           voteDivisor, useClassWeight, classWeight) {
@@ -129,7 +129,7 @@ lit_lib_ops <- list(
             as.integer(classCount), as.integer(treeNumber),
             errorRate = as.double(errorRate), as.double(voteDivisor),
             as.integer(useClassWeight), as.double(classWeight),
-            PACKAGE = "quill")
+            PACKAGE = "quill", NAOK = TRUE)
     list(voteCounts = r$voteCounts, forestClass = r$forestClass,
          errorRate = r$errorRate)
   },
@@ -142,7 +142,7 @@ lit_lib_ops <- list(
             forestClass = as.integer(forestClass), as.double(voteDivisor),
             as.integer(treeClass), as.integer(treeNumber),
             as.integer(useClassWeight), as.double(classWeight),
-            PACKAGE = "quill")
+            PACKAGE = "quill", NAOK = TRUE)
     list(voteCounts = r$voteCounts, forestClass = r$forestClass,
          errorRate = r$errorRate)
   }
@@ -163,7 +163,7 @@ lit_seeded <- function(seed, f) {
 }
 
 lit_quill_loaded <- function() {
-  ok <- tryCatch(is.loaded("quill_test_buildtree", PACKAGE = "quill"),
+  ok <- tryCatch(is.loaded("quill_test_buildtree", PACKAGE = "quill", NAOK = TRUE),
                  error = function(e) FALSE)
   isTRUE(ok)
 }

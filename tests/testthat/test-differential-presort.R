@@ -9,9 +9,9 @@ test_that("makeA equals one quicksort per variable with dense ranks", {
     x <- lit_random_data(V, n)
     if (seed %% 10 == 0) x[sample(V * n, max(1, V * n %/% 5))] <- NaN
     junk <- sample(-9:-1, n * V, TRUE)
-    lib <- .C("quill_test_makeA", as.double(x), c(V, n),
+    lib <- .C("quill_test_makeA", as.double(x), as.integer(c(V, n)),
               sortOrder = rep(-1L, n * V), valueRank = junk,
-              PACKAGE = "quill")
+              PACKAGE = "quill", NAOK = TRUE)
     ref <- lit_makeA(x, V, n, junk)
     info <- paste("seed", seed)
     expect_identical(lib$sortOrder, ref$sortOrder, info = info)
@@ -32,8 +32,8 @@ test_that("modA equals the stable compaction of every column", {
                     rep(1L, n),
                     integer(n),
                     sample(c(0L, 1L, 2L, -3L), n, TRUE))
-    lib <- .C("quill_test_modA", sortOrder = so, c(V, n), inBag,
-              inBagCount = -1L, PACKAGE = "quill")
+    lib <- .C("quill_test_modA", sortOrder = so, as.integer(c(V, n)), as.integer(inBag),
+              inBagCount = -1L, PACKAGE = "quill", NAOK = TRUE)
     ref <- lit_modA(so, V, n, inBag)
     info <- paste("seed", seed)
     expect_identical(lib$sortOrder, ref$sortOrder, info = info)
