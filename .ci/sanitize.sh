@@ -46,7 +46,7 @@ ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:abort_on_error=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 LD_PRELOAD="$asan $ubsan" \
 R_LIBS="$work/lib${R_LIBS:+:$R_LIBS}" \
-    Rscript --no-init-file .ci/run-tests.R tests/testthat 2>&1 | tee "$work/log"
+    Rscript --no-init-file .ci/run-tests.R "${QUILL_TEST_DIR:-tests/testthat}" 2>&1 | tee "$work/log"
 status=${PIPESTATUS[0]}
 set -e
 

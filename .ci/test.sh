@@ -10,6 +10,15 @@ if [ -z "$lib" ]; then
 fi
 echo "== installing quill into $lib"
 "$root/.ci/install.sh" "$lib"
+# A test that asks for far too much memory should fail with R's "cannot
+# allocate" error, naming the test, rather than be killed by the kernel.
+vmem_kb="${QUILL_TEST_VMEM_KB:-16777216}"
+if [ "$vmem_kb" != unlimited ]; then
+    current="$(ulimit -v)"
+    if [ "$current" = unlimited ] || [ "$current" -gt "$vmem_kb" ]; then
+        ulimit -v "$vmem_kb"
+    fi
+fi
 echo "== running tests"
 cd "$root"
-R_LIBS="$lib${R_LIBS:+:$R_LIBS}" Rscript --no-init-file .ci/run-tests.R tests/testthat
+R_LIBS="$lib${R_LIBS:+:$R_LIBS}" Rscript --no-init-file .ci/run-tests.R "${QUILL_TEST_DIR:-tests/testthat}"

@@ -3,10 +3,10 @@
 # Results are checked only loosely here (the test suite checks them); the
 # point is that every code path reads and writes only memory it owns.
 suppressPackageStartupMessages(library(quill))
-C <- function(name, ...) .C(name, ..., PACKAGE = "quill")
+C <- function(.entry, ...) .C(.entry, ..., PACKAGE = "quill")
 ran <- character()
 step <- function(label, expr) {
-    cat("--", label, "\n")
+    message("-- ", label)
     force(expr)
     ran <<- c(ran, label)
     invisible(expr)

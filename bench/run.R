@@ -149,10 +149,12 @@ print(b3rows, digits = 4, row.names = FALSE)
 ## ---- report ---------------------------------------------------------------
 fmtTable <- function(df) {
     cells <- lapply(df, function(col) {
-        if (is.numeric(col)) ifelse(is.na(col), "",
-                                    formatC(col, digits = 4, format = "fg",
-                                            flag = "#"))
-        else as.character(col)
+        if (!is.numeric(col)) return(as.character(col))
+        vapply(col, function(v) {
+            if (is.na(v)) ""
+            else if (v == round(v) && abs(v) < 1e15) format(v, big.mark = ",")
+            else format(signif(v, 4), scientific = FALSE, drop0trailing = TRUE)
+        }, "")
     })
     c(paste("|", paste(names(df), collapse = " | "), "|"),
       paste("|", paste(rep("---", ncol(df)), collapse = " | "), "|"),
