@@ -222,6 +222,30 @@ test_that("checks run at multiples of the period and a stable set ends the run",
                                      "iteration     2 \n  stable variables:      6 \n"))
 })
 
+test_that("a run that never settles checks at 3, 6 and 9 against the previous ranking", {
+  # Pure-noise data on twelve variables: the best two keep changing.
+  d <- make_data(30, 12, K = 2L, informative = 0L, seed = 1)
+  run <- function(period, iterations) {
+    run_agreg(agreg_args(d$x, d$label, options = c(period, 0L, 0L, 0L), treeCount = 1L,
+                         iterationCount = iterations, varsPerTree = 2L, topCount = 2L,
+                         stableIteration = -3L), 1L)
+  }
+  out <- run(3L, 10L)
+  lines <- regmatches(out$text, gregexpr("[^\n]*\n", out$text))[[1]]
+  expect_identical(sub(" +[0-9]+ \n$", "", lines),
+                   rep(c("iteration", "  stable variables:"), 3))
+  expect_identical(as.integer(sub(".* ([0-9]+) \n$", "\\1", lines[c(1, 3, 5)])), c(3L, 6L, 9L))
+  expect_identical(out$stableIteration, -3L)
+  expect_true(all(out$meanOobError[2:11] > 0))
+  # The weights after iteration i do not depend on how many iterations follow,
+  # so shorter runs give the rankings that each check saw.
+  top <- function(i) order(run(0L, i)$proba, decreasing = TRUE)[1:2]
+  tops <- lapply(c(1L, 3L, 6L, 9L), top)
+  want <- vapply(1:3, function(j) length(intersect(tops[[j]], tops[[j + 1L]])), 0L)
+  expect_identical(out$text, progress_text(data.frame(iteration = c(3L, 6L, 9L), stable = want)))
+  expect_identical(run(0L, 10L)$proba, out$proba)
+})
+
 test_that("no iteration: uniform weights, no output, no draw", {
   d <- make_data(20, 3, seed = 1)
   a <- agreg_args(d$x, d$label, options = c(1L, 1L, 1L, 0L), iterationCount = 0L,
