@@ -40,6 +40,12 @@ test_that("class frequencies and class weights", {
     expect_identical(out$classFrequency, cs$sizes / length(label), info = info)
     expect_identical(out$classWeight, cs$weight, info = info)
     expect_identical(out$classSize, as.integer(cs$sizes), info = info)
+    # The last tree's bootstrap weights: each draw adds its class's frequency.
+    drawn <- vapply(seq_len(K), function(k) sum(out$bagCount[label == k]), 0)
+    expect_equal(out$nodeClassTotal[seq_len(K)], drawn * cs$freq, tolerance = 1e-12,
+                 info = info) # the root's populations
+    expect_equal(out$sampleWeight, out$bagCount * cs$freq[label], tolerance = 1e-12, info = info)
+    expect_identical(sum(out$bagCount), length(label))
   }
 })
 
@@ -265,6 +271,8 @@ test_that("the driver is reproducible from its seed and keeps the last iteration
                   iterationCount = 4L, varsPerTree = 2L, topCount = 2L)
   one <- run_agreg(a, 30L)
   expect_identical(run_agreg(a, 30L), one)
+  a$proba <- c(0.7, 0, -2, 9)
+  expect_identical(run_agreg(a, 30L), one) # any start vector is replaced
   other <- run_agreg(a, 31L)
   expect_false(identical(other$proba, one$proba))
   errs <- vapply(1:4, function(t) stored_tree_error(one, d$x, d$label, t), 0)
