@@ -61,7 +61,7 @@ print.summary.quill_weights <- function(x, ...) {
                     min(err), which.min(err)))
     nt <- x$object$node_counts
     cat(sprintf("  nodes per tree in the last iteration: %s\n",
-                paste(format(summary(nt), digits = 3), collapse = " / ")),
+                paste(signif(unclass(summary(nt)), 3), collapse = " / ")),
         "  (min / 1st quartile / median / mean / 3rd quartile / max)\n",
         sep = "")
     cat(sprintf("Top %d variables:\n", nrow(x$top)))

@@ -17,6 +17,9 @@ project_simplex <- function(x) {
     if (n == 0L) return(double())
     if (n > .Machine$integer.max)
         argError("x", "is too long")
+    ## The projection sums the entries; keep every partial sum finite.
+    if (!is.finite(sum(abs(x))))
+        argError("x", "has values too large: their sum overflows")
     out <- .C("simplexe", proba = as.double(x), varCount = as.integer(n),
               PACKAGE = "quill")$proba
     names(out) <- names(x)
@@ -38,6 +41,8 @@ draw_variables <- function(weights, k) {
     if (p == 0L)
         argError("weights", "is empty, so no variable can be drawn")
     total <- sum(weights)
+    if (!is.finite(total))
+        argError("weights", "are too large: their sum overflows")
     if (total <= 0)
         argError("weights", "must have a positive sum")
     ## The native draw reads the weights as probabilities; weights that are

@@ -291,3 +291,23 @@ test_that("learn_curves matches test columns by name, score by name or weights",
     expect_identical(run(x, y, xt, yt, fit, trees = 10, top_count = 5),
                      run(x, y, xt, yt, fit$weights, trees = 10, top_count = 5))
 })
+
+test_that("on a strong signal the weights find the informative variables", {
+    ## Checks the whole path end to end: a layout or coding slip in the
+    ## wrappers would scatter the weight over noise variables.
+    for (s in 1:3) {
+        sim <- simulate_wide(n = 60, p = 40, informative = 3, effect = 2,
+                             seed = s)
+        set.seed(s)
+        fit <- learn_weights(sim$x, sim$y, trees = 50, iterations = 20,
+                             top_count = 3, verbose = FALSE)
+        expect_setequal(head(fit$ranking, 3), sim$informative)
+        tr <- 1:40
+        good <- learn_curves(sim$x[tr, ], sim$y[tr], sim$x[-tr, ], sim$y[-tr],
+                             score = fit, trees = 20, top_count = 3)
+        bad <- learn_curves(sim$x[tr, ], sim$y[tr], sim$x[-tr, ], sim$y[-tr],
+                            score = -fit$weights, trees = 20, top_count = 3)
+        expect_lt(good$test_error[20], 0.15)
+        expect_gt(bad$test_error[20], 0.3)
+    }
+})

@@ -107,6 +107,8 @@ test_that("the weight operations refuse bad input naming the argument", {
         list(quote(project_simplex("a")), "^x: .*numeric"),
         list(quote(project_simplex(c(1, NA))), "^x: .*NA"),
         list(quote(project_simplex(c(1, Inf))), "^x: .*Inf"),
+        list(quote(project_simplex(c(1e308, 1e308, -1e308))), "^x: .*overflows"),
+        list(quote(draw_variables(c(1e308, 1e308), 1)), "^weights: .*overflows"),
         list(quote(draw_variables(c("a", "b"), 2)), "^weights: .*numeric"),
         list(quote(draw_variables(c(0.5, NaN), 2)), "^weights: .*NaN"),
         list(quote(draw_variables(c(0.5, -0.5, 1), 2)), "^weights: .*negative"),
