@@ -74,9 +74,14 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
     requireCount(iterations, "iterationCount");
     requireCount(*topCount, "topCount");
     requireAtMost(*topCount, V, "topCount", "the number of variables");
+    requireCount(V, "varCount");
+    requireCount(n, "sampleCount");
     int *classSize = workArray<int>(K);
-    requireWeightingInput(x, V, n, classLabel, K, *treeCount, *varsPerTree, *nodeCapacity,
-                          classSize);
+    // The procedure's own copy of the data, checked for non-finite values as
+    // it is made; one presort of it serves every iteration.
+    ColumnStore store = makeColumnStore(x, V, n, "x");
+    requireWeightingInput(nullptr, &store, V, n, classLabel, K, *treeCount, *varsPerTree,
+                          *nodeCapacity, classSize);
     long checkPeriod = options[0] == 0 ? static_cast<long>(iterations) + 1 : options[0];
 
     WeightingIteration run;
@@ -112,8 +117,8 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
     if (iterations < 1)
         return;
 
-    // One presort serves every iteration: the data never change.
-    PackedTrees trees = makePackedTrees(x, V, n, run.varsPerTree, true);
+    PackedTrees trees = makePackedTrees(store, run.varsPerTree);
+    run.columns = store.values;
 
     for (int i = 1; i <= iterations; i++) {
         bool checks = i % checkPeriod == 0;

@@ -19,11 +19,12 @@ extern "C" void classForest(
     double *proba, int *omega, double *gradient, int iteration, double *meanOobError,
     double *cumProba, int *varOrder, int *bagCount, double *classWeight)
 {
-    quill::requireWeightingInput(x->data, dims[0], dims[1], classLabel,
+    quill::requireWeightingInput(x->data, nullptr, dims[0], dims[1], classLabel,
                                  *classCount == 1 ? 2 : *classCount, *treeCount,
                                  *varsPerTree, *nodeCapacity, classSize);
     quill::WeightingIteration run;
     run.x = x->data;
+    run.columns = nullptr;
     run.varCount = dims[0];
     run.sampleCount = dims[1];
     run.classCount = *classCount == 1 ? 2 : *classCount;

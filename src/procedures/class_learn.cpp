@@ -146,7 +146,8 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
     zeroInt(trainForestClass, n);
     zeroInt(testForestClass, z.testCount);
 
-    PackedTrees trees = makePackedTrees(x, V, n, z.varsPerTree, false);
+    ColumnStore store = makeColumnStore(x, V, n, "x");
+    PackedTrees trees = makePackedTrees(store, z.varsPerTree);
 
     R_CheckUserInterrupt();
     GetRNGstate();

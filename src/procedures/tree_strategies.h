@@ -2,6 +2,7 @@
 #define QUILL_TREE_STRATEGIES_H
 
 #include "quill.h"
+#include "tree/column_store.h"
 #include "tree/sorted_layouts.h"
 #include "tree/tree_builder.h"
 
@@ -32,26 +33,25 @@ struct FullOrderTrees {
 // Only the distinct variables of omega, packed column by column: the work
 // per tree follows the length of its list, not the number of variables.
 struct PackedTrees {
-    const int *masterOrder; // column-major, see presortColumnMajor
-    const int *masterRank;
-    int sampleCount;
+    ColumnStore *store;
     PackedLayout layout;
     int grow(const int *inBag, GrowthInput &in, const TreeRecord &tree, GrowthWork &work,
              double *giniDecrease, int *splitVarFlag)
     {
         keepColumns(layout, in.omega, in.varsPerTree);
-        in.inBagCount = packInBagColumns(layout, masterOrder, masterRank, sampleCount, inBag);
+        for (int j = 0; j < layout.keptCount; j++)
+            ensureSorted(*store, layout.keptVars[j]);
+        in.inBagCount = packInBagColumns(layout, store->order, store->rank, store->sampleCount,
+                                         inBag);
         int nodeCount = growTree(layout, in, tree, work, giniDecrease, splitVarFlag);
         releaseColumns(layout);
         return nodeCount;
     }
 };
 
-// Presorts x into a column-major master order and sets up the work space
-// of a packed layout for lists of up to varsPerTree variables, all from R's
-// transient memory; columnOf starts at -1 for every variable.
-PackedTrees makePackedTrees(const double *x, int varCount, int sampleCount, int varsPerTree,
-                            bool checkInterrupts);
+// The work space of a packed layout over the store for lists of up to
+// varsPerTree variables, from R's transient memory.
+PackedTrees makePackedTrees(ColumnStore &store, int varsPerTree);
 
 } // namespace quill
 

@@ -1,12 +1,13 @@
 #include <R_ext/Error.h>
 #include "procedures/input_checks.h"
 #include "procedures/weighting_checks.h"
+#include "tree/column_store.h"
 
 namespace quill {
 
-void requireWeightingInput(const double *x, int varCount, int sampleCount,
-                           const int *classLabel, int classCount, int treeCount,
-                           int varsPerTree, int nodeCapacity, int *classSize)
+void requireWeightingInput(const double *x, const ColumnStore *store, int varCount,
+                           int sampleCount, const int *classLabel, int classCount,
+                           int treeCount, int varsPerTree, int nodeCapacity, int *classSize)
 {
     requireCount(varCount, "varCount");
     requireCount(sampleCount, "sampleCount");
@@ -20,7 +21,8 @@ void requireWeightingInput(const double *x, int varCount, int sampleCount,
                  "out of bag (got %d)",
                  sampleCount);
     requireLabels(classLabel, sampleCount, classCount, "classLabel");
-    requireFiniteData(x, varCount, sampleCount, "x");
+    if (x)
+        requireFiniteData(x, varCount, sampleCount, "x");
     countClasses(classLabel, sampleCount, classCount, classSize);
     for (int k = 0; k < classCount; k++)
         if (classSize[k] == 0)
@@ -31,7 +33,7 @@ void requireWeightingInput(const double *x, int varCount, int sampleCount,
         Rf_error("every class has a single sample: a bootstrap sample holding every class "
                  "would leave no sample out of bag");
     for (int v = 0; v < varCount; v++)
-        if (variableVaries(x, varCount, sampleCount, v))
+        if (x ? variableVaries(x, varCount, sampleCount, v) : storedVariableVaries(*store, v))
             return;
     Rf_error("every variable is constant over the samples: no tree can split");
 }

@@ -8,9 +8,12 @@ namespace quill {
 // without samples (no bootstrap sample is ever accepted), too few samples to
 // leave one out of bag, or no variable taking two different values (no tree
 // ever splits). classCount is the count after raising 1 to 2.
-void requireWeightingInput(const double *x, int varCount, int sampleCount,
-                           const int *classLabel, int classCount, int treeCount,
-                           int varsPerTree, int nodeCapacity, int *classSize);
+// x may be null when the caller has already refused non-finite data; the
+// variation test then reads the store instead.
+struct ColumnStore;
+void requireWeightingInput(const double *x, const ColumnStore *store, int varCount,
+                           int sampleCount, const int *classLabel, int classCount,
+                           int treeCount, int varsPerTree, int nodeCapacity, int *classSize);
 
 } // namespace quill
 

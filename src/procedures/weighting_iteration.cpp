@@ -111,9 +111,13 @@ void classifyTrainingSamples(WeightingIteration &run, const TreeSlice &slice)
     zeroInt(run.treeClass, n);
     zeroInt(run.terminalNode, n);
     for (int s = 0; s < n; s++) {
-        const double *row = run.x + static_cast<long>(s) * run.varCount;
-        int k = terminalNodeOf(row, slice.record.childNode, slice.record.nodeState,
-                               slice.splitValue, slice.record.splitVar);
+        int k = run.columns
+                    ? terminalNodeOf(run.columns + s, n, slice.record.childNode,
+                                     slice.record.nodeState, slice.splitValue,
+                                     slice.record.splitVar)
+                    : terminalNodeOf(run.x + static_cast<long>(s) * run.varCount, 1,
+                                     slice.record.childNode, slice.record.nodeState,
+                                     slice.splitValue, slice.record.splitVar);
         run.treeClass[s] = slice.record.terminalClass[k - 1];
         run.terminalNode[s] = k;
     }

@@ -18,6 +18,7 @@ const int MAX_TREE_ATTEMPTS = 100000;
 // to 2, M the node capacity.
 struct WeightingIteration {
     const double *x; // sampleCount rows of varCount values
+    const double *columns; // the same by variable, or null
     int varCount, sampleCount, classCount;
     const int *classLabel;
     int treeCount, varsPerTree, nodeCapacity;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <R_ext/Memory.h>
 #include <R_ext/RS.h>
 #include <R_ext/Utils.h>
@@ -6,13 +7,47 @@
 
 namespace quill {
 
-void presortVariable(const double *x, long xStride, int sampleCount, int *order,
-                     long orderStride, int *rank, long rankStride, double *values,
-                     int *indices)
+namespace {
+
+// The order of equal values is R's quicksort's and part of the results.
+// Where a variable has no equal values, its ascending order is unique, so a
+// faster sort finds the very same one; R's routine sorts the rest.
+void sortNumbers(int numbers, const PresortWork &work)
 {
-    // Numbers first, in sample order, then the NaN samples: R's quicksort
-    // only ever sees numbers, and columns without NaN sort exactly as a
-    // plain sort of all samples would.
+    if (numbers < 2)
+        return;
+    if (work.pairs) {
+        SortPair *pairs = work.pairs;
+        for (int i = 0; i < numbers; i++) {
+            pairs[i].value = work.values[i];
+            pairs[i].sample = work.indices[i];
+        }
+        std::sort(pairs, pairs + numbers,
+                  [](const SortPair &a, const SortPair &b) { return a.value < b.value; });
+        bool distinct = true;
+        for (int i = 1; i < numbers && distinct; i++)
+            distinct = pairs[i].value > pairs[i - 1].value;
+        if (distinct) {
+            for (int i = 0; i < numbers; i++) {
+                work.values[i] = pairs[i].value;
+                work.indices[i] = pairs[i].sample;
+            }
+            return;
+        }
+    }
+    R_qsort_I(work.values, work.indices, 1, numbers);
+}
+
+} // namespace
+
+void presortVariable(const double *x, long xStride, int sampleCount, int *order,
+                     long orderStride, int *rank, long rankStride, const PresortWork &work)
+{
+    // Numbers first, in sample order, then the NaN samples: the sort only
+    // ever sees numbers, and columns without NaN sort exactly as a plain sort
+    // of all samples would.
+    double *values = work.values;
+    int *indices = work.indices;
     int numbers = 0;
     for (int s = 0; s < sampleCount; s++) {
         double v = x[s * xStride];
@@ -23,11 +58,10 @@ void presortVariable(const double *x, long xStride, int sampleCount, int *order,
         }
     }
     int tail = numbers;
-    for (int s = 0; s < sampleCount; s++)
+    for (int s = 0; tail < sampleCount; s++)
         if (!(x[s * xStride] == x[s * xStride]))
             indices[tail++] = s + 1;
-    if (numbers > 1)
-        R_qsort_I(values, indices, 1, numbers);
+    sortNumbers(numbers, work);
     for (int p = 0; p < sampleCount; p++)
         order[p * orderStride] = indices[p];
     if (sampleCount < 2)
@@ -42,27 +76,6 @@ void presortVariable(const double *x, long xStride, int sampleCount, int *order,
         rank[(indices[p] - 1) * rankStride] = current + 1;
 }
 
-void presortColumnMajor(const double *x, int varCount, int sampleCount, int *order, int *rank,
-                        double *block, double *values, int *indices, bool checkInterrupts)
-{
-    const long n = sampleCount;
-    for (int first = 0; first < varCount; first += PRESORT_BLOCK) {
-        int width = varCount - first < PRESORT_BLOCK ? varCount - first : PRESORT_BLOCK;
-        for (long s = 0; s < n; s++) {
-            const double *row = x + s * varCount + first;
-            for (int j = 0; j < width; j++)
-                block[j * n + s] = row[j];
-        }
-        for (int j = 0; j < width; j++) {
-            long v = first + j;
-            presortVariable(block + j * n, 1, sampleCount, order + v * n, 1, rank + v * n, 1,
-                            values, indices);
-        }
-        if (checkInterrupts)
-            R_CheckUserInterrupt();
-    }
-}
-
 } // namespace quill
 
 extern "C" {
@@ -74,9 +87,10 @@ void makeA(matrixdouble *x, matrix *sortOrder, matrix *valueRank)
         return;
     double *values = R_Calloc(n, double);
     int *indices = R_Calloc(n, int);
+    quill::PresortWork work = {values, indices, nullptr};
     for (int v = 0; v < m; v++)
         quill::presortVariable(x->data + v, m, n, sortOrder->data + v, m,
-                               valueRank->data + v, m, values, indices);
+                               valueRank->data + v, m, work);
     R_Free(values);
     R_Free(indices);
 }

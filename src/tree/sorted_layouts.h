@@ -85,8 +85,8 @@ struct PackedLayout {
 void keepColumns(PackedLayout &layout, const int *omega, int varsPerTree);
 void releaseColumns(PackedLayout &layout);
 
-// Fills the kept columns from the column-major master order and ranks (see
-// presortColumnMajor), keeping the samples flagged in inBag in their
+// Fills the kept columns from a column-major master order and ranks (variable
+// v's entries at v * sampleCount, see ColumnStore), keeping the samples flagged in inBag in their
 // ascending order; returns their number.
 int packInBagColumns(PackedLayout &layout, const int *masterOrder, const int *masterRank,
                      int sampleCount, const int *inBag);

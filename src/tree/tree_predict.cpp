@@ -25,7 +25,7 @@ void predictClassTree(double *xPredict, int predictCount, int rowLength, int *ch
     zeroInt(terminalNode, predictCount);
     for (int i = 0; i < predictCount; i++) {
         const double *row = xPredict + static_cast<std::size_t>(i) * rowLength;
-        int k = quill::terminalNodeOf(row, childNode, nodeState, splitValue, splitVar);
+        int k = quill::terminalNodeOf(row, 1, childNode, nodeState, splitValue, splitVar);
         treeClass[i] = terminalClass[k - 1];
         terminalNode[i] = k;
     }
