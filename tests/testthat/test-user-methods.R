@@ -96,3 +96,17 @@ test_that("every plot method draws into a png file", {
     }
     expect_error(plot(f$w, which = 3), "^which: ")
 })
+
+test_that("the quick start demo runs and writes its picture", {
+    dir <- tempfile("demo")
+    dir.create(dir)
+    old <- setwd(dir)
+    on.exit({ setwd(old); unlink(dir, recursive = TRUE) })
+    out <- capture.output(demo("quickstart", package = "quill", ask = FALSE,
+                               echo = FALSE))
+    expect_true(any(grepl("of the 10 informative variables rank among the top 10",
+                          out)))
+    expect_true(any(grepl("Top 15 variables", out)))
+    png <- file.path(dir, "quill-quickstart.png")
+    expect_true(file.exists(png) && file.size(png) > 0)
+})
