@@ -1,0 +1,313 @@
+# Shared fixtures for the reliability tests: argument lists for the raw
+# entry points with every output sized from the counts handed in, a valid
+# small data set, the checks every successful result must pass, and the
+# "refused quickly, session still usable" expectation.
+
+rel_has_native <- function(name) {
+  isTRUE(tryCatch(is.loaded(name, PACKAGE = "quill"), error = function(e) FALSE))
+}
+
+rel_skip_without <- function(name) {
+  skip_if_not(rel_has_native(name), paste("native routine", name, "not built yet"))
+}
+
+rel_skip_without_r <- function(name) {
+  skip_if_not(exists(name, envir = asNamespace("quill"), inherits = FALSE),
+              paste("R function", name, "not written yet"))
+}
+
+rel_fun <- function(name) get(name, envir = asNamespace("quill"), inherits = FALSE)
+
+# Two informative variables and noise, samples in columns (the library's
+# layout): small enough that a call takes milliseconds.
+rel_data <- function(n = 40L, v = 5L, k = 2L, seed = 1L) {
+  old <- if (exists(".Random.seed", globalenv())) get(".Random.seed", globalenv())
+  on.exit(if (!is.null(old)) assign(".Random.seed", old, globalenv()))
+  set.seed(seed)
+  y <- rep_len(seq_len(k), n)
+  x <- matrix(stats::rnorm(v * n), v, n)
+  x[1, ] <- x[1, ] + 2 * y
+  if (v >= 2) x[2, ] <- x[2, ] - y
+  list(x = x, y = as.integer(y), k = as.integer(k))
+}
+
+# Any value may be overridden (as a plain R value); the outputs are sized
+# from the *sane* sizes in `size` so that a count the library ought to
+# refuse never makes it write past our vectors even when it does not.
+rel_agreg_args <- function(x, y, k, treeCount = 3L, iterationCount = 2L,
+                           varsPerTree = 2L, topCount = 2L, nodeCapacity = 15L,
+                           options = c(0L, 1L, 1L, 0L), dims = NULL,
+                           size = list()) {
+  if (is.null(dims)) dims <- c(NROW(x), length(y))
+  sz <- list(n = max(dims[2], length(y), 1), v = max(dims[1], NROW(x), 1),
+             trees = max(treeCount, 1), iters = max(iterationCount, 0),
+             m = max(nodeCapacity, 1))
+  sz[names(size)] <- size
+  keep <- if (length(options) >= 3 && options[3] != 0) sz$trees else 1
+  list(
+    x = as.double(x), dims = as.integer(dims), classLabel = as.integer(y),
+    classCount = as.integer(k), options = as.integer(options),
+    treeCount = as.integer(treeCount), iterationCount = as.integer(iterationCount),
+    stableIteration = -7L, varsPerTree = as.integer(varsPerTree),
+    topCount = as.integer(topCount), nodeCapacity = as.integer(nodeCapacity),
+    treeNodeCount = integer(sz$trees), nodeState = integer(sz$m * keep),
+    splitVar = integer(sz$m * keep), childNode = integer(2 * sz$m * keep),
+    terminalClass = integer(sz$m * keep), splitValue = double(sz$m * keep),
+    treeBagCount = integer(sz$n * sz$trees),
+    meanOobError = double(sz$iters + 1), proba = double(sz$v)
+  )
+}
+
+rel_learn_args <- function(x, y, k, xtest = x, ytest = y, treeCount = 4L,
+                           varsPerTree = 2L, topVarCount = 3L, nodeCapacity = 15L,
+                           classPrior = NULL, voteDivisor = NULL,
+                           varScore = NULL, useClassWeight = 0L,
+                           classWeight = NULL, dims = NULL, testCount = NULL,
+                           size = list()) {
+  if (is.null(dims)) dims <- c(NROW(x), length(y))
+  if (is.null(testCount)) testCount <- length(ytest)
+  ke <- max(k, 2)
+  if (is.null(classPrior)) classPrior <- rep(1, ke)
+  if (is.null(voteDivisor)) voteDivisor <- rep(1, ke)
+  if (is.null(classWeight)) classWeight <- rep(1, ke)
+  if (is.null(varScore)) varScore <- rev(seq_len(max(NROW(x), 1)))
+  sz <- list(n = max(dims[2], length(y), 1), v = max(dims[1], NROW(x), 1),
+             trees = max(treeCount, 1), m = max(nodeCapacity, 1),
+             t = max(testCount, length(ytest), 1), k = max(ke, 2))
+  sz[names(size)] <- size
+  list(
+    x = as.double(x), dims = as.integer(dims), classLabel = as.integer(y),
+    classCount = as.integer(k), treeCount = as.integer(treeCount),
+    varsPerTree = as.integer(varsPerTree), topVarCount = as.integer(topVarCount),
+    classPrior = as.double(classPrior), voteDivisor = as.double(voteDivisor),
+    trainVotes = integer(sz$n * sz$k), nodeCapacity = as.integer(nodeCapacity),
+    treeNodeCount = integer(sz$trees), nodeState = integer(sz$m),
+    splitVar = integer(sz$m), childNode = integer(2 * sz$m),
+    terminalClass = integer(sz$m), splitValue = double(sz$m),
+    testX = as.double(xtest), testLabel = as.integer(ytest),
+    testCount = as.integer(testCount), testVotes = double(sz$t * sz$k),
+    testForestClass = integer(sz$t), trainForestClass = integer(sz$n),
+    testError = double(sz$trees), trainError = double(sz$trees),
+    varScore = as.double(varScore), useClassWeight = as.integer(useClassWeight),
+    classWeight = as.double(classWeight)
+  )
+}
+
+rel_call <- function(entry, args, naok = FALSE)
+  do.call(.C, c(list(entry), args, NAOK = naok, PACKAGE = "quill"))
+
+# --- invariants of a successful result -------------------------------------
+
+# Checks one tree record slice: states 1/-1 on nodes 1..count, 0 above,
+# (count - 1) / 2 internal nodes whose children lie inside the tree.
+rel_tree_problems <- function(state, child, var, cls, count, varCount, classCount) {
+  m <- length(state)
+  p <- character()
+  if (count < 1 || count > m || count %% 2 != 1)
+    return(sprintf("node count %d (capacity %d)", count, m))
+  used <- seq_len(count)
+  if (!all(state[used] %in% c(1L, -1L))) p <- c(p, "state outside 1/-1 in use")
+  if (count < m && any(state[-used] != 0L)) p <- c(p, "state set above node count")
+  internal <- which(state[used] == 1L)
+  if (length(internal) != (count - 1) / 2) p <- c(p, "internal node count")
+  ch <- matrix(child, nrow = 2)
+  if (length(internal) &&
+      (any(ch[, internal] < 2L | ch[, internal] > count) ||
+       any(var[internal] < 1L | var[internal] > varCount)))
+    p <- c(p, "child or split variable out of range")
+  term <- which(state[used] == -1L)
+  if (any(cls[term] < 0L | cls[term] > classCount)) p <- c(p, "terminal class out of range")
+  p
+}
+
+rel_simplex_problems <- function(w, tol = 1e-12) {
+  if (!length(w)) return(character())
+  p <- character()
+  if (anyNA(w) || any(w < 0)) p <- c(p, "negative or missing weight")
+  else if (abs(sum(w) - 1) > min(tol, 0.5)) p <- c(p, sprintf("weights sum to %.17g", sum(w)))
+  p
+}
+
+rel_agreg_problems <- function(a, r) {
+  v <- a$dims[1]; n <- a$dims[2]; tc <- a$treeCount; ic <- a$iterationCount
+  m <- a$nodeCapacity; ke <- max(a$classCount, 2L)
+  p <- rel_simplex_problems(r$proba[seq_len(v)])
+  last <- if (r$stableIteration == -7L) ic else r$stableIteration
+  if (r$stableIteration != -7L && !(r$stableIteration %in% seq_len(ic)))
+    p <- c(p, sprintf("stableIteration %d", r$stableIteration))
+  e <- r$meanOobError
+  if (e[1] != 0) p <- c(p, "meanOobError[0] written")
+  ran <- e[1 + seq_len(last)]
+  if (tc == 0) {  # the mean of no tree errors is 0 / 0
+    if (!all(is.nan(ran))) p <- c(p, "mean OOB error of no trees not NaN")
+  } else if (anyNA(ran) || any(ran < 0 | ran > 1)) p <- c(p, "mean OOB error outside [0, 1]")
+  if (last < ic && any(e[(last + 2):(ic + 1)] != 0)) p <- c(p, "entries after the stop written")
+  if (ic >= 1 && tc >= 1) {
+    cnt <- r$treeNodeCount[seq_len(tc)]
+    if (any(cnt < 3L | cnt > m | cnt %% 2L != 1L)) p <- c(p, "tree node counts")
+    slices <- if (a$options[3] != 0) seq_len(tc) else 1L
+    for (t in slices) {
+      idx <- (t - 1) * m + seq_len(m)
+      count <- if (a$options[3] != 0) cnt[t] else cnt[tc]
+      p <- c(p, rel_tree_problems(r$nodeState[idx], r$childNode[(t - 1) * 2 * m + seq_len(2 * m)],
+                                  r$splitVar[idx], r$terminalClass[idx], count, v, ke))
+    }
+    if (a$options[2] != 0) {
+      bags <- matrix(r$treeBagCount[seq_len(n * tc)], n)
+      if (any(colSums(bags) != n)) p <- c(p, "bag counts do not sum to n")
+    }
+  }
+  unique(p)
+}
+
+rel_learn_problems <- function(a, r) {
+  n <- a$dims[2]; v <- a$dims[1]; tc <- a$treeCount; nt <- a$testCount
+  m <- a$nodeCapacity; ke <- max(a$classCount, 2L)
+  p <- character()
+  if (tc < 1) return(p)
+  cnt <- r$treeNodeCount[seq_len(tc)]
+  if (any(cnt < 3L | cnt > m | cnt %% 2L != 1L)) p <- c(p, "tree node counts")
+  p <- c(p, rel_tree_problems(r$nodeState[seq_len(m)], r$childNode[seq_len(2 * m)],
+                              r$splitVar[seq_len(m)], r$terminalClass[seq_len(m)],
+                              cnt[tc], v, ke))
+  te <- r$testError[seq_len(tc)]
+  if (nt == 0) {
+    if (!all(is.nan(te))) p <- c(p, "test error not NaN without test samples")
+  } else if (anyNA(te) || any(te < 0 | te > 1)) p <- c(p, "test error outside [0, 1]")
+  tr <- r$trainError[seq_len(tc)]
+  if (anyNA(tr) || any(tr < 0 | tr > 1)) p <- c(p, "training error outside [0, 1]")
+  tv <- matrix(r$trainVotes[seq_len(n * ke)], ke)
+  if (any(colSums(tv) != tc)) p <- c(p, "training votes do not sum to the tree count")
+  if (any(!(r$trainForestClass[seq_len(n)] %in% seq_len(ke)))) p <- c(p, "training forest class")
+  if (nt > 0) {
+    sv <- matrix(r$testVotes[seq_len(nt * ke)], ke)
+    if (any(colSums(sv) != tc)) p <- c(p, "test votes do not sum to the tree count")
+    if (any(!(r$testForestClass[seq_len(nt)] %in% seq_len(ke)))) p <- c(p, "test forest class")
+  }
+  unique(p)
+}
+
+# --- refusal -----------------------------------------------------------------
+
+# A refused call must stop with an R error naming its cause, quickly, and
+# leave the session able to run the next, valid call.
+rel_expect_refused <- function(expr, regexp, label, after = NULL) {
+  err <- NULL
+  elapsed <- system.time(err <- tryCatch({ suppressWarnings(force(expr)); NULL },
+                                         error = function(e) e))[["elapsed"]]
+  expect(!is.null(err), sprintf("%s: not refused", label))
+  if (!is.null(err))
+    expect(grepl(regexp, conditionMessage(err), ignore.case = TRUE, perl = TRUE),
+           sprintf("%s: message %s does not match /%s/", label,
+                   encodeString(conditionMessage(err), quote = '"'), regexp))
+  expect(elapsed < 1, sprintf("%s: took %.2f s to refuse", label, elapsed))
+  if (!is.null(after)) {
+    ok <- tryCatch({ after(); TRUE }, error = function(e) conditionMessage(e))
+    expect(isTRUE(ok), sprintf("%s: next valid call failed: %s", label, ok))
+  }
+  invisible(err)
+}
+
+rel_valid_agreg <- function() {
+  d <- rel_data()
+  a <- rel_agreg_args(d$x, d$y, d$k)
+  set.seed(3)
+  r <- rel_call("classAgregTree", a)
+  p <- rel_agreg_problems(a, r)
+  if (length(p)) stop(paste(p, collapse = "; "))
+  invisible(r)
+}
+
+rel_valid_learn <- function() {
+  d <- rel_data()
+  a <- rel_learn_args(d$x, d$y, d$k)
+  set.seed(3)
+  r <- rel_call("classLearn", a)
+  p <- rel_learn_problems(a, r)
+  if (length(p)) stop(paste(p, collapse = "; "))
+  invisible(r)
+}
+
+# --- random degenerate inputs -----------------------------------------------
+
+rel_random_x <- function(v, n) {
+  kind <- sample(c("normal", "ties", "constant", "dup", "huge", "tiny", "mixed"), 1)
+  x <- switch(kind,
+    normal = stats::rnorm(v * n),
+    ties = sample(0:2, v * n, TRUE) + 0,
+    constant = rep(stats::rnorm(1), v * n),
+    dup = rep(stats::rnorm(v * max(1, n %/% 2)), length.out = v * n),
+    huge = sample(c(-1, 1), v * n, TRUE) * .Machine$double.xmax * stats::runif(v * n, 0.5, 1),
+    tiny = sample(c(0, 5e-324, -5e-324, .Machine$double.xmin), v * n, TRUE),
+    mixed = {
+      z <- stats::rnorm(v * n)
+      if (length(z)) z[sample(length(z), max(1, length(z) %/% 3))] <- .Machine$double.xmax
+      z
+    })
+  x <- matrix(x, v, n)
+  if (v >= 2 && stats::runif(1) < 0.3) x[sample(v, 1), ] <- 1  # a constant column
+  x
+}
+
+rel_random_labels <- function(n, k) {
+  kind <- sample(c("all", "tiny", "missing"), 1, prob = c(0.6, 0.25, 0.15))
+  y <- switch(kind,
+    all = sample(rep_len(seq_len(k), n)),
+    tiny = { z <- rep(1L, n); if (n > 1) z[sample(n, 1)] <- k; z },
+    missing = sample(seq_len(k), n, TRUE))
+  as.integer(y)
+}
+
+# Case i of the random tables, rebuilt from its number alone so that a
+# failure can be replayed: set.seed(i) drives the inputs and then the call.
+rel_random_agreg_case <- function(i) {
+  set.seed(100000L + i)
+  wild <- stats::runif(1) < 0.25  # counts anywhere, not only inside the limits
+  v <- sample(1:6, 1); k <- sample(1:4, 1)
+  n <- if (wild) sample(1:14, 1) else sample((max(k, 2) + 1):16, 1)
+  x <- rel_random_x(v, n)
+  y <- if (wild) rel_random_labels(n, k) else c(seq_len(k), sample(seq_len(k), n - k, TRUE))
+  if (!wild && k == 1) { k <- 2L; y[sample(n, 1)] <- 2L }
+  rel_agreg_args(x, y, k,
+                 treeCount = sample(if (wild) 0:3 else 1:3, 1),
+                 iterationCount = sample(0:3, 1),
+                 varsPerTree = if (wild) sample(0:(v + 1), 1) else sample(seq_len(v), 1),
+                 topCount = sample(0:(v + wild), 1),
+                 nodeCapacity = if (wild) sample(c(1L, 2L, 3L, 4L, 5L, 7L, 9L, 31L), 1)
+                                else sample(c(3L, 5L, 7L, 9L, 31L), 1),
+                 options = c(sample(0:3, 1), sample(0:1, 1), sample(0:1, 1), sample(0:2, 1)))
+}
+
+rel_random_learn_case <- function(i) {
+  set.seed(200000L + i)
+  wild <- stats::runif(1) < 0.25
+  v <- sample(1:6, 1); n <- sample(if (wild) 1:14 else 2:16, 1); k <- sample(1:4, 1)
+  nt <- sample(0:6, 1)
+  x <- rel_random_x(v, n); y <- rel_random_labels(n, k)
+  xt <- rel_random_x(v, nt); yt <- sample(seq_len(k), nt, TRUE)
+  ke <- max(k, 2)
+  prior <- switch(sample(3, 1), rep(1, ke), stats::runif(ke), sample(c(0, 1, 2), ke, TRUE))
+  vpt <- if (wild) sample(0:(v + 1), 1) else sample(seq_len(v), 1)
+  rel_learn_args(x, y, k, xtest = xt, ytest = yt,
+                 treeCount = sample(0:4, 1), varsPerTree = vpt,
+                 topVarCount = if (wild) sample(0:(v + 1), 1) else sample(0:v, 1),
+                 nodeCapacity = if (wild) sample(c(1L, 2L, 3L, 4L, 5L, 7L, 9L, 31L), 1)
+                                else sample(c(3L, 5L, 7L, 9L, 31L), 1),
+                 classPrior = prior, voteDivisor = stats::runif(ke, 0.1, 1),
+                 varScore = sample(c(stats::rnorm(v), rep(1, v)), v),
+                 useClassWeight = sample(0:2, 1), classWeight = stats::runif(ke, 0.1, 1))
+}
+
+rel_vmem_capped <- function(below_gb = 20) {
+  lim <- tryCatch(readLines("/proc/self/limits"), error = function(e) character())
+  line <- grep("^Max address space", lim, value = TRUE)
+  if (!length(line)) return(FALSE)
+  soft <- strsplit(trimws(sub("^Max address space", "", line)), "\\s+")[[1]][1]
+  soft != "unlimited" && as.numeric(soft) < below_gb * 2^30
+}
+
+rel_rss_mb <- function() {
+  st <- readLines("/proc/self/status")
+  kb <- as.numeric(sub("^VmRSS:\\s*([0-9]+).*$", "\\1", grep("^VmRSS:", st, value = TRUE)))
+  kb / 1024
+}

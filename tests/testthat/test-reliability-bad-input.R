@@ -1,0 +1,186 @@
+# Bad input handed straight to the .C() entry points. Each case must stop
+# with an R error naming its cause, within a second, and the next valid call
+# in the same session must still work. Outputs are always sized for sane
+# counts, so a case the library failed to refuse cannot write past them.
+
+rel_base <- rel_data(n = 24L, v = 4L, k = 2L, seed = 9L)
+
+# Each case: a label, a regexp for the message and a function that edits a
+# valid argument list.
+rel_agreg_cases <- function() {
+  d <- rel_base
+  with_x <- function(f) function(a) { x <- matrix(a$x, 4); a$x <- as.double(f(x)); a }
+  lab <- function(f) function(a) { a$classLabel <- as.integer(f(a$classLabel)); a }
+  set_ <- function(name, value) function(a) { a[[name]] <- as.integer(value); a }
+  data_ <- function(x, y, k) function(a) {
+    b <- rel_agreg_args(x, y, k)
+    b$dims <- as.integer(c(NROW(x), length(y)))
+    b
+  }
+  list(
+    list("NA in x", "non-finite|NA/NaN/Inf", with_x(function(x) { x[2, 3] <- NA; x })),
+    list("NaN in x", "non-finite|NA/NaN/Inf", with_x(function(x) { x[1, 1] <- NaN; x })),
+    list("Inf in x", "non-finite|NA/NaN/Inf", with_x(function(x) { x[4, 24] <- Inf; x })),
+    list("-Inf in x", "non-finite|NA/NaN/Inf", with_x(function(x) { x[3, 7] <- -Inf; x })),
+    list("label 0", "classLabel.*outside", lab(function(y) { y[5] <- 0L; y })),
+    list("label above classCount", "classLabel.*outside", lab(function(y) { y[24] <- 3L; y })),
+    list("negative label", "classLabel.*outside", lab(function(y) { y[1] <- -1L; y })),
+    list("NA label", "classLabel.*outside|NAs in foreign", lab(function(y) { y[2] <- NA; y })),
+    list("class without samples", "class 3 has no samples", function(a) { a$classCount <- 3L; a }),
+    list("a single class", "class 2 has no samples|single class", function(a) { a$classCount <- 1L; a$classLabel[] <- 1L; a }),
+    list("one sample", "at least 2 samples", data_(d$x[, 1, drop = FALSE], 1L, 1L)),
+    list("two samples for two classes", "single sample|out of bag", data_(d$x[, 1:2], 1:2, 2L)),
+    list("zero samples", "at least 2 samples", function(a) { a$x <- double(0); a$classLabel <- integer(0); a$dims <- c(4L, 0L); a }),
+    list("zero variables", "variables", function(a) { a$x <- double(0); a$dims <- c(0L, 24L); a }),
+    list("varsPerTree 0", "varsPerTree.*at least 1", set_("varsPerTree", 0L)),
+    list("varsPerTree above varCount", "varsPerTree.*exceed", set_("varsPerTree", 5L)),
+    list("topCount above varCount", "topCount.*exceed", set_("topCount", 5L)),
+    list("negative varCount", "varCount.*negative", function(a) { a$dims[1] <- -4L; a }),
+    list("negative sampleCount", "sampleCount.*negative", function(a) { a$dims[2] <- -24L; a }),
+    list("negative classCount", "classCount.*at least 1", set_("classCount", -2L)),
+    list("negative treeCount", "treeCount.*negative", set_("treeCount", -1L)),
+    list("negative iterationCount", "iterationCount.*negative", set_("iterationCount", -1L)),
+    list("negative varsPerTree", "varsPerTree.*at least 1", set_("varsPerTree", -2L)),
+    list("negative topCount", "topCount.*negative", set_("topCount", -1L)),
+    list("negative nodeCapacity", "nodeCapacity.*odd and at least 3", set_("nodeCapacity", -3L)),
+    list("nodeCapacity 0", "nodeCapacity.*odd and at least 3", set_("nodeCapacity", 0L)),
+    list("nodeCapacity 1", "nodeCapacity.*odd and at least 3", set_("nodeCapacity", 1L)),
+    list("nodeCapacity 2", "nodeCapacity.*odd and at least 3", set_("nodeCapacity", 2L)),
+    list("nodeCapacity even", "nodeCapacity.*odd and at least 3", set_("nodeCapacity", 14L)),
+    list("every variable constant", "constant|two different values", with_x(function(x) { x[] <- 1; x })),
+    list("NA count", "treeCount.*negative|NAs in foreign", set_("treeCount", NA))
+  )
+}
+
+rel_learn_cases <- function() {
+  d <- rel_base
+  with_x <- function(f) function(a) { x <- matrix(a$x, 4); a$x <- as.double(f(x)); a }
+  lab <- function(f) function(a) { a$classLabel <- as.integer(f(a$classLabel)); a }
+  set_ <- function(name, value) function(a) { a[[name]] <- value; a }
+  list(
+    list("NA in x", "non-finite|NA/NaN/Inf", with_x(function(x) { x[2, 3] <- NA; x })),
+    list("NaN in x", "non-finite|NA/NaN/Inf", with_x(function(x) { x[1, 1] <- NaN; x })),
+    list("Inf in x", "non-finite|NA/NaN/Inf", with_x(function(x) { x[4, 24] <- Inf; x })),
+    list("-Inf in x", "non-finite|NA/NaN/Inf", with_x(function(x) { x[3, 7] <- -Inf; x })),
+    list("label 0", "classLabel.*outside", lab(function(y) { y[5] <- 0L; y })),
+    list("label above classCount", "classLabel.*outside", lab(function(y) { y[24] <- 3L; y })),
+    list("negative label", "classLabel.*outside", lab(function(y) { y[1] <- -1L; y })),
+    list("test label above classCount", "testLabel.*outside", function(a) { a$testLabel[3] <- 3L; a }),
+    list("test label 0", "testLabel.*outside", function(a) { a$testLabel[1] <- 0L; a }),
+    list("zero samples", "sample|two different values", function(a) { a$x <- double(0); a$classLabel <- integer(0); a$dims <- c(4L, 0L); a }),
+    list("one sample", "sample|two different values", function(a) { a$x <- a$x[1:4]; a$classLabel <- 1L; a$dims <- c(4L, 1L); a }),
+    list("zero variables", "variables", function(a) { a$x <- double(0); a$dims <- c(0L, 24L); a }),
+    list("varsPerTree 0", "varsPerTree.*at least 1", set_("varsPerTree", 0L)),
+    list("varsPerTree above varCount", "varsPerTree.*exceed", set_("varsPerTree", 5L)),
+    list("topVarCount above varCount", "topVarCount.*exceed", set_("topVarCount", 5L)),
+    list("negative varCount", "varCount.*negative", function(a) { a$dims[1] <- -4L; a }),
+    list("negative sampleCount", "sampleCount.*negative", function(a) { a$dims[2] <- -24L; a }),
+    list("negative classCount", "classCount.*at least 1", set_("classCount", -2L)),
+    list("negative treeCount", "treeCount.*negative", set_("treeCount", -1L)),
+    list("negative topVarCount", "topVarCount.*negative", set_("topVarCount", -1L)),
+    list("negative testCount", "testCount.*negative", set_("testCount", -1L)),
+    list("negative nodeCapacity", "nodeCapacity.*odd and at least 3", set_("nodeCapacity", -3L)),
+    list("nodeCapacity 0", "nodeCapacity.*odd and at least 3", set_("nodeCapacity", 0L)),
+    list("nodeCapacity 1", "nodeCapacity.*odd and at least 3", set_("nodeCapacity", 1L)),
+    list("nodeCapacity 2", "nodeCapacity.*odd and at least 3", set_("nodeCapacity", 2L)),
+    list("nodeCapacity even", "nodeCapacity.*odd and at least 3", set_("nodeCapacity", 14L)),
+    list("every variable constant", "constant|two different values", with_x(function(x) { x[] <- 1; x })),
+    list("fixed list of constant variables", "constant|two different values",
+         function(a) {
+           x <- matrix(a$x, 4); x[1:2, ] <- 3; a$x <- as.double(x)
+           a$varScore <- c(4, 3, 2, 1); a$varsPerTree <- 2L; a$topVarCount <- 2L; a
+         }),
+    list("class priors all 0", "classPrior", set_("classPrior", c(0, 0))),
+    list("class priors 0 for every present class", "classPrior",
+         function(a) rel_learn_args(rel_base$x, rel_base$y, 3L, xtest = rel_base$x[, 1:6],
+                                    ytest = rel_base$y[1:6], classPrior = c(0, 0, 5))),
+    list("negative class prior", "classPrior.*non-negative", set_("classPrior", c(-1, 1))),
+    list("class priors all negative", "classPrior.*non-negative", set_("classPrior", c(-1, -2))),
+    list("NaN class prior", "classPrior|NA/NaN/Inf in foreign", set_("classPrior", c(NaN, 1)))
+  )
+}
+
+test_that("classAgregTree refuses every bad input quickly and stays usable", {
+  rel_skip_without("classAgregTree")
+  d <- rel_base
+  # NAOK = TRUE lets NA, NaN and Inf past R's own check, so the library's is tested too.
+  for (case in rel_agreg_cases()) for (naok in c(FALSE, TRUE)) {
+    a <- case[[3]](rel_agreg_args(d$x, d$y, d$k))
+    set.seed(1)
+    rel_expect_refused(rel_call("classAgregTree", a, naok), case[[2]],
+                       paste0("classAgregTree, ", case[[1]], if (naok) " (NAOK)"),
+                       after = rel_valid_agreg)
+  }
+})
+
+test_that("classLearn refuses every bad input quickly and stays usable", {
+  rel_skip_without("classLearn")
+  d <- rel_base
+  for (case in rel_learn_cases()) for (naok in c(FALSE, TRUE)) {
+    a <- case[[3]](rel_learn_args(d$x, d$y, d$k, xtest = d$x[, 1:6], ytest = d$y[1:6]))
+    set.seed(1)
+    rel_expect_refused(rel_call("classLearn", a, naok), case[[2]],
+                       paste0("classLearn, ", case[[1]], if (naok) " (NAOK)"),
+                       after = rel_valid_learn)
+  }
+})
+
+test_that("what classLearn accepts that the weighting run refuses still works", {
+  rel_skip_without("classLearn")
+  d <- rel_base
+  cases <- list(
+    "a single class" = function(a) { a$classCount <- 1L; a$classLabel[] <- 1L; a$testLabel[] <- 1L; a },
+    "a class without samples" = function(a) rel_learn_args(d$x, d$y, 3L, xtest = d$x[, 1:6],
+                                                           ytest = d$y[1:6]),
+    "no test samples" = function(a) { a$testCount <- 0L; a$testX <- double(0); a$testLabel <- integer(0); a },
+    "treeCount 0" = function(a) { a$treeCount <- 0L; a }
+  )
+  for (nm in names(cases)) {
+    a <- cases[[nm]](rel_learn_args(d$x, d$y, d$k, xtest = d$x[, 1:6], ytest = d$y[1:6]))
+    set.seed(4)
+    el <- system.time(r <- tryCatch(rel_call("classLearn", a), error = function(e) e))[["elapsed"]]
+    expect(!inherits(r, "error"), sprintf("%s: refused (%s)", nm,
+                                          if (inherits(r, "error")) conditionMessage(r) else ""))
+    if (!inherits(r, "error")) expect_identical(rel_learn_problems(a, r), character(), label = nm)
+    expect_lt(el, 1)
+  }
+})
+
+test_that("the tree grower never writes a node above its capacity", {
+  rel_skip_without("quill_test_buildtree")
+  rel_skip_without("quill_test_makeA")
+  set.seed(8)
+  v <- 3L; n <- 30L
+  x <- matrix(stats::rnorm(v * n), v, n)
+  y <- rep_len(1:2, n)
+  pre <- .C("quill_test_makeA", as.double(x), c(v, n), sortOrder = integer(n * v),
+            valueRank = integer(n * v), PACKAGE = "quill")
+  pad <- 8L
+  for (m in c(0L, 1L, 2L, 3L, 4L, 6L, 7L)) {
+    slots <- m + pad
+    r <- .C("quill_test_buildtree",
+            sortOrder = pre$sortOrder, valueRank = pre$valueRank, classLabel = as.integer(y),
+            varCount = v, sampleCount = n, classCount = 2L,
+            childNode = rep(-5L, 2 * slots), splitVar = rep(-5L, slots),
+            splitLow = rep(-5L, slots), splitHigh = rep(-5L, slots),
+            giniDecrease = double(v), nodeState = rep(-5L, slots),
+            nodeSpan = rep(-5L, slots), nodeFirstPos = rep(-5L, slots),
+            nodeClassTotal = rep(-5, 2 * slots), classTotal = c(15, 15),
+            moveScratch = integer(n), nodeCapacity = m, goesLeft = integer(n),
+            minNodeSize = 0L, nodeSamples = integer(n), varsPerTree = 3L,
+            splitVarFlag = integer(v), terminalClass = rep(-5L, slots),
+            nodeCount = 0L, sampleWeight = rep(1, n), classTotalRight = double(2),
+            classTotalLeft = double(2), inBagCount = n, omega = 0:2, PACKAGE = "quill")
+    above <- seq_len(slots) > m
+    for (nm in c("splitVar", "splitLow", "splitHigh", "nodeState", "nodeSpan",
+                 "nodeFirstPos", "terminalClass"))
+      expect(all(r[[nm]][above] == -5L),
+             sprintf("capacity %d: %s written above the capacity", m, nm))
+    expect(all(r$childNode[rep(above, each = 2)] == -5L),
+           sprintf("capacity %d: childNode written above the capacity", m))
+    expect(all(r$nodeClassTotal[rep(above, each = 2)] == -5),
+           sprintf("capacity %d: nodeClassTotal written above the capacity", m))
+    expect(r$nodeCount <= m && (r$nodeCount %% 2L == 1L || m == 0L),
+           sprintf("capacity %d: nodeCount %d", m, r$nodeCount))
+  }
+})

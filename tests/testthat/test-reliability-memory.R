@@ -1,0 +1,44 @@
+# The procedures take their work space from R's transient allocator and the
+# presort its buffers from R's checked heap; neither may stay behind, not
+# after a successful call and not after a refused one (an R error jumps out
+# of the native code).
+
+test_that("hundreds of calls, refused ones included, do not grow resident memory", {
+  skip_on_cran()
+  skip_if_not(file.exists("/proc/self/status"), "needs /proc")
+  skip_if(nzchar(Sys.getenv("QUILL_SANITIZER")), "the sanitizer keeps freed memory in quarantine")
+  rel_skip_without("classAgregTree")
+  rel_skip_without("classLearn")
+
+  set.seed(5)
+  v <- 40L; n <- 1500L
+  x <- matrix(stats::rnorm(v * n), v, n)
+  y <- rep_len(1:3, n)
+  x[1, ] <- x[1, ] + y
+  agreg <- rel_agreg_args(x, y, 3L, treeCount = 2L, iterationCount = 1L,
+                          varsPerTree = 3L, topCount = 3L, nodeCapacity = 31L)
+  learn <- rel_learn_args(x, y, 3L, xtest = x[, 1:200], ytest = y[1:200],
+                          treeCount = 2L, varsPerTree = 3L, topVarCount = 6L,
+                          nodeCapacity = 31L)
+  xbad <- x; xbad[v, n] <- NA
+  agreg_bad <- agreg; agreg_bad$x <- as.double(xbad)  # refused after setup work
+  learn_bad <- learn; learn_bad$classPrior <- c(0, 0, 0)
+
+  one_round <- function() {
+    rel_call("classAgregTree", agreg)
+    rel_call("classLearn", learn)
+    try(rel_call("classAgregTree", agreg_bad), silent = TRUE)
+    try(rel_call("classLearn", learn_bad), silent = TRUE)
+    invisible(NULL)
+  }
+  for (i in 1:20) one_round()            # let R's heap settle
+  gc(); gc()
+  before <- rel_rss_mb()
+  rounds <- 100L                          # 400 calls
+  for (i in seq_len(rounds)) one_round()
+  gc(); gc()
+  after <- rel_rss_mb()
+  message(sprintf("resident memory over %d calls: %.1f MB -> %.1f MB (%+.1f MB)",
+                  4L * rounds, before, after, after - before))
+  expect_lt(after - before, 20)
+})
