@@ -29,15 +29,6 @@ checkFlag <- function(value, arg) {
     value
 }
 
-## A numeric vector without NA, NaN or Inf.
-checkFinite <- function(value, arg) {
-    if (!is.numeric(value))
-        argError(arg, "must be a numeric vector")
-    if (any(!is.finite(value)))
-        argError(arg, "must not contain NA, NaN or Inf values")
-    value
-}
-
 ## Turns a numeric matrix or a data frame of numeric columns (samples in
 ## rows) into a double matrix with column names; `V1`, `V2`, ... stand in
 ## for missing names.  `hadNames` tells later steps whether the names came
