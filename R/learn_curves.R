@@ -41,6 +41,8 @@ learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
 
     nt <- test$n
     checkLength(as.double(p) * max(n, nt), "data")
+    checkLength(as.double(max(n, nt)) * K, "vote matrix")
+    checkLength(2 * as.double(node_capacity), "tree record")
     res <- .C("classLearn",
         x = t(d$x),
         dims = c(p, n),
@@ -56,7 +58,7 @@ learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
         treeNodeCount = integer(trees),
         nodeState = integer(node_capacity),
         splitVar = integer(node_capacity),
-        childNode = integer(2L * node_capacity),
+        childNode = integer(2 * node_capacity),
         terminalClass = integer(node_capacity),
         splitValue = double(node_capacity),
         testX = t(test$x),
