@@ -2,8 +2,8 @@
 
 namespace quill {
 
-void RowMajorLayout::partition(int firstPos, int lastPos, int bestVar, int bestSplit,
-                               int *goesLeft, int *nodeSamples) const
+void RowMajorLayout::beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
+                                int *goesLeft, int *nodeSamples) const
 {
     for (int i = 0; i < sampleCount; i++) {
         goesLeft[i] = 0;
@@ -35,33 +35,48 @@ void RowMajorLayout::partition(int firstPos, int lastPos, int bestVar, int bestS
         nodeSamples[p - 1] = split.sample(p);
 }
 
-void PackedLayout::partition(int firstPos, int lastPos, int bestVar, int bestSplit,
-                             int *goesLeft, int *nodeSamples) const
+void PackedLayout::beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
+                              int *goesLeft, int *nodeSamples) const
 {
     const SortedEntry *split = columnEntries(bestVar - 1);
     for (int p = firstPos; p <= bestSplit; p++)
         goesLeft[split[p - 1].sample - 1] = 1;
     for (int p = bestSplit + 1; p <= lastPos; p++)
         goesLeft[split[p - 1].sample - 1] = 0;
-    int leftStart = firstPos - 1;
-    int rightStart = bestSplit;
+    for (int p = firstPos; p <= lastPos; p++)
+        nodeSamples[p - 1] = split[p - 1].sample;
+}
+
+void PackedLayout::finishSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
+                               const int *goesLeft, bool childWaits) const
+{
+    if (!childWaits)
+        return;
+    const SortedEntry *split = columnEntries(bestVar - 1);
+    SortedEntry *leftSide = scratch;
+    SortedEntry *rightSide = scratch + columnLength + 1;
+    const int leftCount = bestSplit - firstPos + 1;
     for (int j = 0; j < keptCount; j++) {
         SortedEntry *entries = columnEntries(keptVars[j]);
         if (entries == split)
             continue; // already left side first, each side in order
-        int left = leftStart, right = rightStart;
+        // Every entry is written to both sides and counted on its own, which
+        // keeps the walk free of hard-to-predict branches.
+        int left = 0, right = 0;
         for (int p = firstPos - 1; p < lastPos; p++) {
             SortedEntry e = entries[p];
-            if (goesLeft[e.sample - 1])
-                scratch[left++] = e;
-            else
-                scratch[right++] = e;
+            int goes = goesLeft[e.sample - 1];
+            leftSide[left] = e;
+            rightSide[right] = e;
+            left += goes;
+            right += 1 - goes;
         }
-        for (int p = firstPos - 1; p < lastPos; p++)
-            entries[p] = scratch[p];
+        SortedEntry *out = entries + firstPos - 1;
+        for (int i = 0; i < leftCount; i++)
+            out[i] = leftSide[i];
+        for (int i = 0; i < right; i++)
+            out[leftCount + i] = rightSide[i];
     }
-    for (int p = firstPos; p <= lastPos; p++)
-        nodeSamples[p - 1] = split[p - 1].sample;
 }
 
 void keepColumns(PackedLayout &layout, const int *omega, int varsPerTree)

@@ -40,9 +40,11 @@ struct RowMajorLayout {
         return c;
     }
     int sampleAt(int variable, int position) const { return column(variable).sample(position); }
-    // Partitions every column of the node; see movedata.
-    void partition(int firstPos, int lastPos, int bestVar, int bestSplit, int *goesLeft,
-                   int *nodeSamples) const;
+    // Partitions every column of the node at once (see movedata): callers of
+    // the exported routines see the whole rearranged order.
+    void beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit, int *goesLeft,
+                    int *nodeSamples) const;
+    void finishSplit(int, int, int, int, const int *, bool) const {}
 };
 
 // A compact working copy of only the columns a tree may split on: each kept
@@ -61,7 +63,7 @@ struct PackedColumn {
 
 struct PackedLayout {
     SortedEntry *entries;    // keptCount columns of columnLength entries
-    SortedEntry *scratch;    // columnLength entries
+    SortedEntry *scratch;    // 2 * (columnLength + 1) entries: left and right sides
     int columnLength;        // room per column: the number of samples
     int *columnOf;           // variable -> kept column, -1 when not kept
     int *keptVars;           // the kept variables, in order of first use
@@ -76,8 +78,14 @@ struct PackedLayout {
         return c;
     }
     int sampleAt(int variable, int position) const { return column(variable).sample(position); }
-    void partition(int firstPos, int lastPos, int bestVar, int bestSplit, int *goesLeft,
-                   int *nodeSamples) const;
+    // Flags the node's samples by side and lists them in the split column's
+    // order, which is already left side first.
+    void beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit, int *goesLeft,
+                    int *nodeSamples) const;
+    // Partitions the other kept columns, only when a child will be searched:
+    // the ranges of leaves are never read again.
+    void finishSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
+                     const int *goesLeft, bool childWaits) const;
 };
 
 // Keeps the distinct variables of omega (columnOf must hold -1 for every

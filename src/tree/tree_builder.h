@@ -133,8 +133,8 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
             giniDecrease[bestVar - 1] += splitDecrease < 0.0 ? 0.0 : splitDecrease;
             tree.splitLow[k - 1] = layout.sampleAt(bestVar - 1, bestSplit);
             tree.splitHigh[k - 1] = layout.sampleAt(bestVar - 1, bestSplit + 1);
-            layout.partition(firstPos, lastPos, bestVar, bestSplit, work.goesLeft,
-                             work.nodeSamples);
+            layout.beginSplit(firstPos, lastPos, bestVar, bestSplit, work.goesLeft,
+                              work.nodeSamples);
             int leftEnd = bestSplit;
             int left = created + 1;
             work.nodeFirstPos[left - 1] = firstPos;
@@ -142,6 +142,9 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
             work.nodeFirstPos[left] = leftEnd + 1;
             work.nodeSpan[left] = lastPos - leftEnd;
             detail::settleChildren(tree, work, in, left, firstPos, leftEnd, lastPos);
+            bool childWaits = tree.nodeState[left - 1] == NODE_WAITING ||
+                              tree.nodeState[left] == NODE_WAITING;
+            layout.finishSplit(firstPos, lastPos, bestVar, bestSplit, work.goesLeft, childWaits);
             tree.childNode[2 * (k - 1)] = left;
             tree.childNode[2 * (k - 1) + 1] = left + 1;
             tree.nodeState[k - 1] = NODE_INTERNAL;

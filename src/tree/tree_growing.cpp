@@ -29,7 +29,7 @@ void movedata(int *sortOrder, int *moveScratch, int *varCount, int *sampleCount,
               int *bestSplit, int *leftEnd)
 {
     quill::RowMajorLayout layout = {sortOrder, nullptr, *varCount, *sampleCount, moveScratch};
-    layout.partition(*firstPos, *lastPos, *bestVar, *bestSplit, goesLeft, nodeSamples);
+    layout.beginSplit(*firstPos, *lastPos, *bestVar, *bestSplit, goesLeft, nodeSamples);
     *leftEnd = *bestSplit;
 }
 
