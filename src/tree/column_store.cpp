@@ -35,7 +35,7 @@ ColumnStore makeColumnStore(const double *x, int varCount, int sampleCount, cons
     store.sorted = transient<int>(V, true);
     store.work.values = transient<double>(n, false);
     store.work.indices = transient<int>(n, false);
-    store.work.pairs = transient<SortPair>(n, false);
+    store.work.pairs = transient<SortPair>(2 * n, false);
     for (long first = 0; first < V; first += TRANSPOSE_BLOCK) {
         long width = V - first < TRANSPOSE_BLOCK ? V - first : TRANSPOSE_BLOCK;
         for (long s = 0; s < n; s++) {

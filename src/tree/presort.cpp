@@ -1,4 +1,4 @@
-#include <algorithm>
+#include <cstring>
 #include <R_ext/Memory.h>
 #include <R_ext/RS.h>
 #include <R_ext/Utils.h>
@@ -8,6 +8,40 @@
 namespace quill {
 
 namespace {
+
+// Maps a number to an unsigned key with the same order, so that a radix
+// sort can order the numbers without comparisons.
+inline unsigned long long orderedKey(double value)
+{
+    unsigned long long bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const unsigned long long sign = 1ULL << 63;
+    return (bits & sign) ? ~bits : bits | sign;
+}
+
+// Stable least-significant-digit radix sort of count pairs, a byte at a
+// time; a byte that all keys share is skipped. Leaves the result in pairs,
+// using the count pairs after them as the second buffer.
+void radixSort(SortPair *pairs, int count)
+{
+    SortPair *from = pairs, *to = pairs + count;
+    for (int shift = 0; shift < 64; shift += 8) {
+        int histogram[257] = {0};
+        for (int i = 0; i < count; i++)
+            histogram[((from[i].key >> shift) & 0xFF) + 1]++;
+        if (histogram[((from[0].key >> shift) & 0xFF) + 1] == count)
+            continue;
+        for (int d = 0; d < 256; d++)
+            histogram[d + 1] += histogram[d];
+        for (int i = 0; i < count; i++)
+            to[histogram[(from[i].key >> shift) & 0xFF]++] = from[i];
+        SortPair *swap = from;
+        from = to;
+        to = swap;
+    }
+    if (from != pairs)
+        std::memcpy(pairs, from, static_cast<size_t>(count) * sizeof(SortPair));
+}
 
 // The order of equal values is R's quicksort's and part of the results.
 // Where a variable has no equal values, its ascending order is unique, so a
@@ -19,18 +53,24 @@ void sortNumbers(int numbers, const PresortWork &work)
     if (work.pairs) {
         SortPair *pairs = work.pairs;
         for (int i = 0; i < numbers; i++) {
-            pairs[i].value = work.values[i];
-            pairs[i].sample = work.indices[i];
+            pairs[i].key = orderedKey(work.values[i]);
+            pairs[i].sample = i;
         }
-        std::sort(pairs, pairs + numbers,
-                  [](const SortPair &a, const SortPair &b) { return a.value < b.value; });
+        radixSort(pairs, numbers);
         bool distinct = true;
         for (int i = 1; i < numbers && distinct; i++)
-            distinct = pairs[i].value > pairs[i - 1].value;
+            distinct = work.values[pairs[i].sample] > work.values[pairs[i - 1].sample];
         if (distinct) {
+            // pairs[].sample holds positions in the unsorted vectors.
+            SortPair *sorted = pairs + numbers;
             for (int i = 0; i < numbers; i++) {
-                work.values[i] = pairs[i].value;
-                work.indices[i] = pairs[i].sample;
+                sorted[i].key = static_cast<unsigned long long>(work.indices[pairs[i].sample]);
+                std::memcpy(&sorted[i].key, &work.values[pairs[i].sample], sizeof(double));
+                sorted[i].sample = work.indices[pairs[i].sample];
+            }
+            for (int i = 0; i < numbers; i++) {
+                std::memcpy(&work.values[i], &sorted[i].key, sizeof(double));
+                work.indices[i] = sorted[i].sample;
             }
             return;
         }

@@ -3,10 +3,10 @@
 
 namespace quill {
 
-// Work vectors of one variable's presort, n entries each. pairs may be null:
-// then R's quicksort orders every variable.
+// Work vectors of one variable's presort, n entries each (pairs 2 n). pairs
+// may be null: then R's quicksort orders every variable.
 struct SortPair {
-    double value;
+    unsigned long long key; // the value's bits, ordered as the values are
     int sample;
 };
 struct PresortWork {
