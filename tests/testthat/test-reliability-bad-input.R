@@ -184,3 +184,19 @@ test_that("the tree grower never writes a node above its capacity", {
            sprintf("capacity %d: nodeCount %d", m, r$nodeCount))
   }
 })
+
+test_that("classLearn refuses weighted samples that no variable separates, quickly", {
+  rel_skip_without("classLearn")
+  # Only class 1 carries weight and every variable just repeats the label,
+  # so no split ever leaves weight on both sides. The call can tell from the
+  # data; bounded attempts alone make the refusal grow with the sample count.
+  n <- 20000L; v <- 10L
+  y <- rep_len(1:2, n)
+  a <- rel_learn_args(matrix(rep(y, each = v), v) + 0, y, 2L, xtest = matrix(0, v, 5),
+                      ytest = rep(1L, 5), treeCount = 2L, varsPerTree = 2L, topVarCount = 5L,
+                      classPrior = c(1, 0))
+  set.seed(1)
+  rel_expect_refused(rel_call("classLearn", a), "classPrior|weight|split",
+                     "classLearn, no variable separates the weighted samples",
+                     after = rel_valid_learn)
+})

@@ -1,23 +1,69 @@
-# A user who presses Ctrl-C during a long weighting run must get the
-# prompt back at once, with a session that still works and whose random
-# stream and results are not poisoned by the aborted call.
+# A user who presses Ctrl-C during a long run must get the prompt back at
+# once, with a session that still works and whose random stream and results
+# are not poisoned by the aborted call.
 
-test_that("an interrupted classAgregTree run ends quickly and leaves the session sound", {
+rel_interrupt_session <- function() {
   skip_on_cran()
   skip_if_not_installed("callr")
   skip_if(nzchar(Sys.getenv("QUILL_SANITIZER")), "interrupt timing is meaningless under a sanitizer")
-  rel_skip_without("classAgregTree")
-
   lib <- dirname(find.package("quill"))
   rs <- callr::r_session$new(callr::r_session_options(libpath = c(lib, .libPaths())),
                              wait = TRUE)
-  on.exit(rs$close(), add = TRUE)
   rs$run(function() invisible(loadNamespace("quill")))
+  rs
+}
 
+# Starts `long` in the session, interrupts it once it is inside the native
+# call and returns the seconds from the interrupt to the session's answer.
+rel_interrupt_latency <- function(rs, long, label) {
   marker <- tempfile("quill-running-")
-  # Big enough that the run lasts far longer than the test waits; small
-  # trees so that the gap between two interrupt checks is short.
-  rs$call(function(marker) {
+  rs$call(long, args = list(marker = marker))
+  deadline <- Sys.time() + 20
+  while (!file.exists(marker) && Sys.time() < deadline) Sys.sleep(0.02)
+  expect_true(file.exists(marker))
+  Sys.sleep(1)  # well inside the native call by now
+  expect_equal(rs$get_state(), "busy")
+  t0 <- Sys.time()
+  rs$interrupt()
+  state <- rs$poll_process(5000)
+  res <- rs$read()
+  latency <- as.double(difftime(Sys.time(), t0, units = "secs"))
+  message(sprintf("interrupt latency of %s: %.3f s", label, latency))
+  expect_equal(state, "ready")
+  expect_null(res$result)
+  expect_match(conditionMessage(res$error), "interrupt")
+  expect_lt(latency, 2)
+  expect_equal(rs$run(function() 1 + 1), 2)
+  latency
+}
+
+# A small seeded run, the same in the interrupted session and a fresh one.
+rel_small_runs <- function() {
+  loadNamespace("quill")
+  set.seed(2024)
+  v <- 6L; n <- 30L
+  x <- matrix(stats::rnorm(v * n), v, n)
+  y <- rep_len(1:2, n)
+  x[2, ] <- x[2, ] + 2 * y
+  agreg <- .C("classAgregTree", as.double(x), c(v, n), as.integer(y), 2L,
+              c(2L, 1L, 1L, 0L), 4L, 6L, 0L, 2L, 2L, 15L, integer(4),
+              integer(60), integer(60), integer(120), integer(60), double(60),
+              integer(n * 4), double(7), double(v), PACKAGE = "quill")
+  learn <- .C("classLearn", as.double(x), c(v, n), as.integer(y), 2L, 5L, 2L, 4L,
+              c(1, 1), c(1, 1), integer(2 * n), 15L, integer(5), integer(15), integer(15),
+              integer(30), integer(15), double(15), as.double(x[, 1:10]), as.integer(y[1:10]),
+              10L, double(20), integer(10), integer(n), double(5), double(5),
+              as.double(6:1), 0L, c(1, 1), PACKAGE = "quill")
+  list(agreg, learn, .Random.seed)
+}
+
+test_that("an interrupted classAgregTree run ends quickly and leaves the session sound", {
+  rs <- rel_interrupt_session()
+  on.exit(rs$close(), add = TRUE)
+  rel_skip_without("classAgregTree")
+  # Far longer than the test waits; small trees, so that the gap between
+  # two interrupt checks is short.
+  rel_interrupt_latency(rs, function(marker) {
     set.seed(11)
     v <- 300L; n <- 600L
     x <- matrix(stats::rnorm(v * n), v, n)
@@ -30,41 +76,29 @@ test_that("an interrupted classAgregTree run ends quickly and leaves the session
     writeLines("started", marker)
     do.call(.C, c(list("classAgregTree"), args, PACKAGE = "quill"))
     "finished"
-  }, args = list(marker = marker))
+  }, "classAgregTree")
+  expect_identical(rs$run(rel_small_runs),
+                   callr::r(rel_small_runs, libpath = c(dirname(find.package("quill")), .libPaths())))
+})
 
-  deadline <- Sys.time() + 20
-  while (!file.exists(marker) && Sys.time() < deadline) Sys.sleep(0.02)
-  expect_true(file.exists(marker))
-  Sys.sleep(1)  # well inside the native call by now
-  expect_equal(rs$get_state(), "busy")
-
-  t0 <- Sys.time()
-  rs$interrupt()
-  state <- rs$poll_process(5000)
-  res <- rs$read()
-  latency <- as.double(difftime(Sys.time(), t0, units = "secs"))
-  message(sprintf("interrupt latency of classAgregTree: %.3f s", latency))
-  expect_equal(state, "ready")
-  expect_null(res$result)
-  expect_match(conditionMessage(res$error), "interrupt")
-  expect_lt(latency, 2)
-
-  # The session answers, and a seeded run there matches a fresh session.
-  expect_equal(rs$run(function() 1 + 1), 2)
-  small <- function() {
-    loadNamespace("quill")
-    set.seed(2024)
-    v <- 6L; n <- 30L
+test_that("an interrupted classLearn run ends quickly and leaves the session sound", {
+  rs <- rel_interrupt_session()
+  on.exit(rs$close(), add = TRUE)
+  rel_skip_without("classLearn")
+  rel_interrupt_latency(rs, function(marker) {
+    set.seed(12)
+    v <- 200L; n <- 2000L; tc <- 2000000L
     x <- matrix(stats::rnorm(v * n), v, n)
     y <- rep_len(1:2, n)
-    x[2, ] <- x[2, ] + 2 * y
-    r <- .C("classAgregTree", as.double(x), c(v, n), as.integer(y), 2L,
-            c(2L, 1L, 1L, 0L), 4L, 6L, 0L, 2L, 2L, 15L, integer(4),
-            integer(60), integer(60), integer(120), integer(60), double(60),
-            integer(n * 4), double(7), double(v), PACKAGE = "quill")
-    list(r, .Random.seed)
-  }
-  after <- rs$run(small)
-  fresh <- callr::r(small, libpath = c(lib, .libPaths()))
-  expect_identical(after, fresh)
+    x[1, ] <- x[1, ] + y
+    writeLines("started", marker)
+    .C("classLearn", as.double(x), c(v, n), as.integer(y), 2L, tc, 5L, 50L,
+       c(1, 1), c(1, 1), integer(2 * n), 63L, integer(tc), integer(63), integer(63),
+       integer(126), integer(63), double(63), as.double(x), as.integer(y), n,
+       double(2 * n), integer(n), integer(n), double(tc), double(tc),
+       as.double(v:1), 0L, c(1, 1), PACKAGE = "quill")
+    "finished"
+  }, "classLearn")
+  expect_identical(rs$run(rel_small_runs),
+                   callr::r(rel_small_runs, libpath = c(dirname(find.package("quill")), .libPaths())))
 })

@@ -21,24 +21,41 @@ test_that("hundreds of calls, refused ones included, do not grow resident memory
                           treeCount = 2L, varsPerTree = 3L, topVarCount = 6L,
                           nodeCapacity = 31L)
   xbad <- x; xbad[v, n] <- NA
-  agreg_bad <- agreg; agreg_bad$x <- as.double(xbad)  # refused after setup work
+  agreg_bad <- agreg; agreg_bad$x <- as.double(xbad)  # refused by the library's own scan
   learn_bad <- learn; learn_bad$classPrior <- c(0, 0, 0)
 
+  agreg_bad_naok <- agreg_bad
+  # Refused only after its bounded attempts: every variable follows the
+  # class, and only class 1 carries weight.
+  yl <- rep_len(1:3, 150)
+  learn_bad_late <- rel_learn_args(matrix(rep(yl, each = 4), 4) + 0, yl, 3L, treeCount = 2L,
+                                   varsPerTree = 2L, topVarCount = 4L, classPrior = c(1, 0, 0))
+  users <- exists("learn_weights", asNamespace("quill")) && exists("learn_curves", asNamespace("quill"))
+  ux <- t(x[, 1:300]); uy <- factor(y[1:300])
+  calls <- 0L
   one_round <- function() {
     rel_call("classAgregTree", agreg)
     rel_call("classLearn", learn)
-    try(rel_call("classAgregTree", agreg_bad), silent = TRUE)
+    try(rel_call("classAgregTree", agreg_bad_naok, naok = TRUE), silent = TRUE)
     try(rel_call("classLearn", learn_bad), silent = TRUE)
+    try(rel_call("classLearn", learn_bad_late), silent = TRUE)
+    calls <<- calls + 5L
+    if (users) {
+      rel_fun("learn_weights")(ux, uy, trees = 2, iterations = 2, verbose = FALSE)
+      rel_fun("learn_curves")(ux, uy, ux[1:50, ], uy[1:50], score = seq_len(v), trees = 2)
+      try(rel_fun("learn_weights")(ux, uy, trees = -1), silent = TRUE)
+      calls <<- calls + 3L
+    }
     invisible(NULL)
   }
   for (i in 1:20) one_round()            # let R's heap settle
   gc(); gc()
   before <- rel_rss_mb()
-  rounds <- 100L                          # 400 calls
-  for (i in seq_len(rounds)) one_round()
+  calls <- 0L
+  for (i in seq_len(60)) one_round()     # 300 to 480 calls
   gc(); gc()
   after <- rel_rss_mb()
   message(sprintf("resident memory over %d calls: %.1f MB -> %.1f MB (%+.1f MB)",
-                  4L * rounds, before, after, after - before))
+                  calls, before, after, after - before))
   expect_lt(after - before, 20)
 })

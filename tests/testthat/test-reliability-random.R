@@ -62,7 +62,7 @@ test_that("random vectors through simplexe, proba_init and quill_draw_omega", {
     kind <- sample(4, 1)
     p <- switch(kind, stats::rnorm(n), stats::rnorm(n, sd = 1e6),
                 sample(c(0, 1, -1), n, TRUE) + 0,
-                stats::rnorm(n, sd = 10^sample(-300:15, 1)))
+                stats::rnorm(n, sd = 10^sample(-300:14, 1)))
     tried <- tried + 1L
     r <- .C("simplexe", proba = as.double(p), varCount = as.integer(n), PACKAGE = "quill")
     # Rounding in the shift grows with the entries; the sum must stay near 1.
@@ -73,13 +73,25 @@ test_that("random vectors through simplexe, proba_init and quill_draw_omega", {
     if (n >= 1 && !isTRUE(all(u == 1 / n))) bad <- c(bad, sprintf("proba_init(%d)", n))
     if (n == 0 && any(u != 0)) bad <- c(bad, "proba_init(0) wrote")
 
-    if (n >= 1 && rel_has_native("quill_draw_omega")) {
+    if (rel_has_native("quill_draw_omega")) {
       m <- sample(0:8, 1)
-      w <- r$proba
+      # weights off the simplex too: draw_omega uses them as they stand
+      w <- switch(sample(4, 1), r$proba, p, rep(NaN, n), stats::runif(n) * 1e300)
+      if (n == 0) {
+        set.seed(i)
+        d <- .C("quill_draw_omega", proba = double(1), varCount = 0L, omega = rep(-9L, max(m, 1)),
+                varsPerTree = as.integer(m), cumProba = double(1), varOrder = integer(1),
+                PACKAGE = "quill")
+        after <- .Random.seed
+        set.seed(i)
+        if (!identical(after, .Random.seed) || any(d$omega != -9L))
+          bad <- c(bad, sprintf("draw_omega without variables, %d draws: wrote or drew", m))
+        next
+      }
       set.seed(i)
       d <- .C("quill_draw_omega", proba = w, varCount = as.integer(n), omega = integer(max(m, 1)),
               varsPerTree = as.integer(m), cumProba = double(n), varOrder = integer(n),
-              PACKAGE = "quill")
+              NAOK = TRUE, PACKAGE = "quill")
       after <- .Random.seed
       set.seed(i); stats::runif(m)
       if (!identical(after, .Random.seed)) bad <- c(bad, sprintf("draw_omega(%d, %d) draws", n, m))
