@@ -31,6 +31,15 @@ lit_random_data <- function(V, n, constant = TRUE) {
   x
 }
 
+# Makes most variables constant but keeps the given ones able to split, so
+# that trees on a drawn list often find no split and are grown again.
+lit_mostly_constant <- function(x, keep) {
+  for (v in setdiff(seq_len(nrow(x)), keep))
+    if (runif(1) < 0.8) x[v, ] <- round(rnorm(1), 1)
+  for (v in keep) if (length(unique(x[v, ])) < 2L) x[v, ] <- rnorm(ncol(x))
+  x
+}
+
 # Labels 1..K with every class present (n >= K).
 lit_random_labels <- function(n, K) {
   y <- sample(K, n, replace = TRUE)
@@ -58,6 +67,7 @@ lit_random_tree_input <- function(seed, V = sample(1:6, 1), n = sample(1:30, 1),
   restricted <- lit_modA(presorted$sortOrder, V, n, inBag)
   w <- lit_random_weights(n)
   if (runif(1) < 0.3) w[] <- 1
+  if (runif(1) < 0.1) w[runif(n) < 0.7] <- 0
   w[inBag == 0L] <- 0
   classTotal <- double(K)
   for (s in which(inBag == 1L)) classTotal[y[s]] <- classTotal[y[s]] + w[s]
@@ -101,14 +111,19 @@ lit_random_classForest_case <- function(seed, wide = FALSE) {
   n <- if (wide) sample(20:40, 1) else sample((K + 1L):30, 1)
   x <- lit_random_data(V, n, constant = runif(1) < 0.3)
   y <- lit_random_labels(n, K)
+  proba <- switch(sample(3, 1), rep(1 / V, V), lit_simplexe(rnorm(V) / 4 + 1 / V),
+                  lit_simplexe(runif(V)))
+  # no zero weights: a variable that can never be drawn makes no case
+  proba <- lit_simplexe((proba + 1 / V) / 2)
   options <- c(sample(c(0L, 1L, 2L), 1), sample(0:1, 1), sample(0:1, 1),
                sample(c(0L, 1L, 1L, 2L), 1))
   treeCount <- sample(1:4, 1)
   varsPerTree <- if (wide) 5L else sample(V, 1)
+  if (!wide && V >= 3L && runif(1) < 0.35) {
+    x <- lit_mostly_constant(x, which.max(proba))
+    varsPerTree <- 1L
+  }
   M <- lit_odd_capacity()
-  proba <- switch(sample(3, 1), rep(1 / V, V), lit_simplexe(rnorm(V) / 4 + 1 / V),
-                  lit_simplexe(runif(V)))
-  if (any(proba == 0)) proba <- lit_simplexe(proba + 1 / V)
   iteration <- sample(1:3, 1)
   gradient <- if (runif(1) < 0.5) double(V) else runif(V) / 1000
   lit_classForest_args(x, y, K, options, treeCount, varsPerTree, M, proba,
@@ -150,6 +165,7 @@ lit_random_classLearn_case <- function(seed, wide = FALSE) {
   varScore <- switch(sample(3, 1), rnorm(V), round(runif(V), 1), rep(1, V))
   reach <- lit_revsort(as.double(varScore), seq_len(V) - 1L)$ib
   reach <- reach[seq_len(if (drawn) topVarCount else varsPerTree)] + 1L
+  if (drawn && runif(1) < 0.4) x <- lit_mostly_constant(x, reach[length(reach)])
   if (all(apply(x[reach, , drop = FALSE], 1, function(r) length(unique(r)) < 2L)))
     x[reach[1], ] <- rnorm(n)
   prior <- sample(c(0.5, 1, 1, 2, 1 / 3), K, TRUE)
