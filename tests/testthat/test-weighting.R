@@ -1,5 +1,12 @@
 run_forest <- function(args, seed = 1L) run_seeded("quill_test_classForest", args, seed)
 
+run_agreg <- function(args, seed = 1L) {
+  out <- NULL
+  text <- console_text(out <- run_seeded("classAgregTree", args, seed))
+  out$text <- text
+  out
+}
+
 # Out-of-bag error of stored tree t, recomputed from its bag counts.
 stored_tree_error <- function(out, x, label, t, useClassWeight = 0L) {
   n <- ncol(x)
@@ -138,6 +145,89 @@ test_that("keepAllTrees 0 keeps the last tree of the same forest; keepBagCounts 
   expect_identical(last$treeBagCount, a$treeBagCount)
 })
 
+test_that("every accepted bootstrap sample holds every class and leaves a sample out", {
+  # One sample of class 3 among 20: about a third of all draws miss it.
+  label <- c(rep(1L, 10), rep(2L, 9), 3L)
+  set.seed(14)
+  x <- rbind(label + rnorm(20), rnorm(20))
+  a <- forest_args(x, label, options = c(0L, 1L, 1L, 0L), treeCount = 12L, varsPerTree = 2L)
+  out <- run_forest(a, 15L)
+  bags <- matrix(out$treeBagCount, 20)
+  expect_true(all(bags[20, ] > 0))
+  expect_true(all(colSums(bags == 0L) > 0))
+  expect_true(all(colSums(bags) == 20L))
+  expect_identical(out$classFrequency, c(0.5, 0.45, 0.05))
+})
+
+test_that("bootstrap trees stop splitting at the smallest class total", {
+  # One variable, so every node's list is known; nodes are followed through
+  # the stored trees by dropping the in-bag samples down them.
+  d <- make_data(60, 1, K = 2L, informative = 1L, seed = 31, digits = 1)
+  M <- 127L
+  a <- forest_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 6L,
+                   varsPerTree = 1L, nodeCapacity = M, proba = 1)
+  out <- run_forest(a, 32L)
+  for (t in 1:6) {
+    bag <- out$treeBagCount[(t - 1L) * 60L + 1:60]
+    w <- bag * 0.5
+    minNode <- floor(min(tapply(w, d$label, sum)))
+    base <- (t - 1L) * M
+    st <- out$nodeState[base + seq_len(M)]
+    span <- integer(M)
+    pops <- matrix(0, M, 2)
+    vals <- vector("list", M)
+    for (s in which(bag > 0L)) {
+      node <- 1L
+      repeat {
+        span[node] <- span[node] + 1L
+        pops[node, d$label[s]] <- pops[node, d$label[s]] + w[s]
+        vals[[node]] <- c(vals[[node]], d$x[1, s])
+        if (st[node] == -1L) break
+        node <- if (d$x[1, s] <= out$splitValue[base + node]) {
+          out$childNode[2L * (base + node) - 1L]
+        } else {
+          out$childNode[2L * (base + node)]
+        }
+      }
+    }
+    info <- paste("tree", t, "minNodeSize", minNode)
+    kids <- seq_len(out$treeNodeCount[t])[-1]
+    small_or_pure <- span[kids] <= minNode | pops[kids, 1] == 0 | pops[kids, 2] == 0
+    expect_true(all(st[kids][small_or_pure] == -1L), info = info)
+    open <- kids[!small_or_pure & st[kids] == -1L]
+    expect_true(all(vapply(vals[open], function(v) length(unique(v)) == 1L, TRUE)), info = info)
+    expect_true(any(!small_or_pure & st[kids] == 1L) || out$treeNodeCount[t] == 3L, info = info)
+  }
+})
+
+test_that("each driver iteration is one forest, a step of 1 / (i + 1) and the projection", {
+  d <- make_data(40, 5, K = 2L, informative = 2L, seed = 23)
+  V <- 5L
+  set.seed(60)
+  p <- rep(1 / V, V)
+  g <- double(V)
+  meanErr <- double(4)
+  for (i in 1:3) {
+    a <- forest_args(d$x, d$label, options = c(0L, 0L, 0L, 0L), treeCount = 4L,
+                     varsPerTree = 3L, iteration = i, proba = p, gradient = g,
+                     meanOobError = meanErr)
+    it <- qcall("quill_test_classForest", a) # continues the random stream
+    g <- it$gradient
+    meanErr <- it$meanOobError
+    p <- .C("simplexe", p - g / (i + 1), V, PACKAGE = "quill")[[1]]
+  }
+  state <- .Random.seed
+  agg <- run_agreg(agreg_args(d$x, d$label, options = c(0L, 0L, 0L, 0L), treeCount = 4L,
+                              iterationCount = 3L, varsPerTree = 3L, topCount = 2L), 60L)
+  expect_identical(agg$proba, p)
+  expect_identical(agg$meanOobError, meanErr)
+  expect_identical(agg$rngState, state)
+  for (f in c("treeNodeCount", "nodeState", "splitVar", "childNode", "terminalClass",
+              "splitValue")) {
+    expect_identical(agg[[f]], it[[f]], info = f)
+  }
+})
+
 test_that("a forest is reproducible from the seed and changes with it", {
   d <- make_data(40, 3, K = 2L, seed = 6)
   a <- forest_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 4L, varsPerTree = 2L)
@@ -157,13 +247,6 @@ test_that("no tree: the slot becomes NaN and the gradient stays", {
 })
 
 # ---- the driver ---------------------------------------------------------------
-
-run_agreg <- function(args, seed = 1L) {
-  out <- NULL
-  text <- console_text(out <- run_seeded("classAgregTree", args, seed))
-  out$text <- text
-  out
-}
 
 progress_text <- function(checks) {
   paste0(vapply(seq_len(nrow(checks)), function(i) {
