@@ -103,3 +103,83 @@ test_that("random vectors through simplexe, proba_init and quill_draw_omega", {
   message(sprintf("weight vector routines: %d random inputs, %d problems", tried, length(bad)))
   expect_identical(head(bad, 10), character())
 })
+
+test_that("the presort orders degenerate columns and ranks them densely", {
+  rel_skip_without("quill_test_makeA")
+  # Signed zeros, subnormals, the largest doubles and ties everywhere: the
+  # order must follow the values and equal values must share one rank.
+  special <- c(-0, 0, 5e-324, -5e-324, .Machine$double.xmin, -.Machine$double.xmax,
+               .Machine$double.xmax, 1, -1, 1 + .Machine$double.eps, -1e-300)
+  tried <- 0L; bad <- character()
+  for (i in seq_len(600)) {
+    set.seed(300000L + i)
+    v <- sample(1:4, 1); n <- sample(1:30, 1)
+    x <- if (i %% 3 == 0) matrix(sample(special, v * n, TRUE), v, n)
+         else if (i %% 3 == 1) {  # tie-free, signs and magnitudes mixed
+           pool <- unique(c(special[-1], stats::rnorm(v * n) * 10^sample(-300:300, v * n, TRUE)))
+           matrix(sample(pool, v * n), v, n)
+         }
+         else rel_random_x(v, n)
+    tried <- tried + 1L
+    r <- .C("quill_test_makeA", as.double(x), c(v, n), sortOrder = integer(n * v),
+            valueRank = integer(n * v), PACKAGE = "quill")
+    for (j in seq_len(v)) {
+      ord <- r$sortOrder[(seq_len(n) - 1L) * v + j]
+      rk <- r$valueRank[(seq_len(n) - 1L) * v + j]
+      vals <- x[j, ]
+      if (!identical(sort(ord), seq_len(n))) { bad <- c(bad, sprintf("case %d var %d: order not a permutation", i, j)); next }
+      if (any(diff(vals[ord]) < 0)) bad <- c(bad, sprintf("case %d var %d: values out of order", i, j))
+      if (n >= 2 && !identical(rk, match(vals, sort(unique(vals)))))  # one sample: not written
+        bad <- c(bad, sprintf("case %d var %d: ranks not dense", i, j))
+    }
+  }
+  message(sprintf("presort: %d random matrices, %d problems", tried, length(bad)))
+  expect_identical(head(bad, 10), character())
+})
+
+rel_separable_case <- function(values, cut) {
+  n <- length(values)
+  y <- ifelse(values <= cut, 1L, 2L)
+  x <- matrix(values, 1, n)
+  rel_learn_args(x, y, 2L, xtest = x, ytest = y, treeCount = 1L, varsPerTree = 1L,
+                 topVarCount = 1L, nodeCapacity = 2L * n + 1L, varScore = 1)
+}
+
+test_that("a single separable variable of any sign and magnitude is learnt exactly", {
+  rel_skip_without("classLearn")
+  # The internal presort decides which neighbours a split may separate; a
+  # misordered column would leave impure leaves on separable data.
+  tried <- 0L; bad <- character()
+  for (i in seq_len(400)) {
+    set.seed(400000L + i)
+    n <- sample(4:40, 1)
+    values <- unique(stats::rnorm(n) * 10^sample(-300:300, n, TRUE))
+    if (i %% 4 == 0) values <- c(values, -0)  # a signed zero among them
+    values <- unique(values)
+    cut <- sort(values)[sample(length(values) - 1L, 1)]
+    a <- rel_separable_case(values, cut)
+    tried <- tried + 1L
+    r <- rel_call("classLearn", a)
+    if (r$trainError[1] != 0 || r$testError[1] != 0)
+      bad <- c(bad, sprintf("case %d: training error %g, test error %g", i, r$trainError[1],
+                            r$testError[1]))
+  }
+  message(sprintf("separable data: %d cases, %d problems", tried, length(bad)))
+  expect_identical(head(bad, 10), character())
+})
+
+test_that("a split between two huge values gets a finite threshold", {
+  rel_skip_without("classLearn")
+  # (a + b) * 0.5 overflows to Inf once a + b passes the largest double, and
+  # every sample then goes left (or right). a * 0.5 + b * 0.5 rounds the same
+  # wherever the halves stay in the normal range.
+  big <- .Machine$double.xmax
+  for (values in list(c(0.6, 0.7, 0.8, 0.9) * big, -c(0.6, 0.7, 0.8, 0.9) * big)) {
+    a <- rel_separable_case(values, sort(values)[2])
+    r <- rel_call("classLearn", a)
+    internal <- r$nodeState == 1L
+    expect(all(is.finite(r$splitValue[internal])),
+           sprintf("thresholds %s", paste(format(r$splitValue[internal]), collapse = ", ")))
+    expect_identical(r$trainError[1], 0)
+  }
+})
