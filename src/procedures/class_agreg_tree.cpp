@@ -68,14 +68,14 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
 {
     using namespace quill;
     const int V = dims[0], n = dims[1];
+    requireCount(V, "varCount");
+    requireCount(n, "sampleCount");
     requireAtLeast(*classCount, 1, "classCount");
     const int K = *classCount == 1 ? 2 : *classCount;
     const int iterations = *iterationCount;
     requireCount(iterations, "iterationCount");
     requireCount(*topCount, "topCount");
     requireAtMost(*topCount, V, "topCount", "the number of variables");
-    requireCount(V, "varCount");
-    requireCount(n, "sampleCount");
     int *classSize = workArray<int>(K);
     // The procedure's own copy of the data, checked for non-finite values as
     // it is made; one presort of it serves every iteration.
@@ -110,6 +110,7 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
     int *previousRanking = workArray<int>(V);
     int *currentRanking = workArray<int>(V);
     int *marks = workArray<int>(V);
+    double *projectionInput = workArray<double>(V);
 
     proba_init(proba, dims);
     for (int i = 0; i <= iterations; i++)
@@ -128,7 +129,7 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
         runWeightingIteration(run, trees, i);
         for (int j = 0; j < V; j++)
             proba[j] = proba[j] - run.gradient[j] / (i + 1);
-        projectOntoSimplex(proba, V);
+        projectOntoSimplex(proba, V, projectionInput);
         if (i == 1) // the first check compares with the weights after one step
             rankByWeight(proba, V, rankingWeights, previousRanking);
         if (!checks)

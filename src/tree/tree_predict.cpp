@@ -1,3 +1,4 @@
+#include <cmath>
 #include "quill.h"
 #include "tree/tree_predict.h"
 
@@ -13,7 +14,12 @@ void Xtranslate(double *x, int varCount, int /*nodeCapacity*/, int /*sampleCount
         std::size_t v = static_cast<std::size_t>(splitVar[k] - 1);
         double low = x[static_cast<std::size_t>(splitLow[k] - 1) * varCount + v];
         double high = x[static_cast<std::size_t>(splitHigh[k] - 1) * varCount + v];
-        splitValue[k] = (low + high) * 0.5;
+        double midpoint = (low + high) * 0.5;
+        // Two values near the largest double overflow their sum, and an
+        // infinite threshold would send every sample left.
+        if (!std::isfinite(midpoint) && std::isfinite(low) && std::isfinite(high))
+            midpoint = low * 0.5 + high * 0.5;
+        splitValue[k] = midpoint;
     }
 }
 

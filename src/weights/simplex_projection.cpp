@@ -1,3 +1,6 @@
+#include <cmath>
+#include <cstring>
+#include <R_ext/Memory.h>
 #include "quill.h"
 #include "weights/simplex_projection.h"
 
@@ -32,12 +35,8 @@ bool clipAndRedistribute(double *values, int count)
     return false;
 }
 
-} // namespace
-
-void projectOntoSimplex(double *values, int count)
+void michelotProjection(double *values, int count)
 {
-    if (count < 1)
-        return;
     double sum = 0.0;
     for (int i = 0; i < count; i++)
         sum += values[i];
@@ -49,9 +48,52 @@ void projectOntoSimplex(double *values, int count)
     }
 }
 
+bool onSimplex(const double *values, int count)
+{
+    double sum = 0.0;
+    for (int i = 0; i < count; i++) {
+        if (!(values[i] >= 0.0) || !std::isfinite(values[i]))
+            return false;
+        sum += values[i];
+    }
+    return std::fabs(sum - 1.0) <= 1e-8;
+}
+
+} // namespace
+
+void projectOntoSimplex(double *values, int count, double *saved)
+{
+    if (count < 1)
+        return;
+    std::memcpy(saved, values, static_cast<size_t>(count) * sizeof(double));
+    michelotProjection(values, count);
+    if (onSimplex(values, count))
+        return;
+    // Entries far above 1 make the shift lose every digit (1e17 comes back as
+    // 0). The projection does not change when a constant is taken from every
+    // entry, and an entry 1 or more below the largest projects to 0, so the
+    // entries are brought near 0 first and the rest clamped to -2.
+    double largest = saved[0];
+    for (int i = 0; i < count; i++) {
+        if (!std::isfinite(saved[i]))
+            return; // no projection of non-finite input
+        if (saved[i] > largest)
+            largest = saved[i];
+    }
+    for (int i = 0; i < count; i++) {
+        double relative = saved[i] - largest;
+        values[i] = relative < -2.0 ? -2.0 : relative;
+    }
+    michelotProjection(values, count);
+}
+
 } // namespace quill
 
 extern "C" void simplexe(double *proba, int *varCount)
 {
-    quill::projectOntoSimplex(proba, *varCount);
+    int count = *varCount;
+    if (count < 1)
+        return;
+    double *saved = reinterpret_cast<double *>(R_alloc(count, sizeof(double)));
+    quill::projectOntoSimplex(proba, count, saved);
 }
