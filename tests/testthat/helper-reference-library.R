@@ -167,3 +167,11 @@ lit_quill_loaded <- function() {
                  error = function(e) FALSE)
   isTRUE(ok)
 }
+
+# One expectation per case: the whole result (and the seed it leaves), with
+# the names of the differing parts in the message.
+lit_expect_same <- function(got, expected, info) {
+  testthat::expect_identical(
+    got, expected,
+    info = paste(info, "differs in:", paste(lit_differing(got, expected), collapse = " ")))
+}

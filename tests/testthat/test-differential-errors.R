@@ -15,11 +15,12 @@ test_that("oobTree and oobTreeWeight equal the literal rates", {
     treeIndex <- sample(slots, 1) - 1L
     cw <- switch(sample(3, 1), rep(0.25, K), runif(K), 1 / (K * sample(1:9, K)))
     info <- paste("seed", seed)
-    expect_identical(lit_lib_ops$oobTree(n, y, tc, inBag, errorRate, treeIndex),
-                     lit_oobTree(n, y, tc, inBag, errorRate, treeIndex), info = info)
-    expect_identical(lit_lib_ops$oobTreeWeight(n, y, tc, inBag, errorRate, treeIndex, cw),
-                     lit_oobTreeWeight(n, y, tc, inBag, errorRate, treeIndex, cw),
-                     info = info)
+    lit_expect_same(
+      list(plain = lit_lib_ops$oobTree(n, y, tc, inBag, errorRate, treeIndex),
+           weighted = lit_lib_ops$oobTreeWeight(n, y, tc, inBag, errorRate, treeIndex, cw)),
+      list(plain = lit_oobTree(n, y, tc, inBag, errorRate, treeIndex),
+           weighted = lit_oobTreeWeight(n, y, tc, inBag, errorRate, treeIndex, cw)),
+      info)
   }
 })
 
@@ -62,7 +63,7 @@ test_that("TestSetError and inbagError equal the literal vote and rate", {
                            e$forestClass, e$count, e$K, e$treeNumber,
                            e$errorRate, e$voteDivisor, e$useClassWeight,
                            e$classWeight))
-    expect_identical(libTest, refTest, info = paste(info, "TestSetError"))
+    lit_expect_same(libTest, refTest, paste(info, "TestSetError"))
     refTrain <- lit_seeded(seed, function()
       lit_forestError(e$votes, e$treeClass, e$classLabel, e$forestClass,
                       e$count, e$K, e$treeNumber, e$errorRate, e$voteDivisor,
@@ -71,6 +72,6 @@ test_that("TestSetError and inbagError equal the literal vote and rate", {
       lit_lib_ops$inbagError(e$count, e$K, e$classLabel, e$votes, e$errorRate,
                          e$forestClass, e$voteDivisor, e$treeClass,
                          e$treeNumber, e$useClassWeight, e$classWeight))
-    expect_identical(libTrain, refTrain, info = paste(info, "inbagError"))
+    lit_expect_same(libTrain, refTrain, paste(info, "inbagError"))
   }
 })

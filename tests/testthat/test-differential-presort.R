@@ -13,9 +13,7 @@ test_that("makeA equals one quicksort per variable with dense ranks", {
               sortOrder = rep(-1L, n * V), valueRank = junk,
               PACKAGE = "quill", NAOK = TRUE)
     ref <- lit_makeA(x, V, n, junk)
-    info <- paste("seed", seed)
-    expect_identical(lib$sortOrder, ref$sortOrder, info = info)
-    expect_identical(lib$valueRank, ref$valueRank, info = info)
+    lit_expect_same(lib[c("sortOrder", "valueRank")], ref, paste("seed", seed))
   }
 })
 
@@ -35,8 +33,6 @@ test_that("modA equals the stable compaction of every column", {
     lib <- .C("quill_test_modA", sortOrder = so, as.integer(c(V, n)), as.integer(inBag),
               inBagCount = -1L, PACKAGE = "quill", NAOK = TRUE)
     ref <- lit_modA(so, V, n, inBag)
-    info <- paste("seed", seed)
-    expect_identical(lib$sortOrder, ref$sortOrder, info = info)
-    expect_identical(lib$inBagCount, ref$inBagCount, info = info)
+    lit_expect_same(lib[c("sortOrder", "inBagCount")], ref, paste("seed", seed))
   }
 })

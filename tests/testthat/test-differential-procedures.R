@@ -1,72 +1,87 @@
 # The three procedures against their literal references: every vector they
 # write, the lines they print and .Random.seed.
 
-expect_same_args <- function(lib, ref, what) {
-  expect_identical(lib, ref, info = paste(what, "differs in:",
-                                          paste(lit_differing(lib, ref), collapse = " ")))
+# Runs classAgregTree with its printed lines captured.
+lit_run_agreg <- function(seed, a, run) {
+  lit_seeded(seed, function() {
+    lines <- capture.output(r <- run(a))
+    list(args = r, output = lines)
+  })
+}
+
+# Work vectors with junk in them: classForest must zero what it relies on,
+# and whatever it leaves alone must come back as it was.
+lit_with_junk <- function(a) {
+  work <- c("classFrequency", "classTotalLeft", "classTotalRight",
+            "nodeClassTotal", "classTotal", "sampleWeight", "splitHigh",
+            "splitLow", "nodeSpan", "nodeFirstPos", "inBag", "terminalNode",
+            "moveScratch", "nodeSamples", "splitVarFlag", "treeClass",
+            "classSize", "goesLeft", "sortOrder", "bagSortOrder", "valueRank",
+            "omega", "cumProba", "varOrder", "bagCount", "classWeight",
+            "treeError", "giniDecrease", "treeNodeCount", "nodeState",
+            "splitVar", "childNode", "terminalClass", "splitValue")
+  for (nm in work) {
+    k <- length(a[[nm]])
+    a[[nm]] <- if (is.integer(a[[nm]])) sample(-9:-1, k, TRUE) else runif(k, -9, -1)
+  }
+  # only the iteration's own slot (which the driver hands in at 0) is touched
+  slot <- a$iteration + 1L
+  a$meanOobError[-slot] <- runif(length(a$meanOobError) - 1L)
+  a
 }
 
 test_that("classForest equals one literal weighting iteration", {
   skip_if_not(lit_has_entry("quill_test_classForest"))
-  for (seed in 1:40) {
+  for (seed in 1:100) {
     a <- lit_random_classForest_case(seed)
+    if (seed %% 2 == 0) a <- lit_with_junk(a)
     lib <- lit_seeded(seed, function() lit_lib_classForest(a))
     ref <- lit_seeded(seed, function() lit_classForest(a))
-    expect_same_args(lib$value, ref$value, paste("seed", seed))
-    expect_identical(lib$seed, ref$seed, info = paste("seed", seed))
+    lit_expect_same(lib, ref, paste("seed", seed))
   }
 })
 
 test_that("classAgregTree without checks equals the literal driver", {
   skip_if_not(lit_has_entry("classAgregTree"))
-  for (seed in 1:25) {
+  for (seed in 1:60) {
     a <- lit_random_classAgregTree_case(seed)
     a$options[1] <- 0L
-    lines <- NULL
-    lib <- lit_seeded(seed, function() {
-      lines <<- capture.output(r <- lit_lib_classAgregTree(a))
-      r
-    })
+    lib <- lit_run_agreg(seed, a, lit_lib_classAgregTree)
     ref <- lit_seeded(seed, function() lit_classAgregTree(a))
-    expect_same_args(lib$value, ref$value$args, paste("seed", seed))
-    expect_identical(lines, character(0), info = paste("seed", seed))
-    expect_identical(lib$seed, ref$seed, info = paste("seed", seed))
+    lit_expect_same(lib, ref, paste("seed", seed))
+    expect_identical(lib$value$output, character(0))
   }
 })
 
 test_that("classAgregTree with stability checks prints and stops as the literal driver", {
   skip_if_not(lit_has_entry("classAgregTree"))
   stops <- 0L
-  for (seed in 101:130) {
+  for (seed in 101:180) {
     a <- lit_random_classAgregTree_case(seed)
     if (a$options[1] == 0L) a$options[1] <- 1L
-    lines <- NULL
-    lib <- lit_seeded(seed, function() {
-      lines <<- capture.output(r <- lit_lib_classAgregTree(a))
-      r
-    })
+    lib <- lit_run_agreg(seed, a, lit_lib_classAgregTree)
     ref <- lit_seeded(seed, function() lit_classAgregTree(a))
-    expect_same_args(lib$value, ref$value$args, paste("seed", seed))
-    expect_identical(lines, ref$value$output, info = paste("seed", seed))
-    expect_identical(lib$value$stableIteration, ref$value$args$stableIteration,
-                     info = paste("seed", seed))
-    expect_identical(lib$seed, ref$seed, info = paste("seed", seed))
+    lit_expect_same(lib, ref, paste("seed", seed))
     stops <- stops + (ref$value$args$stableIteration != a$stableIteration)
   }
-  expect_gt(stops, 0L)
+  # early stops and full runs both occur
+  expect_gt(stops, 10L)
+  expect_lt(stops, 70L)
 })
 
 test_that("classLearn equals the literal fixed-ranking procedure", {
   skip_if_not(lit_has_entry("classLearn"))
-  drawn <- 0L
-  for (seed in 1:50) {
+  kinds <- NULL
+  for (seed in 1:120) {
     a <- lit_random_classLearn_case(seed)
     lib <- lit_seeded(seed, function() lit_lib_classLearn(a))
     ref <- lit_seeded(seed, function() lit_classLearn(a))
-    expect_same_args(lib$value, ref$value, paste("seed", seed))
-    expect_identical(lib$seed, ref$seed, info = paste("seed", seed))
-    drawn <- drawn + (a$topVarCount > a$varsPerTree)
+    lit_expect_same(lib, ref, paste("seed", seed))
+    kinds <- rbind(kinds, c(drawn = a$topVarCount > a$varsPerTree,
+                            oneClass = a$classCount == 1L,
+                            noTest = a$testCount == 0L,
+                            weighted = a$useClassWeight == 1L))
   }
-  expect_gt(drawn, 5L)
-  expect_lt(drawn, 45L)
+  # drawn and fixed lists, one class, no test set, both error rules
+  expect_true(all(colSums(kinds) > 5) && all(colSums(!kinds) > 5))
 })

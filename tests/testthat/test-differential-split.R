@@ -35,10 +35,7 @@ test_that("findbestsplit equals the literal search", {
                         a$classTotalRight, a$classTotalLeft, a$omega))
     expected <- a
     expected[names(ref$value)] <- ref$value
-    info <- paste("seed", seed, "differs in:",
-                  paste(lit_differing(lib$value, expected), collapse = " "))
-    expect_identical(lib$value, expected, info = info)
-    expect_identical(lib$seed, ref$seed, info = paste("seed", seed))
+    lit_expect_same(lib, list(value = expected, seed = ref$seed), paste("seed", seed))
     splits <- splits + (ref$value$noSplit == 0L)
   }
   # the cases must exercise both outcomes

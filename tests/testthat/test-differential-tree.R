@@ -10,10 +10,7 @@ test_that("buildtree equals the literal growth", {
     a <- lit_buildtree_args(ti)
     lib <- lit_seeded(seed, function() lit_lib_buildtree(a))
     ref <- lit_seeded(seed, function() do.call(lit_buildtree, a))
-    info <- paste("seed", seed, "differs in:",
-                  paste(lit_differing(lib$value, ref$value), collapse = " "))
-    expect_identical(lib$value, ref$value, info = info)
-    expect_identical(lib$seed, ref$seed, info = paste("seed", seed))
+    lit_expect_same(lib, ref, paste("seed", seed))
     shapes <- c(shapes, ref$value$nodeCount)
   }
   # one-node trees, full trees at capacity, and everything between
@@ -28,10 +25,34 @@ test_that("buildtree stops at small and even capacities as the literal growth", 
     a <- lit_buildtree_args(ti, minNodeSize = 0L)
     lib <- lit_seeded(seed, function() lit_lib_buildtree(a))
     ref <- lit_seeded(seed, function() do.call(lit_buildtree, a))
-    info <- paste("seed", seed, "capacity", capacity, "differs in:",
-                  paste(lit_differing(lib$value, ref$value), collapse = " "))
-    expect_identical(lib$value, ref$value, info = info)
-    expect_identical(lib$seed, ref$seed, info = paste("seed", seed))
+    lit_expect_same(lib, ref, paste("seed", seed, "capacity", capacity))
+  }
+})
+
+test_that("movedata equals the literal stable partition", {
+  skip_if_not(lit_has_entry("movedata"))
+  for (seed in 1:300) {
+    ti <- lit_random_tree_input(seed, n = sample(2:30, 1))
+    m <- ti$restricted$inBagCount
+    if (m < 2L) next
+    set.seed(seed)
+    firstPos <- if (runif(1) < 0.5) 1L else sample(m - 1L, 1)
+    lastPos <- if (runif(1) < 0.5) m else firstPos + sample(m - firstPos, 1)
+    bestSplit <- firstPos + sample(lastPos - firstPos, 1) - 1L
+    bestVar <- sample(ti$V, 1)
+    n <- ti$n
+    a <- list(sortOrder = ti$restricted$sortOrder,
+              moveScratch = sample(-9:-1, n, TRUE), varCount = ti$V,
+              sampleCount = n, firstPos = firstPos, lastPos = lastPos,
+              goesLeft = sample(-9:-1, n, TRUE),
+              nodeSamples = sample(-9:-1, n, TRUE), bestVar = bestVar,
+              bestSplit = bestSplit, leftEnd = -1L)
+    a <- lapply(a, as.integer)
+    lib <- do.call(.C, c(list("movedata"), a, list(PACKAGE = "quill")))
+    ref <- do.call(lit_movedata, a[setdiff(names(a), "leftEnd")])
+    expected <- a
+    expected[names(ref)] <- ref
+    lit_expect_same(lib, expected, paste("seed", seed))
   }
 })
 
@@ -102,12 +123,8 @@ test_that("a whole tree grows and predicts as the chain of references", {
                                                  weights, omega, M,
                                                  minNodeSize, xPredict))
     info <- paste("seed", seed)
-    for (part in names(ref$value))
-      expect_identical(lib$value[[part]], ref$value[[part]],
-                       info = paste(info, part, paste(lit_differing(lib$value[[part]],
-                                                                ref$value[[part]]),
-                                                      collapse = " ")))
-    expect_identical(lib$seed, ref$seed, info = info)
+    lit_expect_same(c(lib$value, list(seed = lib$seed)),
+                    c(ref$value, list(seed = ref$seed)), info)
     # thresholds met exactly: every internal node's own value goes left
     tree <- ref$value$tree
     internal <- which(tree$nodeState == 1L)

@@ -16,9 +16,17 @@ test_that("the revsort port orders ties as R's sample() does", {
     expected_seed <- .Random.seed
     set.seed(seed + 10000)
     got <- lit_draw_omega(p, m)
-    expect_identical(got$omega + 1L, expected, info = paste("seed", seed))
-    expect_identical(.Random.seed, expected_seed, info = paste("seed", seed))
+    expect_identical(list(got$omega + 1L, .Random.seed),
+                     list(expected, expected_seed), info = paste("seed", seed))
   }
+})
+
+test_that("proba_init is the uniform start", {
+  skip_if_not(lit_has_entry("proba_init"))
+  for (V in c(1L, 2L, 3L, 7L, 300L))
+    expect_identical(.C("proba_init", proba = rep(-1, V), V, PACKAGE = "quill")$proba,
+                     lit_proba_init(V))
+  expect_identical(.C("proba_init", proba = 5, 0L, PACKAGE = "quill")$proba, 5)
 })
 
 random_proba <- function() {
@@ -53,16 +61,14 @@ test_that("draw_omega equals the literal draw, draw for draw", {
                 sample(c(0, 0.25, 0.5), n, TRUE),
                 runif(n))
     m <- sample(0:12, 1)
-    lib <- lit_seeded(seed, function()
-      .C("quill_draw_omega", as.double(p), as.integer(n),
-         omega = rep(-1L, m), as.integer(m), cumProba = rep(-1, n),
-         varOrder = rep(-1L, n), PACKAGE = "quill"))
+    lib <- lit_seeded(seed, function() {
+      r <- .C("quill_draw_omega", as.double(p), as.integer(n),
+              omega = rep(-1L, m), as.integer(m), cumProba = rep(-1, n),
+              varOrder = rep(-1L, n), PACKAGE = "quill")
+      r[c("omega", "cumProba", "varOrder")]
+    })
     ref <- lit_seeded(seed, function() lit_draw_omega(p, m))
-    info <- paste("seed", seed)
-    expect_identical(lib$value$omega, ref$value$omega, info = info)
-    expect_identical(lib$value$cumProba, ref$value$cumProba, info = info)
-    expect_identical(lib$value$varOrder, ref$value$varOrder, info = info)
-    expect_identical(lib$seed, ref$seed, info = info)
+    lit_expect_same(lib, ref, paste("seed", seed))
   }
 })
 
