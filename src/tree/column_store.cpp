@@ -1,4 +1,8 @@
 #include <cmath>
+#include <cstdint>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #include <R_ext/Error.h>
 #include <R_ext/Memory.h>
 #include <R_ext/Utils.h>
@@ -8,11 +12,32 @@ namespace quill {
 
 namespace {
 
+void adviseHugePages(void *start, long bytes);
+
 template <class T>
 T *transient(long count, bool zeroed)
 {
     long n = count > 0 ? count : 1;
-    return reinterpret_cast<T *>(zeroed ? S_alloc(n, sizeof(T)) : R_alloc(n, sizeof(T)));
+    T *memory = reinterpret_cast<T *>(zeroed ? S_alloc(n, sizeof(T)) : R_alloc(n, sizeof(T)));
+    if (!zeroed)
+        adviseHugePages(memory, n * static_cast<long>(sizeof(T)));
+    return memory;
+}
+
+// Large work arrays are touched page by page as the run goes; on Linux,
+// asking for huge pages saves most of the page faults that this costs.
+void adviseHugePages(void *start, long bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const uintptr_t page = 4096;
+    uintptr_t first = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+    uintptr_t last = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
+    if (bytes >= (4L << 20) && last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)start;
+    (void)bytes;
+#endif
 }
 
 // Variables are copied a block at a time, so that R's sample-major data is

@@ -20,21 +20,30 @@ inline unsigned long long orderedKey(double value)
 }
 
 // Stable least-significant-digit radix sort of count pairs, a byte at a
-// time; a byte that all keys share is skipped. Leaves the result in pairs,
-// using the count pairs after them as the second buffer.
+// time; the counts of all eight bytes come from one pass, and a byte that
+// all keys share is skipped. Leaves the result in pairs, using the count
+// pairs after them as the second buffer.
 void radixSort(SortPair *pairs, int count)
 {
+    int histogram[8][256] = {};
+    for (int i = 0; i < count; i++) {
+        unsigned long long key = pairs[i].key;
+        for (int b = 0; b < 8; b++)
+            histogram[b][(key >> (8 * b)) & 0xFF]++;
+    }
     SortPair *from = pairs, *to = pairs + count;
-    for (int shift = 0; shift < 64; shift += 8) {
-        int histogram[257] = {0};
-        for (int i = 0; i < count; i++)
-            histogram[((from[i].key >> shift) & 0xFF) + 1]++;
-        if (histogram[((from[0].key >> shift) & 0xFF) + 1] == count)
+    for (int b = 0; b < 8; b++) {
+        int *counts = histogram[b];
+        if (counts[(pairs[0].key >> (8 * b)) & 0xFF] == count)
             continue;
-        for (int d = 0; d < 256; d++)
-            histogram[d + 1] += histogram[d];
+        int start = 0;
+        for (int d = 0; d < 256; d++) {
+            int c = counts[d];
+            counts[d] = start;
+            start += c;
+        }
         for (int i = 0; i < count; i++)
-            to[histogram[(from[i].key >> shift) & 0xFF]++] = from[i];
+            to[counts[(from[i].key >> (8 * b)) & 0xFF]++] = from[i];
         SortPair *swap = from;
         from = to;
         to = swap;
@@ -61,17 +70,16 @@ void sortNumbers(int numbers, const PresortWork &work)
         for (int i = 1; i < numbers && distinct; i++)
             distinct = work.values[pairs[i].sample] > work.values[pairs[i - 1].sample];
         if (distinct) {
-            // pairs[].sample holds positions in the unsorted vectors.
-            SortPair *sorted = pairs + numbers;
+            // pairs[].sample holds positions in the unsorted vectors; the
+            // second half of pairs is free again for the permuted copy.
+            double *sortedValues = reinterpret_cast<double *>(pairs + numbers);
+            int *sortedIndices = reinterpret_cast<int *>(sortedValues + numbers);
             for (int i = 0; i < numbers; i++) {
-                sorted[i].key = static_cast<unsigned long long>(work.indices[pairs[i].sample]);
-                std::memcpy(&sorted[i].key, &work.values[pairs[i].sample], sizeof(double));
-                sorted[i].sample = work.indices[pairs[i].sample];
+                sortedValues[i] = work.values[pairs[i].sample];
+                sortedIndices[i] = work.indices[pairs[i].sample];
             }
-            for (int i = 0; i < numbers; i++) {
-                std::memcpy(&work.values[i], &sorted[i].key, sizeof(double));
-                work.indices[i] = sorted[i].sample;
-            }
+            std::memcpy(work.values, sortedValues, static_cast<size_t>(numbers) * sizeof(double));
+            std::memcpy(work.indices, sortedIndices, static_cast<size_t>(numbers) * sizeof(int));
             return;
         }
     }
