@@ -49,13 +49,19 @@ test_that("hundreds of calls, refused ones included, do not grow resident memory
     invisible(NULL)
   }
   for (i in 1:20) one_round()            # let R's heap settle
-  gc(); gc()
-  before <- rel_rss_mb()
+  # Batches of equal work: a leak grows every batch by the same amount,
+  # while the allocator's one-time growth (glibc raises its mmap threshold
+  # after large frees) settles after the first.
+  rss <- numeric(4)
   calls <- 0L
-  for (i in seq_len(60)) one_round()     # 300 to 480 calls
-  gc(); gc()
-  after <- rel_rss_mb()
-  message(sprintf("resident memory over %d calls: %.1f MB -> %.1f MB (%+.1f MB)",
-                  calls, before, after, after - before))
-  expect_lt(after - before, 20)
+  for (b in 1:4) {
+    if (b > 1) for (i in seq_len(25)) one_round()
+    gc(); gc()
+    rss[b] <- rel_rss_mb()
+  }
+  growth <- diff(rss)
+  message(sprintf("resident memory over %d calls in 3 batches: %.1f MB -> %.1f MB (batches %s MB)",
+                  calls, rss[1], rss[4], paste(sprintf("%+.1f", growth), collapse = ", ")))
+  expect_lt(rss[4] - rss[2], 20)  # the last two batches, 400 calls
+  expect_lt(min(growth), 2)       # a leak shows in every batch
 })
