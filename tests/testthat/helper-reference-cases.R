@@ -117,7 +117,7 @@ lit_random_classForest_case <- function(seed, wide = FALSE) {
   proba <- lit_simplexe((proba + 1 / V) / 2)
   options <- c(sample(c(0L, 1L, 2L), 1), sample(0:1, 1), sample(0:1, 1),
                sample(c(0L, 1L, 1L, 2L), 1))
-  treeCount <- sample(1:4, 1)
+  treeCount <- sample(c(0L, 1:4), 1, prob = c(0.05, rep(0.95 / 4, 4)))
   varsPerTree <- if (wide) 5L else sample(V, 1)
   if (!wide && V >= 3L && runif(1) < 0.35) {
     x <- lit_mostly_constant(x, which.max(proba))
@@ -140,7 +140,8 @@ lit_random_classAgregTree_case <- function(seed, wide = FALSE) {
   options <- c(sample(c(0L, 0L, 1L, 2L, 3L, -2L), 1), sample(0:1, 1),
                sample(0:1, 1), sample(c(0L, 1L, 2L), 1))
   iterationCount <- if (wide) sample(1:3, 1) else sample(0:6, 1)
-  lit_classAgregTree_args(x, y, K, options, treeCount = sample(1:3, 1),
+  lit_classAgregTree_args(x, y, K, options,
+                      treeCount = sample(0:3, 1, prob = c(0.05, 0.95 / 3, 0.95 / 3, 0.95 / 3)),
                       iterationCount = iterationCount,
                       varsPerTree = if (wide) 5L else sample(V, 1),
                       topCount = if (wide) sample(0:5, 1) else sample(0:V, 1),
@@ -175,6 +176,6 @@ lit_random_classLearn_case <- function(seed, wide = FALSE) {
                   voteDivisor = sample(c(1, 0.5, 0.75, 1 / 3), K, TRUE),
                   nodeCapacity = lit_odd_capacity(), testX = testX,
                   testLabel = testLabel, varScore = varScore,
-                  useClassWeight = sample(c(0L, 1L), 1),
+                  useClassWeight = sample(c(0L, 1L, 1L, 2L), 1),
                   classWeight = runif(K))
 }

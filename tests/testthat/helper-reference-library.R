@@ -175,3 +175,12 @@ lit_expect_same <- function(got, expected, info) {
     got, expected,
     info = paste(info, "differs in:", paste(lit_differing(got, expected), collapse = " ")))
 }
+
+# With no tree to grow, classForest may still prepare per-call work space (the
+# draw's sorted weights, the split flags) that no output depends on; those
+# work vectors are then left out of the comparison.
+lit_forest_result <- function(r) {
+  a <- r$value
+  if (a$treeCount == 0L) a[c("cumProba", "varOrder", "splitVarFlag")] <- NULL
+  list(value = a, seed = r$seed)
+}

@@ -23,7 +23,8 @@ test_that("classForest equals the composition of the exported routines", {
     a <- lit_random_classForest_case(seed, wide = wide)
     lib <- lit_seeded(seed, function() lit_lib_classForest(a))
     comp <- lit_seeded(seed, function() lit_classForest(a, lit_lib_ops))
-    lit_expect_same(lib, comp, paste("seed", seed, "wide", wide))
+    lit_expect_same(lit_forest_result(lib), lit_forest_result(comp),
+                    paste("seed", seed, "wide", wide))
   }
 })
 

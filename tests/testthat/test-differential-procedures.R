@@ -37,7 +37,7 @@ test_that("classForest equals one literal weighting iteration", {
     if (seed %% 2 == 0) a <- lit_with_junk(a)
     lib <- lit_seeded(seed, function() lit_lib_classForest(a))
     ref <- lit_seeded(seed, function() lit_classForest(a))
-    lit_expect_same(lib, ref, paste("seed", seed))
+    lit_expect_same(lit_forest_result(lib), lit_forest_result(ref), paste("seed", seed))
   }
 })
 
