@@ -49,9 +49,6 @@ void allocateIterationWork(WeightingIteration &run)
     run.goesLeft = workArray<int>(n);
     run.splitVarFlag = workArray<int>(V);
     run.omega = workArray<int>(run.varsPerTree);
-    run.sampler.cumProba = workArray<double>(V);
-    run.sampler.varOrder = workArray<int>(V);
-    run.sampler.varCount = run.varCount;
 }
 
 } // namespace
@@ -125,7 +122,6 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
         bool checks = i % checkPeriod == 0;
         if (checks)
             Rprintf("iteration %5d \n", i);
-        prepareSampler(run.sampler, proba); // proba stays fixed within an iteration
         runWeightingIteration(run, trees, i);
         for (int j = 0; j < V; j++)
             proba[j] = proba[j] - run.gradient[j] / (i + 1);

@@ -67,11 +67,8 @@ extern "C" void classForest(
     run.classSize = classSize;
     run.omega = omega;
     run.bagCount = bagCount;
-    run.sampler.cumProba = cumProba;
-    run.sampler.varOrder = varOrder;
-    run.sampler.varCount = run.varCount;
-    quill::prepareSampler(run.sampler, proba);
     makeA(x, sortOrder, valueRank);
-    quill::FullOrderTrees trees = {sortOrder, bagSortOrder, valueRank->data, moveScratch};
+    quill::FullOrderTrees trees = {sortOrder, bagSortOrder, valueRank->data, moveScratch,
+                                   {cumProba, varOrder, run.varCount, true}};
     quill::runWeightingIteration(run, trees, iteration);
 }

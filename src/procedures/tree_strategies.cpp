@@ -23,6 +23,12 @@ PackedTrees makePackedTrees(ColumnStore &store, int varsPerTree)
     trees.layout.keptCount = 0;
     for (int v = 0; v < varCount; v++)
         trees.layout.columnOf[v] = -1; // no column kept yet
+    long cells = varCount > 0 ? varCount : 1;
+    trees.sampler.cumProba = reinterpret_cast<double *>(S_alloc(cells, sizeof(double)));
+    trees.sampler.varOrder = reinterpret_cast<int *>(S_alloc(cells, sizeof(int)));
+    trees.sampler.varCount = varCount;
+    trees.sampler.nonDecreasing = true;
+    trees.listDrawn = false;
     return trees;
 }
 

@@ -5,12 +5,16 @@
 #include "tree/column_store.h"
 #include "tree/sorted_layouts.h"
 #include "tree/tree_builder.h"
+#include "weights/variable_sampler.h"
 
 namespace quill {
 
-// How a procedure restricts the presorted order to a tree's in-bag samples
-// and grows the tree on it. Both give the same tree and draw the same
-// numbers: the split search never reads a column outside omega.
+// How a procedure draws a tree's variable list, restricts the presorted
+// order to the tree's in-bag samples and grows the tree on it. Both give the
+// same trees and draw the same numbers: the split search never reads a
+// column outside omega, and the weights do not change within an iteration.
+// Lists are drawn into omega[0..count); flags is the per-variable split
+// flag vector.
 
 // Every column, as the exported routines lay it out: a block copy of the
 // master order, compacted in place, partitioned whole at every split.
@@ -19,6 +23,15 @@ struct FullOrderTrees {
     matrix *bagSortOrder;
     const int *valueRank;
     int *moveScratch;
+    VariableSampler sampler; // cumProba and varOrder, rebuilt for every list
+    void beginIteration(const double *, int *) {}
+    void clearFlags(int *flags, const int *, int) { zeroInt(flags, sortOrder->colCount); }
+    void drawList(const double *proba, int *omega, int count)
+    {
+        int varCount = sampler.varCount;
+        draw_omega(const_cast<double *>(proba), &varCount, omega, &count, sampler.cumProba,
+                   sampler.varOrder);
+    }
     int grow(const int *inBag, GrowthInput &in, const TreeRecord &tree, GrowthWork &work,
              double *giniDecrease, int *splitVarFlag)
     {
@@ -35,14 +48,35 @@ struct FullOrderTrees {
 struct PackedTrees {
     ColumnStore *store;
     PackedLayout layout;
+    VariableSampler sampler; // sorted once per iteration
+    bool listDrawn;
+    void beginIteration(const double *proba, int *flags)
+    {
+        prepareSampler(sampler, proba);
+        for (int v = 0; v < sampler.varCount; v++)
+            flags[v] = 0;
+        listDrawn = false;
+    }
+    // Only variables of the previous list can carry a flag.
+    void clearFlags(int *flags, const int *omega, int count)
+    {
+        if (listDrawn)
+            for (int k = 0; k < count; k++)
+                flags[omega[k]] = 0;
+    }
+    void drawList(const double *, int *omega, int count)
+    {
+        drawVariables(sampler, omega, count);
+        listDrawn = true;
+    }
     int grow(const int *inBag, GrowthInput &in, const TreeRecord &tree, GrowthWork &work,
              double *giniDecrease, int *splitVarFlag)
     {
         keepColumns(layout, in.omega, in.varsPerTree);
         for (int j = 0; j < layout.keptCount; j++)
             ensureSorted(*store, layout.keptVars[j]);
-        in.inBagCount = packInBagColumns(layout, store->order, store->rank, store->sampleCount,
-                                         inBag);
+        in.inBagCount = packInBagColumns(layout, store->order, store->values,
+                                         store->sampleCount, inBag);
         int nodeCount = growTree(layout, in, tree, work, giniDecrease, splitVarFlag);
         releaseColumns(layout);
         return nodeCount;

@@ -90,7 +90,7 @@ TreeSlice sliceOfTree(const WeightingIteration &run, long treeBase)
     return slice;
 }
 
-void clearAttempt(WeightingIteration &run, const TreeSlice &slice, bool omegaDrawn)
+void clearAttempt(WeightingIteration &run, const TreeSlice &slice)
 {
     const int M = run.nodeCapacity;
     zeroInt(slice.record.nodeState, M);
@@ -98,10 +98,6 @@ void clearAttempt(WeightingIteration &run, const TreeSlice &slice, bool omegaDra
     zeroDouble(slice.splitValue, M);
     zeroInt(slice.record.terminalClass, M);
     zeroInt(slice.record.splitVar, M);
-    // Only variables of the previous list can carry a flag.
-    if (omegaDrawn)
-        for (int k = 0; k < run.varsPerTree; k++)
-            run.splitVarFlag[run.omega[k]] = 0;
     zeroInt(run.nodeSamples, run.sampleCount);
 }
 
@@ -140,16 +136,16 @@ void runWeightingIteration(WeightingIteration &run, Trees &trees, int iteration)
     deriveClassWeights(run);
     zeroDouble(run.giniDecrease, run.varCount);
     zeroDouble(run.treeError, run.treeCount);
-    zeroInt(run.splitVarFlag, run.varCount);
+    trees.beginIteration(run.proba, run.splitVarFlag);
     R_CheckUserInterrupt();
     GetRNGstate();
     zeroInt(run.treeNodeCount, run.treeCount);
     long treeBase = 0, bagBase = 0;
-    bool omegaDrawn = false;
     for (int t = 0; t < run.treeCount; t++) {
         TreeSlice slice = sliceOfTree(run, treeBase);
         for (int attempt = 1;; attempt++) {
-            clearAttempt(run, slice, omegaDrawn);
+            clearAttempt(run, slice);
+            trees.clearFlags(run.splitVarFlag, run.omega, run.varsPerTree);
             drawAcceptedBootstrap(run);
             int minNodeSize = smallestClassTotal(run);
             if (run.keepBagCounts != 0)
@@ -157,8 +153,7 @@ void runWeightingIteration(WeightingIteration &run, Trees &trees, int iteration)
                     run.treeBagCount[bagBase + s] = run.bagCount[s];
             // The compaction draws nothing, so the list can be drawn first.
             zeroInt(run.omega, run.varsPerTree);
-            drawVariables(run.sampler, run.omega, run.varsPerTree);
-            omegaDrawn = true;
+            trees.drawList(run.proba, run.omega, run.varsPerTree);
             GrowthInput in = {run.classLabel, run.sampleWeight, run.classCount, minNodeSize,
                               0, run.omega, run.varsPerTree};
             GrowthWork work = {run.nodeFirstPos, run.nodeSpan, run.nodeClassTotal,

@@ -3,7 +3,6 @@
 
 #include "quill.h"
 #include "tree/tree_builder.h"
-#include "weights/variable_sampler.h"
 
 namespace quill {
 
@@ -35,7 +34,6 @@ struct WeightingIteration {
     double *classWeight;
     int *splitHigh, *splitLow, *nodeSpan, *nodeFirstPos, *inBag, *terminalNode;
     int *nodeSamples, *goesLeft, *splitVarFlag, *treeClass, *classSize, *omega, *bagCount;
-    VariableSampler sampler;
 };
 
 // Grows the iteration's forest (steps after presorting) and adds its terms

@@ -52,11 +52,10 @@ ColumnStore makeColumnStore(const double *x, int varCount, int sampleCount, cons
     const long n = sampleCount, V = varCount;
     store.varCount = varCount;
     store.sampleCount = sampleCount;
-    // Order and ranks are written only for the variables sorted, so their
-    // pages stay untouched (and unallocated) for the rest.
     store.values = transient<double>(V * n, false);
-    store.order = transient<int>(V * n, false);
-    store.rank = transient<int>(V * n, false);
+    // Zero-filled at once, so that the memory of a run does not grow from one
+    // iteration to the next as more variables get sorted.
+    store.order = transient<int>(V * n, true);
     store.sorted = transient<int>(V, true);
     store.work.values = transient<double>(n, false);
     store.work.indices = transient<int>(n, false);
@@ -85,7 +84,7 @@ void ensureSorted(ColumnStore &store, int v)
         return;
     long offset = static_cast<long>(v) * store.sampleCount;
     presortVariable(store.values + offset, 1, store.sampleCount, store.order + offset, 1,
-                    store.rank + offset, 1, store.work);
+                    nullptr, 0, store.work);
     store.sorted[v] = 1;
 }
 

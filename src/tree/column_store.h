@@ -6,20 +6,19 @@
 namespace quill {
 
 // The procedures' own copy of the training data, one variable at a time:
-// each variable's values, its samples in ascending value order and their
-// ranks lie consecutive in memory. A variable is presorted the first time a
-// tree may split on it, so a run sorts only the variables it draws; its
-// order is the one a presort of all variables would give.
+// each variable's values and its samples in ascending value order lie
+// consecutive in memory. A variable is presorted the first time a tree may
+// split on it, so a run sorts only the variables it draws; its order is the
+// one a presort of all variables would give. Value ranks are not kept: a
+// tree compares neighbours only, and comparing their values says the same.
 struct ColumnStore {
     int varCount, sampleCount;
     double *values; // variable v's sample values at values[v * n ...]
     int *order;     // variable v's samples in ascending order, once sorted
-    int *rank;      // variable v's dense rank of each sample, once sorted
     int *sorted;    // per variable: presorted yet
     PresortWork work;
     const double *column(int v) const { return values + static_cast<long>(v) * sampleCount; }
     const int *orderOf(int v) const { return order + static_cast<long>(v) * sampleCount; }
-    const int *rankOf(int v) const { return rank + static_cast<long>(v) * sampleCount; }
 };
 
 // Copies R's sample-major data (sampleCount rows of varCount values) into a

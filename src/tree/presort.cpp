@@ -112,7 +112,7 @@ void presortVariable(const double *x, long xStride, int sampleCount, int *order,
     sortNumbers(numbers, work);
     for (int p = 0; p < sampleCount; p++)
         order[p * orderStride] = indices[p];
-    if (sampleCount < 2)
+    if (sampleCount < 2 || !rank)
         return; // a lone sample has no neighbour whose rank anything compares
     int current = 0;
     for (int p = 0; p < numbers; p++) {

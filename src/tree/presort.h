@@ -17,8 +17,8 @@ struct PresortWork {
 
 // Sorts one variable: order receives the 1-based sample numbers in ascending
 // value order and rank each sample's dense value rank, both written with the
-// given strides (rank indexed by sample). NaN values go after all numbers, in
-// sample order, sharing one rank.
+// given strides (rank indexed by sample; null when not wanted). NaN values
+// go after all numbers, in sample order, sharing one rank.
 void presortVariable(const double *x, long xStride, int sampleCount, int *order,
                      long orderStride, int *rank, long rankStride, const PresortWork &work);
 

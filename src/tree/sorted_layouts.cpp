@@ -98,7 +98,7 @@ void releaseColumns(PackedLayout &layout)
     layout.keptCount = 0;
 }
 
-int packInBagColumns(PackedLayout &layout, const int *masterOrder, const int *masterRank,
+int packInBagColumns(PackedLayout &layout, const int *masterOrder, const double *masterValues,
                      int sampleCount, const int *inBag)
 {
     int inBagCount = 0;
@@ -109,16 +109,21 @@ int packInBagColumns(PackedLayout &layout, const int *masterOrder, const int *ma
     for (int j = 0; j < layout.keptCount; j++) {
         std::size_t v = static_cast<std::size_t>(layout.keptVars[j]);
         const int *order = masterOrder + v * n;
-        const int *rank = masterRank + v * n;
+        const double *values = masterValues + v * n;
         SortedEntry *entries = layout.columnEntries(layout.keptVars[j]);
-        int placed = 0;
+        int placed = 0, rank = 0;
+        double previous = 0.0;
         for (int p = 0; p < sampleCount && placed < inBagCount; p++) {
             int s = order[p];
-            if (inBag[s - 1] != 0) {
-                entries[placed].sample = s;
-                entries[placed].rank = rank[s - 1];
-                placed++;
-            }
+            if (inBag[s - 1] == 0)
+                continue;
+            double value = values[s - 1];
+            if (placed == 0 || value > previous)
+                rank++;
+            previous = value;
+            entries[placed].sample = s;
+            entries[placed].rank = rank;
+            placed++;
         }
     }
     return inBagCount;

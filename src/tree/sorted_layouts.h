@@ -93,10 +93,11 @@ struct PackedLayout {
 void keepColumns(PackedLayout &layout, const int *omega, int varsPerTree);
 void releaseColumns(PackedLayout &layout);
 
-// Fills the kept columns from a column-major master order and ranks (variable
-// v's entries at v * sampleCount, see ColumnStore), keeping the samples flagged in inBag in their
-// ascending order; returns their number.
-int packInBagColumns(PackedLayout &layout, const int *masterOrder, const int *masterRank,
+// Fills the kept columns from a column-major master order and values
+// (variable v's entries at v * sampleCount, see ColumnStore), keeping the
+// samples flagged in inBag in their ascending order, each with its dense
+// rank among them; returns their number.
+int packInBagColumns(PackedLayout &layout, const int *masterOrder, const double *masterValues,
                      int sampleCount, const int *inBag);
 
 } // namespace quill
