@@ -102,3 +102,22 @@ test_that("an interrupted classLearn run ends quickly and leaves the session sou
   expect_identical(rs$run(rel_small_runs),
                    callr::r(rel_small_runs, libpath = c(dirname(find.package("quill")), .libPaths())))
 })
+
+test_that("an interrupted silent learn_weights gives the console back", {
+  rs <- rel_interrupt_session()
+  on.exit(rs$close(), add = TRUE)
+  rel_skip_without_r("learn_weights")
+  # verbose = FALSE diverts the progress lines; an interrupt must not leave
+  # the diversion in place, or the session would go silent.
+  rel_interrupt_latency(rs, function(marker) {
+    set.seed(13)
+    x <- matrix(stats::rnorm(600 * 300), 600)
+    y <- rep_len(c("a", "b"), 600)
+    writeLines("started", marker)
+    quill::learn_weights(x, y, trees = 50, iterations = 100000, vars_per_tree = 20,
+                         check_period = 0, node_capacity = 31, verbose = FALSE)
+    "finished"
+  }, "learn_weights")
+  expect_identical(rs$run(function() sink.number()), 0L)
+  expect_identical(rs$run(function() utils::capture.output(cat("still here\n"))), "still here")
+})

@@ -22,6 +22,7 @@ rel_lc <- function(...) {
 }
 
 rel_valid_user <- function() {
+  if (sink.number() != 0) stop("a diversion of the console output was left behind")
   set.seed(2)
   w <- rel_lw()
   p <- rel_simplex_problems(unname(w$weights))
@@ -258,6 +259,24 @@ test_that("random small inputs to the exported functions give valid results or e
       if (any(rowSums(cv$test_votes) != length(cv$node_counts))) p <- c(p, "test votes")
       if (length(p)) bad <- c(bad, sprintf("learn_curves seed %d: %s", seed, paste(p, collapse = "; ")))
     }
+  }
+  ps <- rel_fun("project_simplex"); dv <- rel_fun("draw_variables")
+  for (i in seq_len(300)) {
+    n <- sample(1:10, 1)
+    p <- stats::rnorm(n, sd = 10^sample(-5:300, 1))
+    names(p) <- paste0("v", seq_len(n))
+    tried <- tried + 2L
+    w <- ps(p)
+    pr <- rel_simplex_problems(unname(w), tol = 1e-12 * max(1, abs(p)))
+    if (length(pr) || !identical(names(w), names(p)))
+      bad <- c(bad, sprintf("project_simplex(%s): %s", paste(signif(p, 3), collapse = ", "),
+                            paste(c(pr, "names")[c(length(pr) > 0, !identical(names(w), names(p)))],
+                                  collapse = "; ")))
+    k <- sample(0:5, 1)
+    d <- dv(w, k)
+    if (length(d) != k || !all(d %in% names(p)[w > 0]))
+      bad <- c(bad, sprintf("draw_variables(%s, %d) gave %s", paste(signif(w, 3), collapse = ", "),
+                            k, paste(d, collapse = ", ")))
   }
   message(sprintf("exported functions: %d random inputs, %d refused, %d with broken invariants",
                   tried, refused, length(bad)))
