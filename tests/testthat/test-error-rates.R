@@ -91,6 +91,9 @@ test_that("out-of-bag error of one tree counts only out-of-bag samples, in its o
   }
   expect_identical(oob_rate(label, c(1, 1, 2, 2, 2), c(0, 0, 1, 1, 0), c(0, 7), 0L),
                    c(2 / 3, 7))
+  # The weight is the true class's, not the predicted one's.
+  expect_equal(oob_rate(c(1, 2, 2), c(2, 2, 2), c(0, 0, 0), 0, 0L, c(0.1, 0.3)), 0.1 / 0.7,
+               tolerance = 1e-15)
 })
 
 test_that("forest votes: worked examples, through both forest routines", {

@@ -117,6 +117,30 @@ test_that("with varsPerTree >= topVarCount every tree takes the head of the rank
   expect_identical(c(2L, 4L)[sub$splitVar[sub$nodeState == 1L]], used)
 })
 
+test_that("each tree is grown on all samples, weighted by their class prior", {
+  # With a fixed list nothing is drawn before the first tree, so it is the
+  # tree that the grower makes from the same seed, on the head of the ranking
+  # in ranking order, with the prior weights and their smallest class total.
+  d <- make_data(40, 4, K = 3L, informative = 2L, seed = 51, digits = 1)
+  score <- c(0.2, 0.8, 0.5, 0.1)
+  for (prior in list(c(1, 1, 1), c(0.5, 2, 1.25), c(3, 0.25, 1))) {
+    a <- learn_args(d$x, d$label, testX = d$x[, 1:5], testLabel = d$label[1:5],
+                    classCount = 3L, treeCount = 1L, varsPerTree = 3L, topVarCount = 3L,
+                    classPrior = prior, varScore = score, nodeCapacity = 31L)
+    out <- run_learn(a, 9L)
+    w <- prior[d$label]
+    tot <- vapply(1:3, function(k) Reduce(`+`, w[d$label == k], 0), 0)
+    tr <- grow_tree(tree_args(d$x, d$label, classCount = 3L, omega = c(1L, 2L, 0L),
+                              nodeCapacity = 31L, minNodeSize = as.integer(floor(min(tot))),
+                              weight = w, classTotal = tot), 9L)
+    info <- paste(prior, collapse = ",")
+    expect_identical(out$treeNodeCount, tr$nodeCount, info = info)
+    for (f in c("nodeState", "childNode", "splitVar", "terminalClass")) {
+      expect_identical(out[[f]], tr[[f]], info = paste(info, f))
+    }
+  }
+})
+
 test_that("forest outputs agree with their votes on random data", {
   set.seed(404)
   for (i in 1:12) {

@@ -58,6 +58,7 @@ test_that("class frequencies and class weights", {
 
 test_that("each tree's error is its out-of-bag error and the iteration's slot their mean", {
   d <- make_data(60, 4, K = 3L, informative = 1L, seed = 8)
+  d$label[d$label == 3L][1:10] <- 1L # classes of 30, 20 and 10: unequal class weights
   for (ucw in c(0L, 1L)) {
     a <- forest_args(d$x, d$label, options = c(0L, 1L, 1L, ucw), treeCount = 6L,
                      varsPerTree = 2L, iteration = 2L, meanOobError = c(9, 9, 0, 9))
@@ -88,6 +89,14 @@ test_that("each tree's error is its out-of-bag error and the iteration's slot th
   a <- forest_args(d$x, d$label, treeCount = 4L, iteration = 1L, meanOobError = c(9, 0.5))
   out <- run_forest(a, 3L)
   expect_equal(out$meanOobError, c(9, (0.5 + sum(out$treeError)) / 4), tolerance = 1e-15)
+})
+
+test_that("the presorted order handed back keeps R's order of equal values", {
+  d <- make_data(50, 3, K = 2L, seed = 24, digits = 0)
+  out <- run_forest(forest_args(d$x, d$label, treeCount = 1L), 2L)
+  ps <- fx_presort(d$x)
+  expect_identical(out$sortOrder, rowmajor(ps$sortOrder))
+  expect_identical(out$valueRank, rowmajor(ps$valueRank))
 })
 
 test_that("the gradient gains treeError / (10000 proba (iteration + 1)) per omega entry", {
