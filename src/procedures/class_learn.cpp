@@ -28,9 +28,8 @@ struct LearnSizes {
     bool drawnLists;
 };
 
-void checkLearnInput(const LearnSizes &z, const double *x, const int *classLabel,
-                     const int *testLabel, const double *classPrior, const double *varScore,
-                     const int *rankedVar)
+void checkLearnInput(const LearnSizes &z, const int *classLabel,
+                     const int *testLabel, const double *classPrior)
 {
     requireCount(z.varCount, "varCount");
     requireCount(z.sampleCount, "sampleCount");
@@ -44,9 +43,7 @@ void checkLearnInput(const LearnSizes &z, const double *x, const int *classLabel
     requireNodeCapacity(z.nodeCapacity);
     requireLabels(classLabel, z.sampleCount, z.classCount, "classLabel");
     requireLabels(testLabel, z.testCount, z.classCount, "testLabel");
-    requireFiniteData(x, z.varCount, z.sampleCount, "x");
     requireNonNegativeFinite(classPrior, z.classCount, "classPrior");
-    (void)varScore;
     bool weighted = false;
     for (int i = 0; i < z.sampleCount; i++)
         if (classPrior[classLabel[i] - 1] > 0.0)
@@ -54,12 +51,51 @@ void checkLearnInput(const LearnSizes &z, const double *x, const int *classLabel
     if (!weighted)
         Rf_error("every class present in 'classLabel' has a 'classPrior' of 0: no sample "
                  "carries weight, so no tree can split");
+}
+
+// Whether the root can split on variable v: walks its order as the split
+// search does at the root, with the same sums, looking for a cut between two
+// different values that leaves more than 1e-5 of weight on either side.
+bool rootSplitsOn(ColumnStore &store, int v, const double *sampleWeight, double totalWeight)
+{
+    ensureSorted(store, v);
+    const int *order = store.orderOf(v);
+    const double *values = store.column(v);
+    double leftWeight = 0.0, rightWeight = totalWeight;
+    for (int p = 0; p + 1 < store.sampleCount; p++) {
+        double w = sampleWeight[order[p] - 1];
+        leftWeight = leftWeight + w;
+        rightWeight = rightWeight - w;
+        if (values[order[p] - 1] < values[order[p + 1] - 1] && rightWeight > 1e-05 &&
+            leftWeight > 1e-05)
+            return true;
+    }
+    return false;
+}
+
+// Every tree starts from the same weighted root, so when no variable within
+// reach of the lists can split it, no tree can ever be grown.
+void requireSplittableRoot(const LearnSizes &z, ColumnStore &store, const int *rankedVar,
+                           const int *classLabel, const double *classPrior,
+                           double *sampleWeight, double *classTotal)
+{
+    for (int k = 0; k < z.classCount; k++)
+        classTotal[k] = 0.0;
+    for (int i = 0; i < z.sampleCount; i++) {
+        int c = classLabel[i];
+        classTotal[c - 1] += classPrior[c - 1];
+        sampleWeight[i] = classPrior[c - 1];
+    }
+    double totalWeight = 0.0;
+    for (int k = 0; k < z.classCount; k++)
+        totalWeight += classTotal[k];
     int reach = z.drawnLists ? z.topVarCount : z.varsPerTree;
     for (int r = 0; r < reach; r++)
-        if (variableVaries(x, z.varCount, z.sampleCount, rankedVar[r]))
+        if (rootSplitsOn(store, rankedVar[r], sampleWeight, totalWeight))
             return;
-    Rf_error("none of the %d best-ranked variables that the trees may use takes two "
-             "different values: no tree can split",
+    Rf_error("none of the %d best-ranked variables that the trees may use separates the "
+             "weighted training samples (a variable must take two different values, with "
+             "more than 1e-5 of class prior weight on either side): no tree can split",
              reach);
 }
 
@@ -113,13 +149,15 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
     int *rankedVar = workArray<int>(V);
     if (V > 0)
         rankVariables(varScore, V, scoreKeys, rankedVar);
-    checkLearnInput(z, x, classLabel, testLabel, classPrior, varScore, rankedVar);
+    checkLearnInput(z, classLabel, testLabel, classPrior);
+    double *sampleWeight = workArray<double>(n);
+    double *classTotal = workArray<double>(K);
+    ColumnStore store = makeColumnStore(x, V, n, "x");
+    requireSplittableRoot(z, store, rankedVar, classLabel, classPrior, sampleWeight, classTotal);
 
     matrixdouble *testVoteView = matrixdoubleMatrixfromV(z.testCount, K, testVotes);
     matrix *trainVoteView = matrixMatrixfromV(n, K, trainVotes);
     int *omega = workArray<int>(z.varsPerTree);
-    double *sampleWeight = workArray<double>(n);
-    double *classTotal = workArray<double>(K);
     int *inBag = workArray<int>(n);
     int *testTreeClass = workArray<int>(z.testCount);
     int *testTerminalNode = workArray<int>(z.testCount);
@@ -146,7 +184,6 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
     zeroInt(trainForestClass, n);
     zeroInt(testForestClass, z.testCount);
 
-    ColumnStore store = makeColumnStore(x, V, n, "x");
     PackedTrees trees = makePackedTrees(store, z.varsPerTree);
 
     R_CheckUserInterrupt();
