@@ -10,6 +10,9 @@ if (!dir.exists(test_dir)) {
     cat("no test folder at", test_dir, "\n")
     quit(status = 1L)
 }
+# This is a developer / CI run, not CRAN's: tests guarded by skip_on_cran()
+# (interrupts in a second session, resident-memory checks) run too.
+if (!nzchar(Sys.getenv("NOT_CRAN"))) Sys.setenv(NOT_CRAN = "true")
 suppressPackageStartupMessages(library(testthat))
 cat("quill from", dirname(find.package("quill")), "\n")
 
