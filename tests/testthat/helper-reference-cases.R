@@ -12,11 +12,14 @@ lit_has_entry <- function(name) {
 lit_random_variable <- function(n, kinds = c("continuous", "rounded", "levels", "constant"),
                             prob = c(0.3, 0.3, 0.3, 0.1)) {
   kind <- sample(kinds, 1, prob = prob[seq_along(kinds)])
-  switch(kind,
-         continuous = rnorm(n),
-         rounded = round(runif(n, 0, 3), 1),
-         levels = as.double(sample(sample(2:4, 1), n, replace = TRUE)),
-         constant = rep(round(rnorm(1), 2), n))
+  v <- switch(kind,
+              continuous = rnorm(n),
+              rounded = round(runif(n, 0, 3), 1),
+              levels = as.double(sample(sample(2:4, 1), n, replace = TRUE)),
+              constant = rep(round(rnorm(1), 2), n))
+  # zeros of both signs compare equal but differ in their bits
+  if (kind != "constant" && runif(1) < 0.1) v[runif(n) < 0.3] <- sample(c(-0, 0), 1)
+  v
 }
 
 # V x n data (one column per sample) with at least one variable that takes two
@@ -104,11 +107,11 @@ lit_buildtree_args <- function(ti, minNodeSize = sample(0:3, 1)) {
 
 # Inputs that the procedures accept: every class present, n > K, values
 # finite, some variable able to split.
-lit_random_classForest_case <- function(seed, wide = FALSE) {
+lit_random_classForest_case <- function(seed, wide = FALSE, large = FALSE) {
   set.seed(seed)
   K <- sample(2:4, 1)
-  V <- if (wide) 300L else sample(1:8, 1)
-  n <- if (wide) sample(20:40, 1) else sample((K + 1L):30, 1)
+  V <- if (wide) 300L else if (large) sample(10:30, 1) else sample(1:8, 1)
+  n <- if (wide) sample(20:40, 1) else if (large) sample(100:300, 1) else sample((K + 1L):30, 1)
   x <- lit_random_data(V, n, constant = runif(1) < 0.3)
   y <- lit_random_labels(n, K)
   proba <- switch(sample(3, 1), rep(1 / V, V), lit_simplexe(rnorm(V) / 4 + 1 / V),
@@ -130,11 +133,11 @@ lit_random_classForest_case <- function(seed, wide = FALSE) {
                    iteration, gradient)
 }
 
-lit_random_classAgregTree_case <- function(seed, wide = FALSE) {
+lit_random_classAgregTree_case <- function(seed, wide = FALSE, large = FALSE) {
   set.seed(seed)
   K <- sample(2:4, 1)
-  V <- if (wide) 300L else sample(2:8, 1)
-  n <- if (wide) sample(20:35, 1) else sample((K + 1L):25, 1)
+  V <- if (wide) 300L else if (large) sample(10:30, 1) else sample(2:8, 1)
+  n <- if (wide) sample(20:35, 1) else if (large) sample(100:250, 1) else sample((K + 1L):25, 1)
   x <- lit_random_data(V, n, constant = FALSE)
   y <- lit_random_labels(n, K)
   options <- c(sample(c(0L, 0L, 1L, 2L, 3L, -2L), 1), sample(0:1, 1),
@@ -148,12 +151,12 @@ lit_random_classAgregTree_case <- function(seed, wide = FALSE) {
                       nodeCapacity = lit_odd_capacity())
 }
 
-lit_random_classLearn_case <- function(seed, wide = FALSE) {
+lit_random_classLearn_case <- function(seed, wide = FALSE, large = FALSE) {
   set.seed(seed)
   classCount <- sample(1:4, 1)
   K <- lit_effective_classes(classCount)
-  V <- if (wide) 300L else sample(1:8, 1)
-  n <- sample(3:30, 1)
+  V <- if (wide) 300L else if (large) sample(10:30, 1) else sample(1:8, 1)
+  n <- if (large) sample(100:300, 1) else sample(3:30, 1)
   x <- lit_random_data(V, n, constant = runif(1) < 0.3)
   # empty classes are allowed here
   y <- sample(classCount, n, TRUE)

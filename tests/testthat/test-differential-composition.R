@@ -52,3 +52,24 @@ test_that("classLearn equals the composition of the exported routines", {
     lit_expect_same(lib, comp, paste("seed", seed, "wide", wide))
   }
 })
+
+test_that("the compositions hold on larger data", {
+  lit_skip_without(c("quill_test_classForest", "classAgregTree", "classLearn"))
+  for (seed in 601:612) {
+    a <- lit_random_classForest_case(seed, large = TRUE)
+    lit_expect_same(lit_forest_result(lit_seeded(seed, function() lit_lib_classForest(a))),
+                    lit_forest_result(lit_seeded(seed, function() lit_classForest(a, lit_lib_ops))),
+                    paste("classForest seed", seed))
+    a <- lit_random_classAgregTree_case(seed, large = TRUE)
+    lit_expect_same(lit_seeded(seed, function() {
+                      lines <- capture.output(r <- lit_lib_classAgregTree(a))
+                      list(args = r, output = lines)
+                    }),
+                    lit_seeded(seed, function() lit_classAgregTree(a, lit_lib_ops)),
+                    paste("classAgregTree seed", seed))
+    a <- lit_random_classLearn_case(seed, large = TRUE)
+    lit_expect_same(lit_seeded(seed, function() lit_lib_classLearn(a)),
+                    lit_seeded(seed, function() lit_classLearn(a, lit_lib_ops)),
+                    paste("classLearn seed", seed))
+  }
+})

@@ -5,9 +5,10 @@ test_that("makeA equals one quicksort per variable with dense ranks", {
   for (seed in 1:300) {
     set.seed(seed)
     V <- sample(1:7, 1)
-    n <- sample(c(1:12, 40, 150), 1)
+    n <- sample(c(1:12, 40, 150, 1000), 1)
     x <- lit_random_data(V, n)
     if (seed %% 10 == 0) x[sample(V * n, max(1, V * n %/% 5))] <- NaN
+    if (seed %% 7 == 0) x[sample(V * n, max(1, V * n %/% 10))] <- sample(c(Inf, -Inf), 1)
     junk <- sample(-9:-1, n * V, TRUE)
     lib <- .C("quill_test_makeA", as.double(x), as.integer(c(V, n)),
               sortOrder = rep(-1L, n * V), valueRank = junk,

@@ -85,3 +85,22 @@ test_that("classLearn equals the literal fixed-ranking procedure", {
   # drawn and fixed lists, one class, no test set, both error rules
   expect_true(all(colSums(kinds) > 5) && all(colSums(!kinds) > 5))
 })
+
+test_that("the procedures equal their literal references on larger data", {
+  skip_if_not(lit_has_entry("quill_test_classForest") &&
+                lit_has_entry("classAgregTree") && lit_has_entry("classLearn"))
+  for (seed in 501:515) {
+    a <- lit_random_classForest_case(seed, large = TRUE)
+    lit_expect_same(lit_forest_result(lit_seeded(seed, function() lit_lib_classForest(a))),
+                    lit_forest_result(lit_seeded(seed, function() lit_classForest(a))),
+                    paste("classForest seed", seed))
+    a <- lit_random_classAgregTree_case(seed, large = TRUE)
+    lit_expect_same(lit_run_agreg(seed, a, lit_lib_classAgregTree),
+                    lit_seeded(seed, function() lit_classAgregTree(a)),
+                    paste("classAgregTree seed", seed))
+    a <- lit_random_classLearn_case(seed, large = TRUE)
+    lit_expect_same(lit_seeded(seed, function() lit_lib_classLearn(a)),
+                    lit_seeded(seed, function() lit_classLearn(a)),
+                    paste("classLearn seed", seed))
+  }
+})
