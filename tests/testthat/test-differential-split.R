@@ -42,3 +42,34 @@ test_that("findbestsplit equals the literal search", {
   expect_gt(splits, 100)
   expect_lt(splits, 390)
 })
+
+test_that("the public findbestsplit and buildtree draw inside the caller's bracket", {
+  skip_if_not(lit_has_entry("findbestsplit") && lit_has_entry("buildtree"))
+  # Right after set.seed() R's generator holds the state that .Random.seed
+  # shows; a routine that draws without fetching or storing the state takes
+  # the same numbers as runif() would and leaves .Random.seed as it was.
+  for (seed in 1:60) {
+    a <- findbestsplit_case(seed)
+    set.seed(seed)
+    before <- .Random.seed
+    lib <- lit_lib_call("findbestsplit", a, lit_findbestsplit_types)
+    after <- .Random.seed
+    set.seed(seed)
+    ref <- lit_findbestsplit(a$sortOrder, a$valueRank, a$classLabel, a$varCount,
+                             a$classCount, a$firstPos, a$lastPos, a$classTotal,
+                             a$bestVar, a$bestSplit, a$varsPerTree, a$sampleWeight,
+                             a$classTotalRight, a$classTotalLeft, a$omega)
+    expected <- a
+    expected[names(ref)] <- ref
+    lit_expect_same(list(lib, after), list(expected, before), paste("findbestsplit seed", seed))
+
+    b <- lit_buildtree_args(lit_random_tree_input(seed))
+    set.seed(seed)
+    before <- .Random.seed
+    lib <- lit_lib_call("buildtree", b, lit_buildtree_types)
+    after <- .Random.seed
+    set.seed(seed)
+    ref <- do.call(lit_buildtree, b)
+    lit_expect_same(list(lib, after), list(ref, before), paste("buildtree seed", seed))
+  }
+})
