@@ -90,6 +90,25 @@ test_that("learn_weights refuses bad input with a message naming the cause", {
   }
 })
 
+test_that("the formula method refuses bad data frames", {
+  rel_skip_without_r("learn_weights")
+  rel_skip_without("classAgregTree")
+  lw <- rel_fun("learn_weights")
+  df <- data.frame(rel_user$x, Class = rel_user$y)
+  cases <- list(
+    list("NA in a column", "(data|x).*(NA|finite)", quote(lw(Class ~ ., data = replace(df, "g2", replace(df$g2, 3, NA)), trees = 2, iterations = 1, verbose = FALSE))),
+    list("a factor column", "non-numeric", quote(lw(Class ~ ., data = cbind(df, f = factor(rep_len(c("u", "w"), 30))), trees = 2, iterations = 1, verbose = FALSE))),
+    list("no labels on the left", "formula", quote(lw(~ g1 + g2, data = df, trees = 2, iterations = 1, verbose = FALSE))),
+    list("no variables on the right", "formula|variables", quote(lw(Class ~ 1, data = df, trees = 2, iterations = 1, verbose = FALSE))),
+    list("a missing label", "missing", quote(lw(Class ~ ., data = replace(df, "Class", replace(df$Class, 2, NA)), trees = 2, iterations = 1, verbose = FALSE))),
+    list("not a data frame", "data", quote(lw(Class ~ ., data = 42, trees = 2, iterations = 1, verbose = FALSE)))
+  )
+  env <- environment()
+  for (case in cases)
+    rel_expect_refused(eval(case[[3]], env), case[[2]], paste("learn_weights formula,", case[[1]]),
+                       after = rel_valid_user)
+})
+
 test_that("learn_curves refuses a tree record that a native call cannot take", {
   rel_skip_without_r("learn_curves")
   skip_if(!nzchar(Sys.which("bash")), "needs bash for ulimit")
