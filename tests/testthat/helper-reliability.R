@@ -111,12 +111,15 @@ rel_tree_problems <- function(state, child, var, cls, count, varCount, classCoun
   internal <- which(state[used] == 1L)
   if (length(internal) != (count - 1) / 2) p <- c(p, "internal node count")
   ch <- matrix(child, nrow = 2)
-  if (length(internal) &&
-      (any(ch[, internal] < 2L | ch[, internal] > count) ||
-       any(var[internal] < 1L | var[internal] > varCount)))
-    p <- c(p, "child or split variable out of range")
+  # Nodes are split in creation order and each split takes the next two
+  # numbers, so the children of the internal nodes, in order, are 2..count.
+  if (length(internal) && !identical(as.integer(ch[, internal]), seq.int(2L, count)))
+    p <- c(p, "children not numbered in creation order")
+  if (length(internal) && any(var[internal] < 1L | var[internal] > varCount))
+    p <- c(p, "split variable out of range")
+  # Every node of a procedure's tree holds weight, so each leaf has a class.
   term <- which(state[used] == -1L)
-  if (any(cls[term] < 0L | cls[term] > classCount)) p <- c(p, "terminal class out of range")
+  if (any(cls[term] < 1L | cls[term] > classCount)) p <- c(p, "terminal class out of range")
   p
 }
 
@@ -260,11 +263,11 @@ rel_random_labels <- function(n, k) {
 
 # Case i of the random tables, rebuilt from its number alone so that a
 # failure can be replayed: set.seed(i) drives the inputs and then the call.
-rel_random_agreg_case <- function(i) {
-  set.seed(100000L + i)
+rel_random_agreg_case <- function(i, big = FALSE) {
+  set.seed(100000L + i + if (big) 50000L else 0L)
   wild <- stats::runif(1) < 0.25  # counts anywhere, not only inside the limits
-  v <- sample(1:6, 1); k <- sample(1:4, 1)
-  n <- if (wild) sample(1:14, 1) else sample((max(k, 2) + 1):16, 1)
+  v <- sample(if (big) 1:30 else 1:6, 1); k <- sample(1:4, 1)
+  n <- if (big) sample(20:300, 1) else if (wild) sample(1:14, 1) else sample((max(k, 2) + 1):16, 1)
   x <- rel_random_x(v, n)
   y <- if (wild) rel_random_labels(n, k) else c(seq_len(k), sample(seq_len(k), n - k, TRUE))
   if (!wild && k == 1) { k <- 2L; y[sample(n, 1)] <- 2L }
@@ -274,15 +277,17 @@ rel_random_agreg_case <- function(i) {
                  varsPerTree = if (wild) sample(0:(v + 1), 1) else sample(seq_len(v), 1),
                  topCount = sample(0:(v + wild), 1),
                  nodeCapacity = if (wild) sample(c(1L, 2L, 3L, 4L, 5L, 7L, 9L, 31L), 1)
+                                else if (big) 2L * sample(1:n, 1) + 1L
                                 else sample(c(3L, 5L, 7L, 9L, 31L), 1),
                  options = c(sample(0:3, 1), sample(0:1, 1), sample(0:1, 1), sample(0:2, 1)))
 }
 
-rel_random_learn_case <- function(i) {
-  set.seed(200000L + i)
+rel_random_learn_case <- function(i, big = FALSE) {
+  set.seed(200000L + i + if (big) 50000L else 0L)
   wild <- stats::runif(1) < 0.25
-  v <- sample(1:6, 1); n <- sample(if (wild) 1:14 else 2:16, 1); k <- sample(1:4, 1)
-  nt <- sample(0:6, 1)
+  v <- sample(if (big) 1:30 else 1:6, 1); k <- sample(1:4, 1)
+  n <- sample(if (big) 20:300 else if (wild) 1:14 else 2:16, 1)
+  nt <- sample(if (big) 0:50 else 0:6, 1)
   x <- rel_random_x(v, n); y <- rel_random_labels(n, k)
   xt <- rel_random_x(v, nt); yt <- sample(seq_len(k), nt, TRUE)
   ke <- max(k, 2)
@@ -292,6 +297,7 @@ rel_random_learn_case <- function(i) {
                  treeCount = sample(0:4, 1), varsPerTree = vpt,
                  topVarCount = if (wild) sample(0:(v + 1), 1) else sample(0:v, 1),
                  nodeCapacity = if (wild) sample(c(1L, 2L, 3L, 4L, 5L, 7L, 9L, 31L), 1)
+                                else if (big) 2L * sample(1:n, 1) + 1L
                                 else sample(c(3L, 5L, 7L, 9L, 31L), 1),
                  classPrior = prior, voteDivisor = stats::runif(ke, 0.1, 1),
                  varScore = sample(c(stats::rnorm(v), rep(1, v)), v),

@@ -40,6 +40,28 @@ test_that("random small inputs to classLearn give valid results or R errors", {
   expect_lt(refused, tried)
 })
 
+test_that("random medium inputs, deep trees included, keep the invariants", {
+  rel_skip_without("classAgregTree")
+  rel_skip_without("classLearn")
+  tried <- 0L; refused <- 0L; bad <- character()
+  t0 <- Sys.time()
+  for (i in seq_len(1000)) {
+    for (entry in c("classAgregTree", "classLearn")) {
+      a <- if (entry == "classLearn") rel_random_learn_case(i, big = TRUE)
+           else rel_random_agreg_case(i, big = TRUE)
+      tried <- tried + 1L
+      out <- tryCatch({ utils::capture.output(res <- rel_call(entry, a)); "ok" },
+                      error = function(e) conditionMessage(e))
+      if (!identical(out, "ok")) { refused <- refused + 1L; next }
+      p <- if (entry == "classLearn") rel_learn_problems(a, res) else rel_agreg_problems(a, res)
+      if (length(p)) bad <- c(bad, sprintf("%s, case %d (big): %s", entry, i, paste(p, collapse = "; ")))
+    }
+  }
+  message(sprintf("medium inputs: %d tried, %d refused, %d with broken invariants, %.1f s",
+                  tried, refused, length(bad), as.double(difftime(Sys.time(), t0, units = "secs"))))
+  expect_identical(head(bad, 10), character())
+})
+
 test_that("a vector with huge entries still projects onto the simplex", {
   rel_skip_without("simplexe")
   # (s - 1) / n rounds to s / n once the sum s passes 2^53, and the shift then

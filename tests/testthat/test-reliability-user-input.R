@@ -112,6 +112,7 @@ test_that("the formula method refuses bad data frames", {
 test_that("learn_curves refuses a tree record that a native call cannot take", {
   rel_skip_without_r("learn_curves")
   skip_if(!nzchar(Sys.which("bash")), "needs bash for ulimit")
+  skip_if(nzchar(Sys.getenv("QUILL_SANITIZER")), "the sanitizer's shadow memory needs the address space")
   # Unguarded, the call would first allocate gigabytes; a child R with a
   # small address space turns that into a quick failure instead.
   lib <- dirname(find.package("quill"))
