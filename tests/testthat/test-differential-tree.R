@@ -144,7 +144,7 @@ test_that("a whole tree grows and predicts as the chain of references", {
   }
 })
 
-test_that("Xtranslate leaves every node but the split ones as it was", {
+test_that("Xtranslate leaves every node but the split ones as it was; prediction at any stride", {
   skip_if_not(lit_has_entry("quill_test_Xtranslate"))
   for (seed in 1:200) {
     ti <- lit_random_tree_input(seed, n = sample(2:30, 1))
@@ -159,5 +159,18 @@ test_that("Xtranslate leaves every node but the split ones as it was", {
                                          tree$splitLow, tree$splitHigh, junk,
                                          tree$nodeState, tree$nodeCount),
                      info = paste("seed", seed))
+    # rows longer than varCount: the stride is the row length given
+    rowLength <- ti$V + sample(0:3, 1)
+    count <- sample(0:6, 1)
+    xPredict <- round(rnorm(rowLength * count), 1)
+    xPredict[runif(length(xPredict)) < 0.1] <- NaN
+    lit_expect_same(
+      lit_lib_ops$predictClassTree(xPredict, count, rowLength, tree$childNode,
+                                   tree$nodeState, got, tree$splitVar,
+                                   tree$terminalClass),
+      lit_predictClassTree(xPredict, count, rowLength, tree$childNode,
+                           tree$nodeState, got, tree$splitVar,
+                           tree$terminalClass),
+      paste("prediction seed", seed))
   }
 })
