@@ -151,7 +151,7 @@ test_that("forest outputs agree with their votes on random data", {
     tc <- sample(1:6, 1)
     vpt <- sample.int(V, 1)
     top <- sample(0:V, 1)
-    ucw <- sample(0:1, 1)
+    ucw <- sample(0:2, 1) # 2 asks for the plain rate
     div <- sample(c(0.5, 1, 2), K, TRUE)
     cw <- sample(c(0.2, 1), K, TRUE)
     score <- rnorm(V)

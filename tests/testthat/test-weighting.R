@@ -280,9 +280,12 @@ test_that("no check period: no line, no check, every iteration runs", {
 test_that("checks run at multiples of the period and a stable set ends the run", {
   d <- make_data(40, 6, K = 2L, informative = 2L, seed = 17)
   base <- function(period, topCount, iterations = 10L) {
-    agreg_args(d$x, d$label, options = c(period, 0L, 0L, 0L), treeCount = 3L,
-               iterationCount = iterations, varsPerTree = 2L, topCount = topCount,
-               stableIteration = -3L)
+    a <- agreg_args(d$x, d$label, options = c(period, 0L, 0L, 0L), treeCount = 3L,
+                    iterationCount = iterations, varsPerTree = 2L, topCount = topCount,
+                    stableIteration = -3L)
+    a$meanOobError[] <- SENT_DBL # every entry is cleared before the first iteration
+    a$treeBagCount[] <- SENT_INT # and bag counts are not kept
+    a
   }
   for (topCount in 0:6) {
     for (period in c(1L, 3L, 4L)) {
@@ -307,6 +310,8 @@ test_that("checks run at multiples of the period and a stable set ends the run",
       if (topCount %in% c(0L, 6L) && period == 1L) expect_identical(stop_at, 2L, info = info)
       expect_true(all(out$meanOobError[1L + seq_len(last)] > 0), info = info)
       expect_identical(out$meanOobError[-seq_len(last + 1L)], double(10L - last), info = info)
+      expect_identical(out$meanOobError[1], 0, info = info)
+      expect_identical(out$treeBagCount, SENT_INT, info = info)
       expect_equal(sum(out$proba), 1, tolerance = 1e-12)
     }
   }
