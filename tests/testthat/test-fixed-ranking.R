@@ -141,6 +141,19 @@ test_that("each tree is grown on all samples, weighted by their class prior", {
   }
 })
 
+test_that("a drawn list that cannot split the root is drawn again and leaves no trace", {
+  d <- make_data(30, 3, K = 2L, informative = 3L, seed = 61)
+  d$x[2, ] <- 0.25                               # the best-ranked variable is constant
+  a <- learn_args(d$x, d$label, testX = d$x[, 1:6], testLabel = d$label[1:6],
+                  treeCount = 6L, varsPerTree = 1L, topVarCount = 2L,
+                  varScore = c(0.5, 0.9, 0.1))
+  out <- run_learn(a, 62L)
+  expect_true(all(out$treeNodeCount >= 3L))
+  expect_true(all(out$splitVar[out$nodeState == 1L] == 1L))
+  expect_true(all(rowSums(votes_matrix(out$trainVotes, 2L)) == 6L))
+  expect_true(all(rowSums(votes_matrix(out$testVotes, 2L)) == 6L))
+})
+
 test_that("forest outputs agree with their votes on random data", {
   set.seed(404)
   for (i in 1:12) {

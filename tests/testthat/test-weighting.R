@@ -237,6 +237,27 @@ test_that("each driver iteration is one forest, a step of 1 / (i + 1) and the pr
   }
 })
 
+test_that("a tree that cannot split its root is drawn again and leaves no trace", {
+  # Variable 1 is constant: every attempt that draws only it ends as a single
+  # node and is discarded, bootstrap sample and list together.
+  d <- make_data(40, 2, K = 2L, informative = 2L, seed = 27)
+  d$x[1, ] <- 1.5
+  a <- forest_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 8L, varsPerTree = 1L)
+  out <- run_forest(a, 28L)
+  expect_true(all(out$treeNodeCount >= 3L))
+  for (t in 1:8) {
+    idx <- (t - 1L) * 15L + seq_len(15L)
+    expect_true(all(out$splitVar[idx][out$nodeState[idx] == 1L] == 2L))
+    expect_equal(out$treeError[t], stored_tree_error(out, d$x, d$label, t), tolerance = 1e-14)
+  }
+  expect_identical(out$gradient[1], 0)
+  expect_identical(out$giniDecrease[1], 0)
+  expect_equal(out$gradient[2], Reduce(`+`, out$treeError / (10000 * 0.5 * 2), 0),
+               tolerance = 1e-15)
+  # Drawing variable 1 about half the time, eight trees took more attempts.
+  expect_gt(draws_between(28L, out$rngState), 8 * (40 + 1))
+})
+
 test_that("a forest is reproducible from the seed and changes with it", {
   d <- make_data(40, 3, K = 2L, seed = 6)
   a <- forest_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 4L, varsPerTree = 2L)
