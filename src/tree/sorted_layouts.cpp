@@ -48,34 +48,46 @@ void PackedLayout::beginSplit(int firstPos, int lastPos, int bestVar, int bestSp
 }
 
 void PackedLayout::finishSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
-                               const int *goesLeft, bool childWaits) const
+                               const int *goesLeft, bool leftWaits, bool rightWaits) const
 {
-    if (!childWaits)
+    if (!leftWaits && !rightWaits)
         return;
     const SortedEntry *split = columnEntries(bestVar - 1);
-    SortedEntry *leftSide = scratch;
-    SortedEntry *rightSide = scratch + columnLength + 1;
-    const int leftCount = bestSplit - firstPos + 1;
     for (int j = 0; j < keptCount; j++) {
         SortedEntry *entries = columnEntries(keptVars[j]);
         if (entries == split)
             continue; // already left side first, each side in order
-        // Every entry is written to both sides and counted on its own, which
-        // keeps the walk free of hard-to-predict branches.
-        int left = 0, right = 0;
-        for (int p = firstPos - 1; p < lastPos; p++) {
-            SortedEntry e = entries[p];
-            int goes = goesLeft[e.sample - 1];
-            leftSide[left] = e;
-            rightSide[right] = e;
-            left += goes;
-            right += 1 - goes;
+        // Every entry is written and then kept or not by its flag, which
+        // keeps the walks free of hard-to-predict branches. The left side
+        // is compacted in place from the front, the right side from the back;
+        // when both are needed the right side waits in the scratch.
+        if (leftWaits && rightWaits) {
+            int left = firstPos - 1, right = 0;
+            for (int p = firstPos - 1; p < lastPos; p++) {
+                SortedEntry e = entries[p];
+                int goes = goesLeft[e.sample - 1];
+                entries[left] = e;
+                scratch[right] = e;
+                left += goes;
+                right += 1 - goes;
+            }
+            for (int i = 0; i < right; i++)
+                entries[bestSplit + i] = scratch[i];
+        } else if (leftWaits) {
+            int left = firstPos - 1;
+            for (int p = firstPos - 1; p < lastPos; p++) {
+                SortedEntry e = entries[p];
+                entries[left] = e;
+                left += goesLeft[e.sample - 1];
+            }
+        } else {
+            int right = lastPos - 1;
+            for (int p = lastPos - 1; p >= firstPos - 1; p--) {
+                SortedEntry e = entries[p];
+                entries[right] = e;
+                right -= 1 - goesLeft[e.sample - 1];
+            }
         }
-        SortedEntry *out = entries + firstPos - 1;
-        for (int i = 0; i < leftCount; i++)
-            out[i] = leftSide[i];
-        for (int i = 0; i < right; i++)
-            out[leftCount + i] = rightSide[i];
     }
 }
 

@@ -44,7 +44,7 @@ struct RowMajorLayout {
     // the exported routines see the whole rearranged order.
     void beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit, int *goesLeft,
                     int *nodeSamples) const;
-    void finishSplit(int, int, int, int, const int *, bool) const {}
+    void finishSplit(int, int, int, int, const int *, bool, bool) const {}
 };
 
 // A compact working copy of only the columns a tree may split on: each kept
@@ -63,7 +63,7 @@ struct PackedColumn {
 
 struct PackedLayout {
     SortedEntry *entries;    // keptCount columns of columnLength entries
-    SortedEntry *scratch;    // 2 * (columnLength + 1) entries: left and right sides
+    SortedEntry *scratch;    // columnLength entries
     int columnLength;        // room per column: the number of samples
     int *columnOf;           // variable -> kept column, -1 when not kept
     int *keptVars;           // the kept variables, in order of first use
@@ -82,10 +82,10 @@ struct PackedLayout {
     // order, which is already left side first.
     void beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit, int *goesLeft,
                     int *nodeSamples) const;
-    // Partitions the other kept columns, only when a child will be searched:
-    // the ranges of leaves are never read again.
+    // Partitions the other kept columns for the children that will be
+    // searched: the ranges of leaves are never read again.
     void finishSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
-                     const int *goesLeft, bool childWaits) const;
+                     const int *goesLeft, bool leftWaits, bool rightWaits) const;
 };
 
 // Keeps the distinct variables of omega (columnOf must hold -1 for every

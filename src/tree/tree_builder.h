@@ -142,9 +142,9 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
             work.nodeFirstPos[left] = leftEnd + 1;
             work.nodeSpan[left] = lastPos - leftEnd;
             detail::settleChildren(tree, work, in, left, firstPos, leftEnd, lastPos);
-            bool childWaits = tree.nodeState[left - 1] == NODE_WAITING ||
-                              tree.nodeState[left] == NODE_WAITING;
-            layout.finishSplit(firstPos, lastPos, bestVar, bestSplit, work.goesLeft, childWaits);
+            layout.finishSplit(firstPos, lastPos, bestVar, bestSplit, work.goesLeft,
+                               tree.nodeState[left - 1] == NODE_WAITING,
+                               tree.nodeState[left] == NODE_WAITING);
             tree.childNode[2 * (k - 1)] = left;
             tree.childNode[2 * (k - 1) + 1] = left + 1;
             tree.nodeState[k - 1] = NODE_INTERNAL;
