@@ -96,7 +96,7 @@ test_that("out-of-bag error of one tree counts only out-of-bag samples, in its o
                tolerance = 1e-15)
 })
 
-test_that("forest votes: worked examples, through both forest routines", {
+test_that("forest votes: hand-computed cases, through both forest routines", {
   cases <- list(
     list(name = "two tied classes", votes = rbind(c(3, 2)), tc = 2L, label = 1L, tn = 6L,
          div = c(1, 1), draws = 2, want = function(u) if (u[2] > 0.5) 2L else 1L),

@@ -14,7 +14,7 @@ mod_a <- function(sortOrder, inBag) {
   list(sortOrder = from_rowmajor(out$sortOrder, ncol(sortOrder)), inBagCount = out$inBagCount)
 }
 
-test_that("makeA: the worked example, a constant variable and the row-major layout", {
+test_that("makeA: ties, a constant variable and the row-major layout", {
   x <- rbind(c(3, 1, 3, 2), c(5, 5, 5, 5), c(0.5, -1, 2, 10))
   got <- make_a(x)
   expect_identical(got$valueRank[, 1], c(3L, 1L, 3L, 2L))

@@ -74,7 +74,7 @@ ref_split <- function(a) {
 
 split_result <- function(out) out[c("bestVar", "bestSplit", "noSplit", "splitDecrease")]
 
-test_that("findbestsplit: worked examples and edge cases", {
+test_that("findbestsplit: hand-computed nodes and edge cases", {
   res <- function(bestVar, bestSplit, noSplit, splitDecrease) {
     list(bestVar = bestVar, bestSplit = bestSplit, noSplit = noSplit,
          splitDecrease = splitDecrease)

@@ -31,7 +31,7 @@ test_that("proba_init stores 1/varCount everywhere and nothing for varCount 0", 
   expect_identical(out$proba, c(-1, 2))
 })
 
-test_that("simplexe projects the worked examples exactly", {
+test_that("simplexe projects hand-computed cases exactly", {
   cases <- list(
     list(input = c(0.5, 0.5, 0.25, 0.25), want = c(0.375, 0.375, 0.125, 0.125)),
     list(input = c(1.5, 0.25, -0.75), want = c(1, 0, 0)),
