@@ -82,26 +82,10 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
     long checkPeriod = options[0] == 0 ? static_cast<long>(iterations) + 1 : options[0];
 
     WeightingIteration run;
-    run.x = x;
-    run.varCount = V;
-    run.sampleCount = n;
-    run.classCount = K;
-    run.classLabel = classLabel;
-    run.treeCount = *treeCount;
-    run.varsPerTree = *varsPerTree;
-    run.nodeCapacity = *nodeCapacity;
-    run.keepBagCounts = options[1];
-    run.keepAllTrees = options[2];
-    run.useClassWeight = options[3];
-    run.proba = proba;
-    run.treeNodeCount = treeNodeCount;
-    run.nodeState = nodeState;
-    run.splitVar = splitVar;
-    run.childNode = childNode;
-    run.terminalClass = terminalClass;
-    run.splitValue = splitValue;
-    run.treeBagCount = treeBagCount;
-    run.meanOobError = meanOobError;
+    describeRun(run, x, dims, classLabel, classCount, options, treeCount, varsPerTree,
+                nodeCapacity, proba);
+    attachTreeOutputs(run, treeNodeCount, nodeState, splitVar, childNode, terminalClass,
+                      splitValue, treeBagCount, meanOobError);
     allocateIterationWork(run);
     double *rankingWeights = workArray<double>(V);
     int *previousRanking = workArray<int>(V);

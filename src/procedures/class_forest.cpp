@@ -23,31 +23,14 @@ extern "C" void classForest(
                                  *classCount == 1 ? 2 : *classCount, *treeCount,
                                  *varsPerTree, *nodeCapacity, classSize);
     quill::WeightingIteration run;
-    run.x = x->data;
-    run.columns = nullptr;
-    run.varCount = dims[0];
-    run.sampleCount = dims[1];
-    run.classCount = *classCount == 1 ? 2 : *classCount;
-    run.classLabel = classLabel;
-    run.treeCount = *treeCount;
-    run.varsPerTree = *varsPerTree;
-    run.nodeCapacity = *nodeCapacity;
-    run.keepBagCounts = options[1];
-    run.keepAllTrees = options[2];
-    run.useClassWeight = options[3];
-    run.proba = proba;
+    quill::describeRun(run, x->data, dims, classLabel, classCount, options, treeCount,
+                       varsPerTree, nodeCapacity, proba);
+    quill::attachTreeOutputs(run, treeNodeCount, nodeState, splitVar, childNode, terminalClass,
+                             splitValue, treeBagCount, meanOobError);
     run.classFrequency = classFrequency;
-    run.treeNodeCount = treeNodeCount;
-    run.nodeState = nodeState;
-    run.splitVar = splitVar;
-    run.childNode = childNode;
-    run.terminalClass = terminalClass;
-    run.splitValue = splitValue;
     run.treeError = treeError;
-    run.treeBagCount = treeBagCount;
     run.giniDecrease = giniDecrease;
     run.gradient = gradient;
-    run.meanOobError = meanOobError;
     run.classTotalLeft = classTotalLeft;
     run.classTotalRight = classTotalRight;
     run.nodeClassTotal = nodeClassTotal;

@@ -129,6 +129,40 @@ void addGradientTerms(WeightingIteration &run, double error, int iteration)
 
 } // namespace
 
+void describeRun(WeightingIteration &run, const double *x, const int *dims,
+                 const int *classLabel, const int *classCount, const int *options,
+                 const int *treeCount, const int *varsPerTree, const int *nodeCapacity,
+                 const double *proba)
+{
+    run.x = x;
+    run.columns = nullptr;
+    run.varCount = dims[0];
+    run.sampleCount = dims[1];
+    run.classCount = *classCount == 1 ? 2 : *classCount;
+    run.classLabel = classLabel;
+    run.treeCount = *treeCount;
+    run.varsPerTree = *varsPerTree;
+    run.nodeCapacity = *nodeCapacity;
+    run.keepBagCounts = options[1];
+    run.keepAllTrees = options[2];
+    run.useClassWeight = options[3];
+    run.proba = proba;
+}
+
+void attachTreeOutputs(WeightingIteration &run, int *treeNodeCount, int *nodeState,
+                       int *splitVar, int *childNode, int *terminalClass, double *splitValue,
+                       int *treeBagCount, double *meanOobError)
+{
+    run.treeNodeCount = treeNodeCount;
+    run.nodeState = nodeState;
+    run.splitVar = splitVar;
+    run.childNode = childNode;
+    run.terminalClass = terminalClass;
+    run.splitValue = splitValue;
+    run.treeBagCount = treeBagCount;
+    run.meanOobError = meanOobError;
+}
+
 template <class Trees>
 void runWeightingIteration(WeightingIteration &run, Trees &trees, int iteration)
 {

@@ -36,6 +36,17 @@ struct WeightingIteration {
     int *nodeSamples, *goesLeft, *splitVarFlag, *treeClass, *classSize, *omega, *bagCount;
 };
 
+// Reads the settings of a run from the .C()-shaped arguments (options holds
+// checkPeriod, keepBagCounts, keepAllTrees, useClassWeight) and attaches the
+// tree-record outputs that both entry points hand on from their caller.
+void describeRun(WeightingIteration &run, const double *x, const int *dims,
+                 const int *classLabel, const int *classCount, const int *options,
+                 const int *treeCount, const int *varsPerTree, const int *nodeCapacity,
+                 const double *proba);
+void attachTreeOutputs(WeightingIteration &run, int *treeNodeCount, int *nodeState,
+                       int *splitVar, int *childNode, int *terminalClass, double *splitValue,
+                       int *treeBagCount, double *meanOobError);
+
 // Grows the iteration's forest (steps after presorting) and adds its terms
 // to the gradient. Defined in weighting_iteration.cpp for both strategies.
 template <class Trees>
