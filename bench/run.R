@@ -1,8 +1,8 @@
 # Benchmark of quill against ranger and randomForest; prints a table and
 # writes bench/RESULTS.md.   make bench   (or: Rscript bench/run.R)
 #
-# Environment: QUILL_BENCH_REPS (repetitions per figure, default 3; medians
-# are reported), QUILL_BENCH_QUICK=1 (small sizes, to try the harness).
+# Environment: QUILL_BENCH_REPS (repetitions per figure, default 5, at most 3
+# for B3; medians are reported), QUILL_BENCH_QUICK=1 (small sizes, to try the harness).
 # quill is taken from the library path (R_LIBS); ranger and randomForest are
 # optional: a missing peer leaves its rows empty.
 local({
@@ -11,7 +11,9 @@ benchDir <- if (length(file)) dirname(normalizePath(file)) else "bench"
 source(file.path(benchDir, "common.R"))
 suppressPackageStartupMessages(library(quill))
 
-reps <- as.integer(Sys.getenv("QUILL_BENCH_REPS", "3"))
+reps <- as.integer(Sys.getenv("QUILL_BENCH_REPS", "5"))
+# B3's randomForest fit takes half a minute, so B3 repeats at most 3 times.
+reps3 <- min(reps, 3L)
 quick <- nzchar(Sys.getenv("QUILL_BENCH_QUICK"))
 hasPeer <- function(p) requireNamespace(p, quietly = TRUE)
 peers <- c(ranger = hasPeer("ranger"), randomForest = hasPeer("randomForest"))
@@ -22,8 +24,6 @@ cpu <- tryCatch({
 }, error = function(e) NA_character_)
 started <- Sys.time()
 say <- function(...) { cat(..., "\n", sep = ""); utils::flush.console() }
-ms <- function(s) sprintf("%.3f", 1000 * s)
-mb <- function(b) sprintf("%.1f", b / 2^20)
 
 ## ---- B1: one tree, equal work -------------------------------------------
 b1n <- if (quick) 400L else 2000L
@@ -114,8 +114,8 @@ b3n <- 200L
 b3V <- if (quick) 2000L else 10000L
 b3inf <- 1:20
 b3shift <- seq(0.5, 1.2, length.out = length(b3inf))
-say(sprintf("B3: n = %d, V = %d, %d informative variables", b3n, b3V,
-            length(b3inf)))
+say(sprintf("B3: n = %d, V = %d, %d informative variables, %d reps", b3n,
+            b3V, length(b3inf), reps3))
 d3 <- makeWide(b3n, b3V, informative = b3inf, shift = b3shift, seed = 33L)
 xt3 <- t(d3$x)
 colnames(xt3) <- paste0("v", seq_len(b3V))
@@ -124,7 +124,7 @@ y3 <- factor(d3$y)
 top20 <- function(score) sum(order(score, decreasing = TRUE)[1:20] %in% b3inf)
 b3 <- list()
 b3fit <- NULL
-b3$quill <- medianTime(b3fit <- learn_weights(xt3, y3, verbose = FALSE), reps)
+b3$quill <- medianTime(b3fit <- learn_weights(xt3, y3, verbose = FALSE), reps3)
 b3hits <- c(quill = top20(b3fit$weights[colnames(xt3)]))
 b3iter <- b3fit$iterations_run
 if (peers[["ranger"]]) {
@@ -132,13 +132,13 @@ if (peers[["ranger"]]) {
     b3$ranger <- medianTime(rg <- ranger::ranger(x = xt3, y = y3,
                                                  importance = "impurity",
                                                  num.threads = 1,
-                                                 verbose = FALSE), reps)
+                                                 verbose = FALSE), reps3)
     b3hits[["ranger"]] <- top20(rg$variable.importance[colnames(xt3)])
 }
 if (peers[["randomForest"]]) {
     rf <- NULL
     b3$randomForest <- medianTime(rf <- randomForest::randomForest(xt3, y3),
-                                  reps)
+                                  reps3)
     b3hits[["randomForest"]] <- top20(rf$importance[colnames(xt3),
                                                     "MeanDecreaseGini"])
 }
@@ -166,8 +166,8 @@ ver <- function(p) if (hasPeer(p)) as.character(utils::packageVersion(p))
 b1rf <- if (!is.null(b1$randomForest)) b1$quill / b1$randomForest else NA
 lines <- c(
     "# Benchmark results", "",
-    sprintf("Made by `make bench` (bench/run.R) on %s UTC, %d repetitions per figure (medians)%s.",
-            format(Sys.time(), "%Y-%m-%d %H:%M", tz = "UTC"), reps,
+    sprintf("Made by `make bench` (bench/run.R) on %s UTC; medians of %d runs per figure (B3: %d)%s.",
+            format(Sys.time(), "%Y-%m-%d %H:%M", tz = "UTC"), reps, reps3,
             if (quick) ", QUICK sizes" else ""), "",
     sprintf("- Machine: %s cores (nproc), %s", cores, cpu),
     sprintf("- %s; quill %s, ranger %s, randomForest %s", R.version.string,
