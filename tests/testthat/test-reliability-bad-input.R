@@ -200,3 +200,45 @@ test_that("classLearn refuses weighted samples that no variable separates, quick
                      "classLearn, no variable separates the weighted samples",
                      after = rel_valid_learn)
 })
+
+# Whether some variable in reach has a cut between two different values with
+# more than 1e-5 of weight on either side: the root's admissible splits. NA
+# when tied scores make the reach depend on the sort's order of ties.
+rel_root_splittable <- function(a) {
+  v <- a$dims[1]; n <- a$dims[2]
+  if (v < 1 || n < 2) return(FALSE)
+  x <- matrix(a$x, v, n); w <- a$classPrior[a$classLabel]
+  reach <- if (a$topVarCount > a$varsPerTree) a$topVarCount else a$varsPerTree
+  s <- sort(a$varScore, decreasing = TRUE)
+  if (reach < v && s[reach] == s[reach + 1]) return(NA)
+  total <- sum(w)
+  for (j in order(-a$varScore)[seq_len(reach)]) {
+    o <- order(x[j, ]); vals <- x[j, o]; left <- cumsum(w[o])
+    k <- seq_len(n - 1)
+    if (any(vals[k] < vals[k + 1] & pmin(left[k], total - left[k]) > 1e-5)) return(TRUE)
+  }
+  FALSE
+}
+
+test_that("classLearn refuses exactly the roots that no tree can split, and at once", {
+  rel_skip_without("classLearn")
+  checked <- 0L; wrong <- character()
+  for (i in seq_len(2000)) {
+    a <- rel_random_learn_case(i)
+    # weights on either side of 1e-5 with a margin: one, two or four samples
+    if (i %% 2 == 0) a$classPrior <- sample(c(0, 3e-6, 7e-6, 1), length(a$classPrior), TRUE)
+    el <- system.time(m <- tryCatch({ rel_call("classLearn", a); "ok" },
+                                    error = function(e) conditionMessage(e)))[["elapsed"]]
+    cannot <- grepl("no tree can split|no tree could split", m)
+    if (m != "ok" && !cannot) next  # refused for another cause
+    sp <- rel_root_splittable(a)
+    if (is.na(sp)) next
+    checked <- checked + 1L
+    if (cannot && sp) wrong <- c(wrong, sprintf("case %d refused a splittable root: %s", i, m))
+    if (!cannot && !sp) wrong <- c(wrong, sprintf("case %d accepted a root that cannot split", i))
+    if (el > 1) wrong <- c(wrong, sprintf("case %d took %.1f s", i, el))
+  }
+  message(sprintf("classLearn root checks: %d cases compared", checked))
+  expect_gt(checked, 500)
+  expect_identical(head(wrong, 10), character())
+})
