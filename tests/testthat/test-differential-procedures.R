@@ -104,3 +104,30 @@ test_that("the procedures equal their literal references on larger data", {
                     paste("classLearn seed", seed))
   }
 })
+
+test_that("the procedures follow whichever generator R is set to", {
+  skip_if_not(lit_has_entry("quill_test_classForest") &&
+                lit_has_entry("classAgregTree") && lit_has_entry("classLearn"))
+  old <- RNGkind()
+  on.exit(RNGkind(old[1], old[2], old[3]), add = TRUE)
+  for (kind in c("Wichmann-Hill", "Knuth-TAOCP-2002", "L'Ecuyer-CMRG")) {
+    for (seed in 701:704) {
+      # the cases are drawn under the default generator, the runs under kind
+      RNGkind(old[1], old[2], old[3])
+      f <- lit_random_classForest_case(seed)
+      g <- lit_random_classAgregTree_case(seed)
+      h <- lit_random_classLearn_case(seed)
+      RNGkind(kind)
+      info <- paste(kind, "seed", seed)
+      lit_expect_same(lit_forest_result(lit_seeded(seed, function() lit_lib_classForest(f))),
+                      lit_forest_result(lit_seeded(seed, function() lit_classForest(f))),
+                      paste("classForest", info))
+      lit_expect_same(lit_run_agreg(seed, g, lit_lib_classAgregTree),
+                      lit_seeded(seed, function() lit_classAgregTree(g)),
+                      paste("classAgregTree", info))
+      lit_expect_same(lit_seeded(seed, function() lit_lib_classLearn(h)),
+                      lit_seeded(seed, function() lit_classLearn(h)),
+                      paste("classLearn", info))
+    }
+  }
+})
