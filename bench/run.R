@@ -105,7 +105,10 @@ b2ratio <- b2rows$total_s[nrow(b2rows)] / b2rows$total_s[1L]
 # Growth from one iteration to the next: the same widest call with a single
 # iteration; with no allocation per iteration both peaks are the same.
 Vmax <- max(b2V)
-one <- b2call(Vmax, 1L, 101L)
+ones <- lapply(seq_len(reps), function(r) b2call(Vmax, 1L, 100L + r))
+one <- list(elapsed = stats::median(vapply(ones, `[[`, 0, "elapsed")),
+            peak = stats::median(vapply(ones, function(r) r$peak - r$rss, 0)),
+            rss = 0)
 b2growth <- ((b2rows$added_MB[nrow(b2rows)] * 2^20) - (one$peak - one$rss)) /
     (b2iter - 1L)
 
