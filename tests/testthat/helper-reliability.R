@@ -197,7 +197,7 @@ rel_learn_problems <- function(a, r) {
 rel_expect_refused <- function(expr, regexp, label, after = NULL) {
   err <- NULL
   elapsed <- system.time(err <- tryCatch({ suppressWarnings(force(expr)); NULL },
-                                         error = function(e) e))[["elapsed"]]
+                                         error = function(e) e), gcFirst = FALSE)[["elapsed"]]
   expect(!is.null(err), sprintf("%s: not refused", label))
   if (!is.null(err))
     expect(grepl(regexp, conditionMessage(err), ignore.case = TRUE, perl = TRUE),

@@ -138,7 +138,8 @@ test_that("what classLearn accepts that the weighting run refuses still works", 
   for (nm in names(cases)) {
     a <- cases[[nm]](rel_learn_args(d$x, d$y, d$k, xtest = d$x[, 1:6], ytest = d$y[1:6]))
     set.seed(4)
-    el <- system.time(r <- tryCatch(rel_call("classLearn", a), error = function(e) e))[["elapsed"]]
+    el <- system.time(r <- tryCatch(rel_call("classLearn", a), error = function(e) e),
+                      gcFirst = FALSE)[["elapsed"]]
     expect(!inherits(r, "error"), sprintf("%s: refused (%s)", nm,
                                           if (inherits(r, "error")) conditionMessage(r) else ""))
     if (!inherits(r, "error")) expect_identical(rel_learn_problems(a, r), character(), label = nm)
@@ -228,7 +229,8 @@ test_that("classLearn refuses exactly the roots that no tree can split, and at o
     # weights on either side of 1e-5 with a margin: one, two or four samples
     if (i %% 2 == 0) a$classPrior <- sample(c(0, 3e-6, 7e-6, 1), length(a$classPrior), TRUE)
     el <- system.time(m <- tryCatch({ rel_call("classLearn", a); "ok" },
-                                    error = function(e) conditionMessage(e)))[["elapsed"]]
+                                    error = function(e) conditionMessage(e)),
+                      gcFirst = FALSE)[["elapsed"]]
     cannot <- grepl("no tree can split|no tree could split", m)
     if (m != "ok" && !cannot) next  # refused for another cause
     sp <- rel_root_splittable(a)
@@ -241,4 +243,54 @@ test_that("classLearn refuses exactly the roots that no tree can split, and at o
   message(sprintf("classLearn root checks: %d cases compared", checked))
   expect_gt(checked, 500)
   expect_identical(head(wrong, 10), character())
+})
+
+# Runs `code` in a child R with a small address space and a time limit, so
+# that a call which is not refused can only fail there; returns its output.
+rel_child_output <- function(code, seconds = 5) {
+  lib <- dirname(find.package("quill"))
+  helper <- normalizePath(test_path("helper-reliability.R"))
+  code <- paste0(".libPaths(c(", deparse(lib), ", .libPaths())); library(quill);",
+                 "source(", deparse(helper), ");", code)
+  rscript <- file.path(R.home("bin"), "Rscript")
+  cmd <- paste("ulimit -v 3000000; timeout", seconds, shQuote(rscript), "-e", shQuote(code))
+  suppressWarnings(system2("bash", c("-c", shQuote(cmd)), stdout = TRUE, stderr = TRUE))
+}
+
+test_that("counts whose products no R vector can hold are refused at once", {
+  rel_skip_without("classAgregTree")
+  rel_skip_without("classLearn")
+  skip_if(!nzchar(Sys.which("bash")) || !nzchar(Sys.which("timeout")), "needs bash and timeout")
+  skip_if(nzchar(Sys.getenv("QUILL_SANITIZER")), "the sanitizer's shadow memory needs the address space")
+  # Such a call can only come with vectors too short for its counts; only a
+  # refusal keeps the library from writing past them.
+  run <- paste0(
+    "m <- tryCatch({ rel_call(entry, a); 'not refused' }, error = function(e) conditionMessage(e));",
+    "cat('MESSAGE:', m, '\\n')")
+  cases <- list(
+    list("classLearn, 2 x nodeCapacity", "nodeCapacity",
+         "d <- rel_data(24L, 4L, 2L); a <- rel_learn_args(d$x, d$y, 2L, nodeCapacity = 15L);
+          a$nodeCapacity <- as.integer(2^30 + 1); entry <- 'classLearn';"),
+    list("classAgregTree, 2 x nodeCapacity x treeCount of kept trees", "nodeCapacity|treeCount|tree record",
+         "d <- rel_data(24L, 4L, 2L); a <- rel_agreg_args(d$x, d$y, 2L, treeCount = 4L, nodeCapacity = 15L);
+          a$nodeCapacity <- as.integer(2^29 + 1); entry <- 'classAgregTree';"),
+    list("classAgregTree, sampleCount x treeCount of kept bag counts", "treeCount|bag",
+         "d <- rel_data(24L, 4L, 2L); a <- rel_agreg_args(d$x, d$y, 2L, treeCount = 1L, nodeCapacity = 15L,
+            options = c(0L, 1L, 0L, 0L));
+          a$treeCount <- as.integer(2^27); a$treeNodeCount <- integer(2^27); entry <- 'classAgregTree';"),
+    list("classLearn, testCount x classCount", "testCount",
+         "d <- rel_data(24L, 4L, 2L); a <- rel_learn_args(d$x, d$y, 2L, nodeCapacity = 15L);
+          a$testCount <- as.integer(2^30 + 1); entry <- 'classLearn';"),
+    list("classAgregTree, varCount x sampleCount", "varCount|sampleCount|dims",
+         "d <- rel_data(24L, 4L, 2L); a <- rel_agreg_args(d$x, d$y, 2L);
+          a$dims <- c(70000L, 70000L); entry <- 'classAgregTree';")
+  )
+  for (case in cases) {
+    el <- system.time(out <- rel_child_output(paste(case[[3]], run)))[["elapsed"]]
+    msg <- sub("^MESSAGE: ", "", grep("^MESSAGE:", out, value = TRUE))
+    expect(length(msg) == 1 && grepl(case[[2]], msg),
+           sprintf("%s: %s", case[[1]],
+                   if (length(msg)) msg else paste("no answer:", paste(utils::tail(out, 2), collapse = " | "))))
+    expect(el < 5, sprintf("%s: took %.1f s", case[[1]], el))
+  }
 })
