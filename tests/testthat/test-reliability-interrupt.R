@@ -121,3 +121,44 @@ test_that("an interrupted silent learn_weights gives the console back", {
   expect_identical(rs$run(function() sink.number()), 0L)
   expect_identical(rs$run(function() utils::capture.output(cat("still here\n"))), "still here")
 })
+
+test_that("interrupted runs leave no work space behind", {
+  rs <- rel_interrupt_session()
+  on.exit(rs$close(), add = TRUE)
+  rel_skip_without("classAgregTree")
+  skip_if_not(file.exists("/proc/self/status"), "needs /proc")
+  # Each run takes tens of MB of transient work space; an interrupt jumps
+  # out of the native code, and R must still reclaim all of it.
+  rs$run(function() {
+    set.seed(14)
+    v <- 500L; n <- 2000L
+    y <- rep_len(1:2, n)
+    x <- matrix(stats::rnorm(v * n), v, n)
+    args <- list(as.double(x), c(v, n), as.integer(y), 2L, c(0L, 1L, 1L, 0L),
+                 20L, 100000L, 0L, 22L, 5L, 63L, integer(20), integer(63 * 20),
+                 integer(63 * 20), integer(126 * 20), integer(63 * 20), double(63 * 20),
+                 integer(n * 20), double(100001), double(v))
+    assign("quill_long_args", args, globalenv())
+    invisible(NULL)
+  })
+  rss <- function() rs$run(function() {
+    gc(); gc()
+    st <- readLines("/proc/self/status")
+    as.numeric(sub("^VmRSS:\\s*([0-9]+).*$", "\\1", grep("^VmRSS:", st, value = TRUE))) / 1024
+  })
+  cycle <- function() {
+    rs$call(function() do.call(.C, c(list("classAgregTree"), quill_long_args, PACKAGE = "quill")))
+    Sys.sleep(0.4)
+    rs$interrupt()
+    rs$poll_process(5000)
+    res <- rs$read()
+    expect_null(res$result)
+  }
+  cycle()
+  first <- rss()
+  for (i in 1:6) cycle()
+  last <- rss()
+  message(sprintf("resident memory of the session over 6 interrupted runs: %.1f MB -> %.1f MB",
+                  first, last))
+  expect_lt(last - first, 20)
+})
