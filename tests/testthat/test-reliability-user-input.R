@@ -302,3 +302,35 @@ test_that("random small inputs to the exported functions give valid results or e
                   tried, refused, length(bad)))
   expect_identical(head(bad, 10), character())
 })
+
+test_that("print, summary, plot and as.data.frame survive degenerate fits", {
+  rel_skip_without_r("learn_weights")
+  rel_skip_without_r("learn_curves")
+  lw <- rel_fun("learn_weights"); lc <- rel_fun("learn_curves")
+  set.seed(1)
+  x <- matrix(stats::rnorm(40), 20); y <- rep(c("u", "v"), 10)
+  fits <- list(
+    "one variable" = lw(matrix(stats::rnorm(10)), rep(1:2, 5), trees = 1, iterations = 1, verbose = FALSE),
+    "four samples" = lw(matrix(c(1, 2, 3, 4), 4), c("a", "a", "b", "b"), trees = 2, iterations = 3,
+                        check_period = 1, top_count = 1, verbose = FALSE),
+    "an early stop with every record kept" = lw(x, y, trees = 2, iterations = 30, check_period = 2,
+                                                top_count = 1, keep_all_trees = TRUE,
+                                                keep_bag_counts = TRUE, verbose = FALSE),
+    "curves of one variable and one test sample" = lc(x[, 1, drop = FALSE], y, x[1, 1, drop = FALSE],
+                                                      y[1], score = 1, trees = 1),
+    "curves" = lc(x, y, x[1:3, ], y[1:3], score = c(1, 2), trees = 2))
+  for (nm in names(fits)) {
+    f <- fits[[nm]]
+    for (what in c("print", "summary", "plot", "as.data.frame")) {
+      r <- tryCatch({
+        if (what == "plot") {
+          grDevices::png(tempfile(fileext = ".png"))
+          tryCatch(plot(f), finally = grDevices::dev.off())
+        } else utils::capture.output(switch(what, print = print(f), summary = print(summary(f)),
+                                            as.data.frame = as.data.frame(f)))
+        "ok"
+      }, error = function(e) conditionMessage(e))
+      expect(identical(r, "ok"), sprintf("%s of %s: %s", what, nm, r))
+    }
+  }
+})
