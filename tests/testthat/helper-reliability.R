@@ -279,7 +279,8 @@ rel_random_agreg_case <- function(i, big = FALSE) {
                  nodeCapacity = if (wild) sample(c(1L, 2L, 3L, 4L, 5L, 7L, 9L, 31L), 1)
                                 else if (big) 2L * sample(1:n, 1) + 1L
                                 else sample(c(3L, 5L, 7L, 9L, 31L), 1),
-                 options = c(sample(0:3, 1), sample(0:1, 1), sample(0:1, 1), sample(0:2, 1)))
+                 options = c(sample(c(-3L, -1L, 0:3, .Machine$integer.max), 1),
+                             sample(c(0L, 1L, -5L), 1), sample(c(0L, 1L, 7L), 1), sample(-1:2, 1)))
 }
 
 rel_random_learn_case <- function(i, big = FALSE) {
