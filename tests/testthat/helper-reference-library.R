@@ -176,11 +176,6 @@ lit_expect_same <- function(got, expected, info) {
     info = paste(info, "differs in:", paste(lit_differing(got, expected), collapse = " ")))
 }
 
-# With no tree to grow, classForest may still prepare per-call work space (the
-# draw's sorted weights, the split flags) that no output depends on; those
-# work vectors are then left out of the comparison.
-lit_forest_result <- function(r) {
-  a <- r$value
-  if (a$treeCount == 0L) a[c("cumProba", "varOrder", "splitVarFlag")] <- NULL
-  list(value = a, seed = r$seed)
-}
+# Every vector classForest gets is compared, its work space included: with
+# no tree to grow it must leave the draw's and the grower's work untouched.
+lit_forest_result <- function(r) r
