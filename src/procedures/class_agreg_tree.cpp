@@ -71,6 +71,11 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
     const int K = *classCount == 1 ? 2 : *classCount;
     const int iterations = *iterationCount;
     requireCount(iterations, "iterationCount");
+    requireVectorLength(static_cast<double>(iterations) + 1, "'meanOobError' (iterationCount + 1)");
+    requireCount(*treeCount, "treeCount");
+    requireNodeCapacity(*nodeCapacity);
+    requireRecordLengths(n, options, *treeCount, *nodeCapacity);
+    requireVectorLength(static_cast<double>(V) * n, "'x' (varCount x sampleCount)");
     requireCount(*topCount, "topCount");
     requireAtMost(*topCount, V, "topCount", "the number of variables");
     int *classSize = workArray<int>(K);

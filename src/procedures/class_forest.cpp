@@ -3,6 +3,7 @@
 // block copy of the order, exactly as a C caller lays the work out.
 #include <R_ext/Error.h>
 #include "quill.h"
+#include "procedures/input_checks.h"
 #include "procedures/weighting_checks.h"
 #include "procedures/tree_strategies.h"
 #include "procedures/weighting_iteration.h"
@@ -22,6 +23,7 @@ extern "C" void classForest(
     quill::requireWeightingInput(x->data, nullptr, dims[0], dims[1], classLabel,
                                  *classCount == 1 ? 2 : *classCount, *treeCount,
                                  *varsPerTree, *nodeCapacity, classSize);
+    quill::requireRecordLengths(dims[1], options, *treeCount, *nodeCapacity);
     quill::WeightingIteration run;
     quill::describeRun(run, x->data, dims, classLabel, classCount, options, treeCount,
                        varsPerTree, nodeCapacity, proba);

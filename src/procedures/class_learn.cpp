@@ -41,6 +41,17 @@ void checkLearnInput(const LearnSizes &z, const int *classLabel,
     if (z.drawnLists)
         requireAtMost(z.topVarCount, z.varCount, "topVarCount", "the number of variables");
     requireNodeCapacity(z.nodeCapacity);
+    requireVectorLength(2.0 * z.nodeCapacity, "'childNode' (2 x nodeCapacity)");
+    requireVectorLength(static_cast<double>(z.varCount) * z.sampleCount,
+                        "'x' (varCount x sampleCount)");
+    requireVectorLength(static_cast<double>(z.varCount) * z.testCount,
+                        "'testX' (varCount x testCount)");
+    requireVectorLength(static_cast<double>(z.classCount) * z.sampleCount,
+                        "'trainVotes' (classCount x sampleCount)");
+    requireVectorLength(static_cast<double>(z.classCount) * z.testCount,
+                        "'testVotes' (classCount x testCount)");
+    if (z.sampleCount < 1)
+        Rf_error("there are no training samples ('sampleCount' is 0)");
     requireLabels(classLabel, z.sampleCount, z.classCount, "classLabel");
     requireLabels(testLabel, z.testCount, z.classCount, "testLabel");
     requireNonNegativeFinite(classPrior, z.classCount, "classPrior");
@@ -145,11 +156,10 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
     z.drawnLists = z.topVarCount > z.varsPerTree;
     const int V = z.varCount, n = z.sampleCount, K = z.classCount, M = z.nodeCapacity;
 
+    checkLearnInput(z, classLabel, testLabel, classPrior);
     double *scoreKeys = workArray<double>(V);
     int *rankedVar = workArray<int>(V);
-    if (V > 0)
-        rankVariables(varScore, V, scoreKeys, rankedVar);
-    checkLearnInput(z, classLabel, testLabel, classPrior);
+    rankVariables(varScore, V, scoreKeys, rankedVar);
     double *sampleWeight = workArray<double>(n);
     double *classTotal = workArray<double>(K);
     ColumnStore store = makeColumnStore(x, V, n, "x");

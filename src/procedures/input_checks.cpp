@@ -1,17 +1,30 @@
 #include <cmath>
+#include <R_ext/Arith.h>
 #include <R_ext/Error.h>
 #include "procedures/input_checks.h"
 
 namespace quill {
 
+namespace {
+
+void requireNotNA(int value, const char *name)
+{
+    if (value == NA_INTEGER)
+        Rf_error("'%s' is NA", name);
+}
+
+} // namespace
+
 void requireCount(int value, const char *name)
 {
+    requireNotNA(value, name);
     if (value < 0)
         Rf_error("'%s' must not be negative (got %d)", name, value);
 }
 
 void requireAtLeast(int value, int minimum, const char *name)
 {
+    requireNotNA(value, name);
     if (value < minimum)
         Rf_error("'%s' must be at least %d (got %d)", name, minimum, value);
 }
@@ -28,6 +41,13 @@ void requireNodeCapacity(int nodeCapacity)
         Rf_error("'nodeCapacity' must be odd and at least 3 (got %d): "
                  "a tree always has an odd number of nodes",
                  nodeCapacity);
+}
+
+void requireVectorLength(double entries, const char *what)
+{
+    if (entries > 2147483647.0)
+        Rf_error("%s would need %.0f entries, more than any vector that .C() can pass",
+                 what, entries);
 }
 
 void requireLabels(const int *label, int count, int classCount, const char *name)

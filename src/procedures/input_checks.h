@@ -10,6 +10,9 @@ void requireCount(int value, const char *name);           // value >= 0
 void requireAtLeast(int value, int minimum, const char *name);
 void requireAtMost(int value, int maximum, const char *name, const char *limitName);
 void requireNodeCapacity(int nodeCapacity);                // odd and >= 3
+// .C() passes no vector longer than the largest int: a count whose vector
+// would need more entries cannot match what the caller passed.
+void requireVectorLength(double entries, const char *what);
 void requireLabels(const int *label, int count, int classCount, const char *name);
 void requireFiniteData(const double *x, int varCount, int sampleCount, const char *name);
 void requireNonNegativeFinite(const double *values, int count, const char *name);

@@ -5,6 +5,16 @@
 
 namespace quill {
 
+void requireRecordLengths(int sampleCount, const int *options, int treeCount, int nodeCapacity)
+{
+    double keptTrees = options[2] != 0 ? treeCount : 1;
+    requireVectorLength(2.0 * nodeCapacity * keptTrees,
+                        "'childNode' (2 x nodeCapacity x kept trees)");
+    if (options[1] != 0)
+        requireVectorLength(static_cast<double>(sampleCount) * treeCount,
+                            "'treeBagCount' (sampleCount x treeCount)");
+}
+
 void requireWeightingInput(const double *x, const ColumnStore *store, int varCount,
                            int sampleCount, const int *classLabel, int classCount,
                            int treeCount, int varsPerTree, int nodeCapacity, int *classSize)
@@ -14,6 +24,8 @@ void requireWeightingInput(const double *x, const ColumnStore *store, int varCou
     requireCount(treeCount, "treeCount");
     requireAtLeast(varsPerTree, 1, "varsPerTree");
     requireNodeCapacity(nodeCapacity);
+    requireVectorLength(static_cast<double>(varCount) * sampleCount,
+                        "'x' (varCount x sampleCount)");
     if (varCount < 1)
         Rf_error("there are no variables to learn weights for ('varCount' is 0)");
     if (sampleCount < 2)

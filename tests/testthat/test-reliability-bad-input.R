@@ -33,7 +33,6 @@ rel_agreg_cases <- function() {
     list("zero samples", "at least 2 samples", function(a) { a$x <- double(0); a$classLabel <- integer(0); a$dims <- c(4L, 0L); a }),
     list("zero variables", "variables", function(a) { a$x <- double(0); a$dims <- c(0L, 24L); a }),
     list("varsPerTree 0", "varsPerTree.*at least 1", set_("varsPerTree", 0L)),
-    list("varsPerTree above varCount", "varsPerTree.*exceed", set_("varsPerTree", 5L)),
     list("topCount above varCount", "topCount.*exceed", set_("topCount", 5L)),
     list("negative varCount", "varCount.*negative", function(a) { a$dims[1] <- -4L; a }),
     list("negative sampleCount", "sampleCount.*negative", function(a) { a$dims[2] <- -24L; a }),
@@ -48,7 +47,7 @@ rel_agreg_cases <- function() {
     list("nodeCapacity 2", "nodeCapacity.*odd and at least 3", set_("nodeCapacity", 2L)),
     list("nodeCapacity even", "nodeCapacity.*odd and at least 3", set_("nodeCapacity", 14L)),
     list("every variable constant", "constant|two different values", with_x(function(x) { x[] <- 1; x })),
-    list("NA count", "treeCount.*negative|NAs in foreign", set_("treeCount", NA))
+    list("NA count", "treeCount.*is NA|NAs in foreign", set_("treeCount", NA))
   )
 }
 
@@ -123,6 +122,19 @@ test_that("classLearn refuses every bad input quickly and stays usable", {
                        paste0("classLearn, ", case[[1]], if (naok) " (NAOK)"),
                        after = rel_valid_learn)
   }
+})
+
+test_that("the weighting run draws more variables than there are, with replacement", {
+  rel_skip_without("classAgregTree")
+  d <- rel_base
+  # Lists are drawn with replacement, so a list longer than the variables is a
+  # list with repeats, not a fault; the R functions keep the user below it.
+  a <- rel_agreg_args(d$x, d$y, d$k)
+  a$varsPerTree <- 9L
+  set.seed(2)
+  r <- rel_call("classAgregTree", a)
+  expect_equal(sum(r$proba), 1, tolerance = 1e-12)
+  expect_true(all(r$proba >= 0))
 })
 
 test_that("what classLearn accepts that the weighting run refuses still works", {
@@ -264,8 +276,8 @@ test_that("counts whose products no R vector can hold are refused at once", {
   skip_if(nzchar(Sys.getenv("QUILL_SANITIZER")), "the sanitizer's shadow memory needs the address space")
   # Such a call can only come with vectors too short for its counts, a fault
   # of the caller that the library cannot see in general; these products it
-  # could see. Opt-in until the library checks them: set QUILL_PROBE_COUNTS.
-  skip_if(!nzchar(Sys.getenv("QUILL_PROBE_COUNTS")), "count products are not checked yet")
+  # can, and a child R with little address space shows it refuses them before
+  # it allocates anything of their size.
   run <- paste0(
     "m <- tryCatch({ rel_call(entry, a); 'not refused' }, error = function(e) conditionMessage(e));",
     "cat('MESSAGE:', m, '\\n')")
