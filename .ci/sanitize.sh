@@ -33,7 +33,8 @@ MAKEVARS
 echo "== installing an instrumented quill into $work/lib"
 R_MAKEVARS_USER="$work/Makevars" "$root/.ci/install.sh" "$work/lib"
 so="$work/lib/quill/libs/quill.so"
-if ! nm -D "$so" | grep -q '__asan_'; then
+# (no grep -q on a pipe: under pipefail its early exit would fail nm)
+if ! nm -D "$so" | grep '__asan_' >/dev/null; then
     echo "the installed $so is not instrumented" >&2
     exit 1
 fi
