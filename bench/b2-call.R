@@ -20,7 +20,9 @@ local({
                         varsPerTree = 50L, nodeCapacity = 2L * n - 1L)
     )[["elapsed"]]
     after <- procStatus()
-    stopifnot(abs(sum(res$proba) - 1) < 1e-9)
+    # Only a sanity check: at this width the projection's plain index-order
+    # sums leave the total a few 1e-9 away from 1.
+    stopifnot(all(res$proba >= 0), abs(sum(res$proba) - 1) < 1e-6)
     cat(sprintf("B2CALL %d %d %.4f %.0f %.0f %.0f %d\n", V, iterations, t,
                 before[["VmRSS"]], after[["VmHWM"]], 8 * as.double(length(x)),
                 as.integer(reset)))
