@@ -109,6 +109,15 @@ ones <- lapply(seq_len(reps), function(r) b2call(Vmax, 1L, 100L + r))
 one <- list(elapsed = stats::median(vapply(ones, `[[`, 0, "elapsed")),
             peak = stats::median(vapply(ones, function(r) r$peak - r$rss, 0)),
             rss = 0)
+# Where the fixed cost goes: a call that grows no tree (setup and presort
+# only), and the bare round trip of x through .C() (copied in and out).
+zeros <- lapply(seq_len(reps), function(r) b2call(Vmax, 0L, 100L + r))
+zero <- stats::median(vapply(zeros, `[[`, 0, "elapsed"))
+xcopy <- local({
+    xx <- matrix(stats::rnorm(200 * Vmax), Vmax, 200L)
+    medianTime(.C("proba_init", proba = xx, varCount = 1L, PACKAGE = "quill"),
+               reps)
+})
 b2growth <- ((b2rows$added_MB[nrow(b2rows)] * 2^20) - (one$peak - one$rss)) /
     (b2iter - 1L)
 
@@ -205,6 +214,9 @@ lines <- c(
             Vmax, one$elapsed, b2rows$total_s[nrow(b2rows)], b2iter,
             (b2rows$total_s[nrow(b2rows)] - one$elapsed) / (b2iter - 1L),
             one$elapsed - (b2rows$total_s[nrow(b2rows)] - one$elapsed) / (b2iter - 1L)),
+    sprintf(paste("A call with 0 iterations (setup and presort, no tree) takes %.3f s at V = %d;",
+                  "passing x alone through .C() (copied in and out) takes %.3f s."),
+            zero, Vmax, as.numeric(xcopy)),
     sprintf("Added memory / size of x at V = %d: %.2f (target at most 3).", Vmax,
             b2rows$added_over_x[nrow(b2rows)]), "",
     "## B3: time to a ranking on wide data", "",
