@@ -33,16 +33,21 @@ inline void scanColumn(const Column &column, int variable, const SplitNode &node
                        double nodeSquares, double nodeWeight, double *classTotalLeft,
                        double *classTotalRight, SplitChoice &choice)
 {
+    // Locals, so that the stores into the class sums cannot be taken to
+    // change them: the walk then keeps them in registers.
+    const double *sampleWeight = node.sampleWeight;
+    const int *classLabel = node.classLabel;
+    double best = choice.best;
     for (int c = 0; c < node.classCount; c++) {
         classTotalLeft[c] = 0.0;
         classTotalRight[c] = node.classTotal[c];
     }
     double leftSquares = 0.0, leftWeight = 0.0;
     double rightSquares = nodeSquares, rightWeight = nodeWeight;
-    for (int k = node.firstPos; k < node.lastPos; k++) {
+    for (int k = node.firstPos, last = node.lastPos; k < last; k++) {
         int sample = column.sample(k);
-        double w = node.sampleWeight[sample - 1];
-        int c = node.classLabel[sample - 1] - 1;
+        double w = sampleWeight[sample - 1];
+        int c = classLabel[sample - 1] - 1;
         double left = classTotalLeft[c];
         double right = classTotalRight[c];
         leftSquares = leftSquares + w * (left + left + w);
@@ -58,17 +63,18 @@ inline void scanColumn(const Column &column, int variable, const SplitNode &node
         if (!(rightWeight > 1e-05 && leftWeight > 1e-05))
             continue;
         double criterion = leftSquares / leftWeight + rightSquares / rightWeight;
-        if (criterion > choice.best) {
+        if (criterion > best) {
             *choice.bestSplit = k;
             *choice.bestVar = variable + 1;
-            choice.best = criterion;
+            best = criterion;
         }
-        if (criterion == choice.best && unif_rand() > 0.5) {
+        if (criterion == best && unif_rand() > 0.5) {
             *choice.bestSplit = k;
             *choice.bestVar = variable + 1;
-            choice.best = criterion;
+            best = criterion;
         }
     }
+    choice.best = best;
 }
 
 // The best weighted-Gini split of a node over the variables of omega, in
