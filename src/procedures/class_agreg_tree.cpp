@@ -104,7 +104,7 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
     if (iterations < 1)
         return;
 
-    PackedTrees trees = makePackedTrees(store, run.varsPerTree);
+    PackedTrees trees = makePackedTrees(store, run.varsPerTree, false);
     run.columns = store.values;
 
     for (int i = 1; i <= iterations; i++) {

@@ -194,7 +194,7 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
     zeroInt(trainForestClass, n);
     zeroInt(testForestClass, z.testCount);
 
-    PackedTrees trees = makePackedTrees(store, z.varsPerTree);
+    PackedTrees trees = makePackedTrees(store, z.varsPerTree, !z.drawnLists);
 
     R_CheckUserInterrupt();
     GetRNGstate();

@@ -1,9 +1,10 @@
+#include <cstring>
 #include <R_ext/Memory.h>
 #include "procedures/tree_strategies.h"
 
 namespace quill {
 
-PackedTrees makePackedTrees(ColumnStore &store, int varsPerTree)
+PackedTrees makePackedTrees(ColumnStore &store, int varsPerTree, bool fixedList)
 {
     const int varCount = store.varCount, sampleCount = store.sampleCount;
     int columns = varsPerTree < varCount ? varsPerTree : varCount;
@@ -29,7 +30,24 @@ PackedTrees makePackedTrees(ColumnStore &store, int varsPerTree)
     trees.sampler.varCount = varCount;
     trees.sampler.nonDecreasing = true;
     trees.listDrawn = false;
+    trees.pristine = fixedList ? reinterpret_cast<SortedEntry *>(
+                                     S_alloc(length * columns, sizeof(SortedEntry)))
+                               : nullptr;
+    trees.pristineReady = false;
     return trees;
+}
+
+void PackedTrees::savePristine()
+{
+    std::memcpy(pristine, layout.entries,
+                static_cast<size_t>(layout.keptCount) * layout.columnLength * sizeof(SortedEntry));
+    pristineReady = true;
+}
+
+void PackedTrees::restorePristine()
+{
+    std::memcpy(layout.entries, pristine,
+                static_cast<size_t>(layout.keptCount) * layout.columnLength * sizeof(SortedEntry));
 }
 
 } // namespace quill

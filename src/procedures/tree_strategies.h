@@ -50,6 +50,10 @@ struct PackedTrees {
     PackedLayout layout;
     VariableSampler sampler; // sorted once per iteration
     bool listDrawn;
+    // With one list for every tree and every sample in the bag, each tree
+    // starts from the same packed columns: they are packed once and copied.
+    SortedEntry *pristine; // null unless the list is fixed
+    bool pristineReady;
     void beginIteration(const double *proba, int *flags)
     {
         prepareSampler(sampler, proba);
@@ -72,20 +76,32 @@ struct PackedTrees {
     int grow(const int *inBag, GrowthInput &in, const TreeRecord &tree, GrowthWork &work,
              double *giniDecrease, int *splitVarFlag)
     {
+        if (pristine && pristineReady) {
+            restorePristine();
+            in.inBagCount = store->sampleCount;
+            return growTree(layout, in, tree, work, giniDecrease, splitVarFlag);
+        }
         keepColumns(layout, in.omega, in.varsPerTree);
         for (int j = 0; j < layout.keptCount; j++)
             ensureSorted(*store, layout.keptVars[j]);
         in.inBagCount = packInBagColumns(layout, store->order, store->values,
                                          store->sampleCount, inBag);
+        if (pristine) {
+            savePristine();
+            return growTree(layout, in, tree, work, giniDecrease, splitVarFlag);
+        }
         int nodeCount = growTree(layout, in, tree, work, giniDecrease, splitVarFlag);
         releaseColumns(layout);
         return nodeCount;
     }
+    void savePristine();
+    void restorePristine();
 };
 
 // The work space of a packed layout over the store for lists of up to
-// varsPerTree variables, from R's transient memory.
-PackedTrees makePackedTrees(ColumnStore &store, int varsPerTree);
+// varsPerTree variables, from R's transient memory. fixedList: every tree
+// has the same list and every sample in its bag.
+PackedTrees makePackedTrees(ColumnStore &store, int varsPerTree, bool fixedList);
 
 } // namespace quill
 
