@@ -91,7 +91,7 @@ b2rows <- do.call(rbind, lapply(b2V, function(V) {
     runs <- lapply(seq_len(reps), function(r) b2call(V, b2iter, 100L + r))
     el <- vapply(runs, `[[`, 0, "elapsed")
     added <- vapply(runs, function(r) r$peak - r$rss, 0)
-    row <- data.frame(V = V, total_s = stats::median(el),
+    row <- data.frame(V = V, total_s = stats::median(el), fastest_s = min(el),
                       ms_per_tree = 1000 * stats::median(el) / (100 * b2iter),
                       x_MB = runs[[1L]]$xBytes / 2^20,
                       peak_MB = stats::median(vapply(runs, `[[`, 0, "peak")) / 2^20,
@@ -203,8 +203,9 @@ lines <- c(
                   "that peak minus the resident memory before the call; it includes the copy of `x`",
                   "that `.C()` makes."), b2iter), "",
     fmtTable(b2rows), "",
-    sprintf("time(V = %d) / time(V = %d) = %.2f (target at most 2.0).", max(b2V),
-            min(b2V), b2ratio),
+    sprintf("time(V = %d) / time(V = %d) = %.2f on medians, %.2f on the fastest runs (target at most 2.0).",
+            max(b2V), min(b2V), b2ratio,
+            b2rows$fastest_s[nrow(b2rows)] / b2rows$fastest_s[1L]),
     sprintf(paste("Memory growth per iteration at V = %d: %.1f MB (peak of a 1-iteration call",
                   "%.1f MB above its start, of the %d-iteration call %.1f MB)."),
             Vmax, b2growth / 2^20, (one$peak - one$rss) / 2^20, b2iter,
