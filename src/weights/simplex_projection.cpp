@@ -56,7 +56,9 @@ bool onSimplex(const double *values, int count)
             return false;
         sum += values[i];
     }
-    return std::fabs(sum - 1.0) <= 1e-8;
+    // Loose on purpose: only a projection that lost its digits is redone,
+    // never one that rounding over many entries moved a little.
+    return std::fabs(sum - 1.0) <= 1e-6;
 }
 
 } // namespace
