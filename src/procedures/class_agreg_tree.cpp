@@ -6,6 +6,7 @@
 #include <R_ext/Utils.h>
 #include "quill.h"
 #include "procedures/input_checks.h"
+#include "procedures/work_space.h"
 #include "procedures/stability_check.h"
 #include "procedures/tree_strategies.h"
 #include "procedures/weighting_checks.h"
@@ -15,12 +16,6 @@
 namespace quill {
 
 namespace {
-
-template <class T>
-T *workArray(long count)
-{
-    return reinterpret_cast<T *>(S_alloc(count > 0 ? count : 1, sizeof(T)));
-}
 
 void allocateIterationWork(WeightingIteration &run)
 {

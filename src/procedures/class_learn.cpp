@@ -7,6 +7,7 @@
 #include <R_ext/Utils.h>
 #include "quill.h"
 #include "procedures/input_checks.h"
+#include "procedures/work_space.h"
 #include "procedures/tree_strategies.h"
 
 namespace quill {
@@ -15,12 +16,6 @@ namespace {
 
 // Consecutive one-node trees from drawn lists before the call gives up.
 const int MAX_LEARN_ATTEMPTS = 10000;
-
-template <class T>
-T *workArray(long count)
-{
-    return reinterpret_cast<T *>(S_alloc(count > 0 ? count : 1, sizeof(T)));
-}
 
 struct LearnSizes {
     int varCount, sampleCount, classCount, treeCount, varsPerTree, topVarCount, testCount;
