@@ -110,10 +110,11 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
         for (int j = 0; j < V; j++)
             proba[j] = proba[j] - run.gradient[j] / (i + 1);
         projectOntoSimplex(proba, V, projectionInput);
-        if (i == 1) // the first check compares with the weights after one step
-            rankByWeight(proba, V, rankingWeights, previousRanking);
-        if (!checks)
+        if (!checks) {
+            if (i == 1) // the first check compares with the weights after one step
+                rankByWeight(proba, V, rankingWeights, previousRanking);
             continue;
+        }
         rankByWeight(proba, V, rankingWeights, currentRanking);
         int stableCount = 0;
         bool stop = false;

@@ -3,7 +3,6 @@
 // block copy of the order, exactly as a C caller lays the work out.
 #include <R_ext/Error.h>
 #include "quill.h"
-#include "procedures/input_checks.h"
 #include "procedures/weighting_checks.h"
 #include "procedures/tree_strategies.h"
 #include "procedures/weighting_iteration.h"

@@ -15,8 +15,7 @@ PackedTrees makePackedTrees(ColumnStore &store, int varsPerTree, bool fixedList)
     trees.store = &store;
     trees.layout.entries = reinterpret_cast<SortedEntry *>(
         S_alloc(length * columns, sizeof(SortedEntry)));
-    trees.layout.scratch =
-        reinterpret_cast<SortedEntry *>(S_alloc(2 * (length + 1), sizeof(SortedEntry)));
+    trees.layout.scratch = reinterpret_cast<SortedEntry *>(S_alloc(length, sizeof(SortedEntry)));
     trees.layout.columnLength = sampleCount;
     trees.layout.columnOf =
         reinterpret_cast<int *>(S_alloc(varCount > 0 ? varCount : 1, sizeof(int)));
