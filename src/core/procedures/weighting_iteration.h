@@ -1,0 +1,28 @@
+#ifndef QUILL_WEIGHTING_ITERATION_H
+#define QUILL_WEIGHTING_ITERATION_H
+
+#include "core/common/failure.h"
+#include "core/common/random_source.h"
+#include "core/common/run_hooks.h"
+#include "core/procedures/tree_work.h"
+#include "core/procedures/weighting_run.h"
+
+namespace quill {
+
+// Attempts at one tree that may fail before the iteration gives up: bootstrap
+// tries without every class or without an out-of-bag sample, and grown trees
+// that never split their root.
+const int MAX_BOOTSTRAP_TRIES = 100000;
+const int MAX_TREE_ATTEMPTS = 100000;
+
+// One weighting iteration after the presort: grows the iteration's forest
+// on bootstrap samples and lists drawn from run.proba, measures every
+// tree's out-of-bag error, adds its terms to the gradient and stores the
+// mean error of the iteration. Defined for both tree strategies.
+template <class Trees>
+Failure runWeightingIteration(WeightingRun &run, TreeWork &work, Trees &trees,
+                              RandomSource &random, const RunHooks &hooks, int iteration);
+
+} // namespace quill
+
+#endif

@@ -1,0 +1,43 @@
+#ifndef QUILL_COLUMN_STORE_H
+#define QUILL_COLUMN_STORE_H
+
+#include "core/common/arena.h"
+#include "core/tree/presort.h"
+
+namespace quill {
+
+// The training data one variable at a time, as the procedures read it: each
+// variable's values lie consecutive (R's own matrix layout, read in place,
+// or a copy of sample-major data). A variable is presorted the first time a
+// tree may split on it, so a run sorts only the variables it draws, and its
+// order takes the next free slot: the order memory in use grows with the
+// variables sorted, not with all of them. The order is the one a presort of
+// every variable would give. Value ranks are not kept: a tree compares
+// neighbours only, and comparing their values says the same.
+struct ColumnStore {
+    int varCount, sampleCount;
+    const double *values; // variable v's sample values at values[v * n ...]
+    int *orderSlot;       // per variable: its slot in orders, -1 until sorted
+    int *orders;          // one slot of n sample numbers per sorted variable
+    int slotsUsed;
+    PresortWork work;
+    const double *column(int v) const { return values + static_cast<long>(v) * sampleCount; }
+    const int *orderOf(int v) const
+    {
+        return orders + static_cast<long>(orderSlot[v]) * sampleCount;
+    }
+    int *orderOf(int v) { return orders + static_cast<long>(orderSlot[v]) * sampleCount; }
+};
+
+// A store over variable-major values (varCount columns of sampleCount),
+// which it reads but never writes; its work space comes from the arena.
+ColumnStore makeColumnStore(const double *values, int varCount, int sampleCount, Arena &arena);
+
+void ensureSorted(ColumnStore &store, int v);
+
+// Whether variable v takes two different values over the samples.
+bool storedVariableVaries(const ColumnStore &store, int v);
+
+} // namespace quill
+
+#endif
