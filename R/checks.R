@@ -30,10 +30,13 @@ checkFlag <- function(value, arg) {
 }
 
 ## Turns a numeric matrix or a data frame of numeric columns (samples in
-## rows) into a double matrix with column names; `V1`, `V2`, ... stand in
-## for missing names.  `hadNames` tells later steps whether the names came
-## from the user, since only then may test data be matched by name.
+## rows) into a double matrix, without copying a double matrix: the native
+## code reads it in place.  The column names travel beside it (setting them
+## on `x` would copy it); `V1`, `V2`, ... stand in for missing names, and
+## `hadNames` tells later steps whether the names came from the user, since
+## only then may test data be matched by name.
 asDataMatrix <- function(x, arg) {
+    rows <- NULL
     if (is.data.frame(x)) {
         bad <- !vapply(x, function(col) is.numeric(col) && !is.object(col) ||
                                         is.logical(col), NA)
@@ -41,36 +44,53 @@ asDataMatrix <- function(x, arg) {
             argError(arg, "has non-numeric columns: ",
                      paste(names(x)[bad], collapse = ", "))
         rn <- attr(x, "row.names")
-        x <- if (ncol(x)) do.call(cbind, lapply(x, as.double))
-             else matrix(double(), nrow(x), 0L, dimnames = list(NULL, names(x)))
-        if (is.character(rn)) rownames(x) <- rn
+        if (is.character(rn)) rows <- rn
+        vars <- names(x)
+        x <- frameMatrix(x)
     } else if (is.matrix(x)) {
         if (!is.numeric(x) && !is.logical(x))
             argError(arg, "must be a numeric matrix or a data frame of ",
                      "numeric columns, not a ", typeof(x), " matrix")
+        if (!is.double(x)) storage.mode(x) <- "double"
+        vars <- colnames(x)
+        rows <- rownames(x)
     } else if (is.numeric(x) && is.null(dim(x))) {
-        x <- matrix(x, ncol = 1L)
+        x <- matrix(as.double(x), ncol = 1L)
+        vars <- NULL
     } else {
         argError(arg, "must be a numeric matrix or a data frame of numeric ",
                  "columns")
     }
-    storage.mode(x) <- "double"
-    hadNames <- !is.null(colnames(x)) && !anyNA(colnames(x)) &&
-        all(nzchar(colnames(x)))
+    hadNames <- !is.null(vars) && !anyNA(vars) && all(nzchar(vars))
     if (!hadNames)
-        colnames(x) <- sprintf("V%d", seq_len(ncol(x)))
-    if (anyDuplicated(colnames(x)))
+        vars <- sprintf("V%d", seq_len(ncol(x)))
+    if (anyDuplicated(vars))
         argError(arg, "has duplicated column names: ",
-                 paste(unique(colnames(x)[duplicated(colnames(x))]),
-                       collapse = ", "))
-    if (length(x) && any(!is.finite(x))) {
-        cols <- colnames(x)[colSums(!is.finite(x)) > 0]
+                 paste(unique(vars[duplicated(vars)]), collapse = ", "))
+    list(x = x, vars = vars, rows = rows, hadNames = hadNames)
+}
+
+## The columns of a data frame as one double matrix, made in one copy.
+frameMatrix <- function(df) {
+    n <- nrow(df)
+    if (!length(df)) return(matrix(double(), n, 0L))
+    values <- unlist(df, recursive = FALSE, use.names = FALSE)
+    if (!is.double(values)) values <- as.double(values)
+    dim(values) <- c(n, length(df))
+    values
+}
+
+## One pass of the native code over the columns: refuses non-finite values
+## and reports the columns that take a single value.
+scanColumns <- function(m, arg) {
+    scan <- .Call(quill_scan_columns, m$x)
+    if (length(scan$non_finite)) {
+        cols <- m$vars[scan$non_finite]
         argError(arg, "contains NA, NaN or Inf values (columns ",
                  paste(firstOf(cols, 5L), collapse = ", "),
                  if (length(cols) > 5L) ", ...", ")")
     }
-    attr(x, "hadNames") <- hadNames
-    x
+    scan$constant
 }
 
 ## Codes class labels as 1..K.  Levels without samples are dropped with a
@@ -103,9 +123,10 @@ asClassLabels <- function(y, arg) {
 
 ## Checks the training pair and returns the pieces the native calls need.
 prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
-    x <- asDataMatrix(x, xArg)
-    n <- nrow(x)
-    if (ncol(x) < 1L)
+    m <- asDataMatrix(x, xArg)
+    constant <- scanColumns(m, xArg)
+    n <- nrow(m$x)
+    if (ncol(m$x) < 1L)
         argError(xArg, "has no columns")
     if (n < 2L)
         argError(xArg, "needs at least 2 samples, has ", n)
@@ -118,11 +139,9 @@ prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
         argError(yArg, "needs at least two classes with samples, has ", K)
     if (n <= K)
         argError(xArg, "needs more samples (", n, ") than classes (", K, ")")
-    varies <- vapply(seq_len(ncol(x)),
-                     function(j) any(x[, j] != x[1L, j]), NA)
-    if (!any(varies))
+    if (all(constant))
         argError(xArg, "every column is constant, so no tree can split")
-    list(x = x, y = y, n = n, p = ncol(x), K = K)
+    c(m, list(y = y, n = n, p = ncol(m$x), K = K, constant = constant))
 }
 
 ## Default node capacity: a tree on n samples has at most 2n - 1 nodes,
@@ -145,20 +164,6 @@ checkLength <- function(count, what) {
              " entries, more than a native call can take; lower the ",
              "settings", call. = FALSE)
     invisible(count)
-}
-
-## Runs `expr` with the library's progress lines shown or swallowed.  The
-## lines are written through R's console, so a sink catches all of them.
-withProgress <- function(expr, verbose) {
-    if (verbose) return(expr)
-    con <- file(nullfile(), open = "w")
-    sink(con)
-    depth <- sink.number()
-    on.exit({
-        if (sink.number() >= depth) sink()
-        close(con)
-    })
-    expr
 }
 
 firstOf <- function(x, k) x[seq_len(min(k, length(x)))]

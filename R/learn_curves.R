@@ -5,12 +5,12 @@ learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
                          node_capacity = NULL) {
     d <- prepareTraining(x, y)
     n <- d$n; p <- d$p; K <- d$K
-    vars <- colnames(d$x)
+    vars <- d$vars
     classes <- levels(d$y)
     sizes <- tabulate(as.integer(d$y), K)
 
     score <- alignScore(score, vars)
-    test <- prepareTest(xtest, ytest, d$x, classes)
+    test <- prepareTest(xtest, ytest, d, classes)
 
     trees <- checkCount(trees, "trees", min = 1L)
     top_count <- if (is.null(top_count)) min(20L, p) else top_count
@@ -40,60 +40,36 @@ learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
         argError("class_weights", "must not be negative")
 
     nt <- test$n
-    checkLength(as.double(p) * max(n, nt), "data")
     checkLength(as.double(max(n, nt)) * K, "vote matrix")
     checkLength(2 * as.double(node_capacity), "tree record")
-    res <- .C("classLearn",
-        x = t(d$x),
-        dims = c(p, n),
-        classLabel = as.integer(d$y),
-        classCount = K,
-        treeCount = trees,
-        varsPerTree = vars_per_tree,
-        topVarCount = top_count,
-        classPrior = class_prior,
-        voteDivisor = vote_divisor,
-        trainVotes = integer(n * K),
-        nodeCapacity = node_capacity,
-        treeNodeCount = integer(trees),
-        nodeState = integer(node_capacity),
-        splitVar = integer(node_capacity),
-        childNode = integer(2 * node_capacity),
-        terminalClass = integer(node_capacity),
-        splitValue = double(node_capacity),
-        testX = t(test$x),
-        testLabel = as.integer(test$y),
-        testCount = nt,
-        testVotes = double(nt * K),
-        testForestClass = integer(nt),
-        trainForestClass = integer(n),
-        testError = double(trees),
-        trainError = double(trees),
-        varScore = score,
-        useClassWeight = as.integer(class_weighted),
-        classWeight = class_weights,
-        PACKAGE = "quill")
+    settings <- list(trees = trees, top_count = top_count,
+                     vars_per_tree = vars_per_tree,
+                     node_capacity = node_capacity,
+                     class_weighted = class_weighted, keep_forest = FALSE)
+    res <- .Call(quill_learn_curves, d$x, as.integer(d$y), test$x,
+                 as.integer(test$y), test$columns, K, score, class_prior,
+                 vote_divisor, class_weights, settings)
 
     votes <- function(v, rows, names)
         matrix(v, nrow = rows, ncol = K, byrow = TRUE,
                dimnames = list(names, classes))
     asClass <- function(v) factor(classes[v], levels = classes)
-    count <- res$treeNodeCount[trees]
+    count <- res$node_counts[trees]
     nodes <- seq_len(count)
 
     structure(list(
-        test_error = res$testError,
-        train_error = res$trainError,
-        node_counts = res$treeNodeCount,
-        test_votes = votes(res$testVotes, nt, rownames(test$x)),
-        train_votes = votes(res$trainVotes, n, rownames(d$x)),
-        test_class = asClass(res$testForestClass),
-        train_class = asClass(res$trainForestClass),
+        test_error = res$test_error,
+        train_error = res$train_error,
+        node_counts = res$node_counts,
+        test_votes = votes(res$test_votes, nt, test$rows),
+        train_votes = votes(res$train_votes, n, d$rows),
+        test_class = asClass(res$test_class),
+        train_class = asClass(res$train_class),
         test_labels = test$y,
         train_labels = d$y,
         last_tree = treeFrame(rep.int(trees, count), nodes, nodes,
-                              res$nodeState, res$splitVar, res$childNode,
-                              res$terminalClass, res$splitValue, vars,
+                              res$node_state, res$split_var, res$child_node,
+                              res$terminal_class, res$split_value, vars,
                               classes),
         score = score,
         ranking = vars[order(score, decreasing = TRUE)],
@@ -142,13 +118,17 @@ alignScore <- function(score, vars) {
 }
 
 ## Checks the test set against the training data and codes its labels with
-## the training classes.
-prepareTest <- function(xtest, ytest, x, classes) {
-    xt <- asDataMatrix(xtest, "xtest")
-    vars <- colnames(x)
-    if (attr(x, "hadNames") && attr(xt, "hadNames")) {
-        missingVars <- setdiff(vars, colnames(xt))
-        extraVars <- setdiff(colnames(xt), vars)
+## the training classes.  The test matrix is read in place; `columns` maps
+## every training variable to its test column when they were matched by
+## name in another order.
+prepareTest <- function(xtest, ytest, train, classes) {
+    t <- asDataMatrix(xtest, "xtest")
+    scanColumns(t, "xtest")
+    vars <- train$vars
+    columns <- NULL
+    if (train$hadNames && t$hadNames) {
+        missingVars <- setdiff(vars, t$vars)
+        extraVars <- setdiff(t$vars, vars)
         if (length(missingVars) || length(extraVars))
             argError("xtest", "must have the columns of x",
                      if (length(missingVars))
@@ -157,14 +137,13 @@ prepareTest <- function(xtest, ytest, x, classes) {
                      if (length(extraVars))
                          paste0("; not in x: ", paste(firstOf(extraVars,
                                 5L), collapse = ", ")))
-        xt <- xt[, vars, drop = FALSE]
-    } else if (ncol(xt) != length(vars)) {
-        argError("xtest", "has ", ncol(xt), " columns but x has ",
+        columns <- match(vars, t$vars)
+        if (identical(columns, seq_along(vars))) columns <- NULL
+    } else if (ncol(t$x) != length(vars)) {
+        argError("xtest", "has ", ncol(t$x), " columns but x has ",
                  length(vars))
-    } else {
-        colnames(xt) <- vars
     }
-    if (nrow(xt) < 1L)
+    if (nrow(t$x) < 1L)
         argError("xtest", "needs at least one sample")
     if (is.factor(ytest) || is.character(ytest) || is.logical(ytest) ||
         is.numeric(ytest)) {
@@ -175,14 +154,15 @@ prepareTest <- function(xtest, ytest, x, classes) {
         argError("ytest", "must be a factor, a character vector or ",
                  "whole-number labels")
     }
-    if (length(lab) != nrow(xt))
+    if (length(lab) != nrow(t$x))
         argError("ytest", "has ", length(lab), " labels but xtest has ",
-                 nrow(xt), " rows (one label per sample)")
+                 nrow(t$x), " rows (one label per sample)")
     unknown <- setdiff(unique(lab), classes)
     if (length(unknown))
         argError("ytest", "has labels that are not classes of y: ",
                  paste(firstOf(unknown, 5L), collapse = ", "))
-    list(x = xt, y = factor(lab, levels = classes), n = nrow(xt))
+    list(x = t$x, rows = t$rows, columns = columns,
+         y = factor(lab, levels = classes), n = nrow(t$x))
 }
 
 ## A per-class setting: NULL gives the default, a named vector is matched

@@ -89,74 +89,52 @@ learnWeightsFit <- function(x, y, ..., trees = 100, iterations = 50,
     kept <- if (keep_all_trees) trees else 1L
     slots <- as.double(node_capacity) * kept
     checkLength(2 * slots, "tree record")
-    checkLength(as.double(p) * n, "training data")
-    bagLength <- if (keep_bag_counts) checkLength(as.double(n) * trees,
-                                                  "bag count record") else 1
+    if (keep_bag_counts) checkLength(as.double(n) * trees, "bag count record")
 
-    res <- withProgress(.C("classAgregTree",
-        x = t(d$x),
-        dims = c(p, n),
-        classLabel = as.integer(d$y),
-        classCount = K,
-        options = as.integer(c(check_period, keep_bag_counts, keep_all_trees,
-                               class_weighted)),
-        treeCount = trees,
-        iterationCount = iterations,
-        stableIteration = 0L,
-        varsPerTree = vars_per_tree,
-        topCount = top_count,
-        nodeCapacity = node_capacity,
-        treeNodeCount = integer(trees),
-        nodeState = integer(slots),
-        splitVar = integer(slots),
-        childNode = integer(2 * slots),
-        terminalClass = integer(slots),
-        splitValue = double(slots),
-        treeBagCount = integer(bagLength),
-        meanOobError = double(iterations + 1L),
-        proba = double(p),
-        PACKAGE = "quill"), verbose)
+    settings <- list(trees = trees, iterations = iterations,
+                     vars_per_tree = vars_per_tree,
+                     check_period = check_period, top_count = top_count,
+                     node_capacity = node_capacity,
+                     keep_all_trees = keep_all_trees,
+                     keep_bag_counts = keep_bag_counts,
+                     class_weighted = class_weighted)
+    res <- .Call(quill_learn_weights, d$x, as.integer(d$y), K, NULL,
+                 c(settings, verbose = verbose))
 
-    vars <- colnames(d$x)
-    weights <- stats::setNames(res$proba, vars)
-    stopped <- res$stableIteration >= 1L
-    ran <- if (stopped) res$stableIteration else iterations
+    vars <- d$vars
+    weights <- stats::setNames(res$weights, vars)
+    stopped <- res$stable_iteration >= 1L
+    ran <- if (stopped) res$stable_iteration else iterations
 
     treeIds <- if (keep_all_trees) seq_len(trees) else trees
-    counts <- res$treeNodeCount[treeIds]
+    counts <- res$node_counts[treeIds]
     base <- (seq_along(treeIds) - 1L) * node_capacity
     node <- sequence(counts)
     slot <- rep.int(base, counts) + node
     treeTable <- treeFrame(rep.int(treeIds, counts), node, slot,
-                           res$nodeState, res$splitVar, res$childNode,
-                           res$terminalClass, res$splitValue, vars,
+                           res$node_state, res$split_var, res$child_node,
+                           res$terminal_class, res$split_value, vars,
                            levels(d$y))
 
     bag <- NULL
     if (keep_bag_counts) {
-        bag <- matrix(res$treeBagCount, nrow = n, ncol = trees,
-                      dimnames = list(rownames(d$x), NULL))
+        bag <- matrix(res$bag_counts, nrow = n, ncol = trees,
+                      dimnames = list(d$rows, NULL))
     }
 
     structure(list(
         weights = weights,
         ranking = vars[order(weights, decreasing = TRUE)],
-        mean_oob_error = res$meanOobError[1L + seq_len(ran)],
+        mean_oob_error = res$mean_oob_error[1L + seq_len(ran)],
         iterations_run = ran,
-        stopped_at = if (stopped) res$stableIteration else NA_integer_,
+        stopped_at = if (stopped) res$stable_iteration else NA_integer_,
         trees = treeTable,
-        node_counts = res$treeNodeCount,
+        node_counts = res$node_counts,
         bag_counts = bag,
         classes = levels(d$y),
         class_sizes = stats::setNames(tabulate(as.integer(d$y), K),
                                       levels(d$y)),
         dims = c(samples = n, variables = p),
-        settings = list(trees = trees, iterations = iterations,
-                        vars_per_tree = vars_per_tree,
-                        check_period = check_period, top_count = top_count,
-                        node_capacity = node_capacity,
-                        keep_all_trees = keep_all_trees,
-                        keep_bag_counts = keep_bag_counts,
-                        class_weighted = class_weighted),
+        settings = settings,
         call = NULL), class = "quill_weights")
 }

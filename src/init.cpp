@@ -60,8 +60,16 @@ static const R_CMethodDef cMethods[] = {
     ENTRY(quill_test_classForest),
     {nullptr, nullptr, 0, nullptr}};
 
+#define CALL_ENTRY(name) {#name, entryPoint(&name), argumentCount(&name)}
+
+static const R_CallMethodDef callMethods[] = {
+    CALL_ENTRY(quill_scan_columns),
+    CALL_ENTRY(quill_learn_weights),
+    CALL_ENTRY(quill_learn_curves),
+    {nullptr, nullptr, 0}};
+
 extern "C" void R_init_quill(DllInfo *dll)
 {
-    R_registerRoutines(dll, cMethods, nullptr, nullptr, nullptr);
+    R_registerRoutines(dll, cMethods, callMethods, nullptr, nullptr);
     R_useDynamicSymbols(dll, FALSE);
 }

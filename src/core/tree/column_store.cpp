@@ -2,13 +2,13 @@
 
 namespace quill {
 
-ColumnStore makeColumnStore(const double *values, int varCount, int sampleCount, Arena &arena)
+ColumnStore makeColumnStore(const DataMatrix &data, Arena &arena)
 {
     ColumnStore store;
-    const long n = sampleCount, V = varCount;
-    store.varCount = varCount;
-    store.sampleCount = sampleCount;
-    store.values = values;
+    const long n = data.sampleCount, V = data.varCount;
+    store.varCount = data.varCount;
+    store.sampleCount = data.sampleCount;
+    store.data = data;
     store.orderSlot = arena.array<int>(V, false);
     for (long v = 0; v < V; v++)
         store.orderSlot[v] = -1;

@@ -2,6 +2,7 @@
 #define QUILL_COLUMN_STORE_H
 
 #include "core/common/arena.h"
+#include "core/common/data_matrix.h"
 #include "core/tree/presort.h"
 
 namespace quill {
@@ -16,12 +17,12 @@ namespace quill {
 // neighbours only, and comparing their values says the same.
 struct ColumnStore {
     int varCount, sampleCount;
-    const double *values; // variable v's sample values at values[v * n ...]
+    DataMatrix data; // by variable: each variable's values consecutive
     int *orderSlot;       // per variable: its slot in orders, -1 until sorted
     int *orders;          // one slot of n sample numbers per sorted variable
     int slotsUsed;
     PresortWork work;
-    const double *column(int v) const { return values + static_cast<long>(v) * sampleCount; }
+    const double *column(int v) const { return data.values + data.columnOffset(v); }
     const int *orderOf(int v) const
     {
         return orders + static_cast<long>(orderSlot[v]) * sampleCount;
@@ -29,9 +30,9 @@ struct ColumnStore {
     int *orderOf(int v) { return orders + static_cast<long>(orderSlot[v]) * sampleCount; }
 };
 
-// A store over variable-major values (varCount columns of sampleCount),
-// which it reads but never writes; its work space comes from the arena.
-ColumnStore makeColumnStore(const double *values, int varCount, int sampleCount, Arena &arena);
+// A store over variable-major data (sampleStride 1), which it reads but
+// never writes; its work space comes from the arena.
+ColumnStore makeColumnStore(const DataMatrix &data, Arena &arena);
 
 void ensureSorted(ColumnStore &store, int v);
 

@@ -27,8 +27,7 @@ void classifySamples(const DataMatrix &data, const int *childNode, const int *no
                      int *treeClass, int *terminalNode)
 {
     for (int s = 0; s < data.sampleCount; s++) {
-        int k = terminalNodeOf(data.sampleStart(s), data.variableStride, childNode, nodeState,
-                               splitValue, splitVar);
+        int k = terminalNodeOf(data, s, childNode, nodeState, splitValue, splitVar);
         treeClass[s] = terminalClass[k - 1];
         terminalNode[s] = k;
     }

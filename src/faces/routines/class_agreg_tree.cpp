@@ -88,7 +88,7 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
     TreeWork work = makeTreeWork(z.varCount, z.sampleCount, z.classCount, z.nodeCapacity,
                                  z.varsPerTree, arena);
     DriverWork driver = makeDriverWork(z.varCount, arena);
-    ColumnStore store = makeColumnStore(columns, z.varCount, z.sampleCount, arena);
+    ColumnStore store = makeColumnStore(data, arena);
     PackedTrees trees = makePackedTrees(store, z.varsPerTree, false, arena);
     RandomSource random = rUniformSource();
     RunHooks hooks = rConsoleHooks(true);

@@ -88,7 +88,8 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
                       classWeight};
     LearnWork work = makeLearnWork(z, arena);
     double *columns = copyByVariable(x, z.varCount, z.sampleCount, "x", arena);
-    ColumnStore store = makeColumnStore(columns, z.varCount, z.sampleCount, arena);
+    ColumnStore store =
+        makeColumnStore(variableMajor(columns, z.varCount, z.sampleCount), arena);
     if (!rootSplitsWithinReach(z, data, store, rankedVar, work.tree.sampleWeight,
                                work.tree.growth.classTotal)) {
         int reach = z.drawnLists() ? z.topVarCount : z.varsPerTree;
