@@ -48,6 +48,7 @@ static const R_CMethodDef cMethods[] = {
     ENTRY(quill_test_pack),
     ENTRY(quill_test_unpack),
     ENTRY(quill_test_makeA),
+    ENTRY(quill_test_presortColumn),
     ENTRY(quill_test_modA),
     ENTRY(quill_test_findbestsplit),
     ENTRY(quill_test_buildtree),

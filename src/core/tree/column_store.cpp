@@ -26,8 +26,7 @@ void ensureSorted(ColumnStore &store, int v)
     if (store.orderSlot[v] >= 0)
         return;
     store.orderSlot[v] = store.slotsUsed++;
-    presortVariable(store.column(v), 1, store.sampleCount,
-                    store.orderOf(v), 1, nullptr, 0, store.work);
+    presortColumn(store.column(v), store.sampleCount, store.orderOf(v), store.work);
 }
 
 bool storedVariableVaries(const ColumnStore &store, int v)

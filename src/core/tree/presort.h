@@ -3,8 +3,8 @@
 
 namespace quill {
 
-// Work vectors of one variable's presort, n entries each (pairs 2 n). pairs
-// may be null: then R's quicksort orders every variable.
+// Work vectors of one variable's presort, n entries each (pairs 2 n, needed
+// by presortColumn only).
 struct SortPair {
     unsigned long long key; // the value's bits, ordered as the values are
     int sample;
@@ -22,10 +22,13 @@ struct PresortWork {
 void presortVariable(const double *x, long xStride, int sampleCount, int *order,
                      long orderStride, int *rank, long rankStride, const PresortWork &work);
 
+// The order of one contiguous column, without ranks; faster where the
+// column's values are distinct.
+void presortColumn(const double *column, int sampleCount, int *order, const PresortWork &work);
+
 // Presorts every variable of sample-major data into row-major sortOrder and
 // valueRank (sampleCount rows of varCount entries): the reference layout of
-// the exported routines. work holds no radix pairs there: R's quicksort
-// orders every variable.
+// the exported routines.
 void presortRowMajor(const double *x, int varCount, int sampleCount, int *sortOrder,
                      int *valueRank, const PresortWork &work);
 

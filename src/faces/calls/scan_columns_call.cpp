@@ -21,10 +21,12 @@ extern "C" SEXP quill_scan_columns(SEXP x)
     int listed = 0;
     for (int v = 0; v < V; v++) {
         const double *column = data.values + data.columnOffset(v);
-        bool finite = true, single = true;
+        // Without early exits, so that the loop vectorises.
+        int finite = 1, single = 1;
+        const double first = column[0];
         for (int s = 0; s < n; s++) {
-            finite = finite && std::isfinite(column[s]);
-            single = single && column[s] == column[0];
+            finite &= std::isfinite(column[s]);
+            single &= column[s] == first;
         }
         LOGICAL(constant)[v] = single;
         if (!finite && listed < LISTED_NON_FINITE)

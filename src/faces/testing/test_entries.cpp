@@ -1,8 +1,10 @@
 // Entries for the test suite only: they give R a .C() face to the routines
 // that take views or values, and bracket the drawing routines with R's
 // random state so that tests can follow every draw in .Random.seed.
+#include <R_ext/Memory.h>
 #include <R_ext/Random.h>
 #include "quill.h"
+#include "core/tree/presort.h"
 #include "faces/testing/test_entries.h"
 
 extern "C" {
@@ -63,6 +65,18 @@ void quill_test_makeA(double *x, int *dims, int *sortOrder, int *valueRank)
     makeA(matrixdoubleMatrixfromV(sampleCount, varCount, x),
           matrixMatrixfromV(sampleCount, varCount, sortOrder),
           matrixMatrixfromV(sampleCount, varCount, valueRank));
+}
+
+// The procedures' presort of one column (the fast sort where values are
+// distinct, R's quicksort otherwise).
+void quill_test_presortColumn(double *x, int *sampleCount, int *order)
+{
+    int n = *sampleCount;
+    quill::PresortWork work = {reinterpret_cast<double *>(R_alloc(n, sizeof(double))),
+                               reinterpret_cast<int *>(R_alloc(n, sizeof(int))),
+                               reinterpret_cast<quill::SortPair *>(
+                                   R_alloc(2 * static_cast<long>(n), sizeof(quill::SortPair)))};
+    quill::presortColumn(x, n, order, work);
 }
 
 void quill_test_modA(int *sortOrder, int *dims, int *inBag, int *inBagCount)

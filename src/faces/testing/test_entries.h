@@ -22,6 +22,7 @@ void quill_test_zeroDouble(double *array, int *count);
 void quill_test_pack(int *n, int *bits, int *result);
 void quill_test_unpack(int *value, int *bits);
 void quill_test_makeA(double *x, int *dims, int *sortOrder, int *valueRank);
+void quill_test_presortColumn(double *x, int *sampleCount, int *order);
 void quill_test_modA(int *sortOrder, int *dims, int *inBag, int *inBagCount);
 void quill_test_findbestsplit(int *sortOrder, int *valueRank, int *classLabel, int *varCount,
     int *classCount, int *firstPos, int *lastPos, double *classTotal, int *bestVar,
