@@ -23,6 +23,39 @@ checkCount <- function(value, arg, min = 0L, max = .Machine$integer.max) {
     as.integer(value)
 }
 
+## One of the choices that the function's formal argument lists, the first
+## by default (match.arg's convention, but exact and naming the argument).
+checkChoice <- function(value, arg) {
+    choices <- eval(formals(sys.function(sys.parent()))[[arg]])
+    if (identical(value, choices)) return(choices[[1L]])
+    if (!is.character(value) || length(value) != 1L || !value %in% choices)
+        argError(arg, "must be one of ", paste0('"', choices, '"', collapse = ", "))
+    value
+}
+
+## The number of threads: NULL takes the option quill.threads, else the
+## number of cores the machine reports.  The sequential stream is R's own
+## generator, drawn on R's thread alone.
+checkThreads <- function(threads, rng) {
+    given <- !is.null(threads)
+    if (!given)
+        threads <- getOption("quill.threads", defaultThreads())
+    threads <- checkCount(threads, if (given) "threads" else "option quill.threads",
+                          min = 1L)
+    if (rng == "sequential") {
+        if (given && threads > 1L)
+            warning("threads: rng = \"sequential\" draws from R's generator on one ",
+                    "thread; threads = ", threads, " is not used", call. = FALSE)
+        threads <- 1L
+    }
+    threads
+}
+
+defaultThreads <- function() {
+    cores <- parallel::detectCores()
+    if (is.na(cores) || cores < 1L) 1L else as.integer(cores)
+}
+
 checkFlag <- function(value, arg) {
     if (!is.logical(value) || length(value) != 1L || is.na(value))
         argError(arg, "must be TRUE or FALSE")

@@ -2,7 +2,8 @@ learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
                          top_count = NULL, vars_per_tree = NULL,
                          class_prior = NULL, vote_divisor = NULL,
                          class_weighted = FALSE, class_weights = NULL,
-                         node_capacity = NULL) {
+                         node_capacity = NULL, threads = NULL,
+                         rng = c("streams", "sequential")) {
     d <- prepareTraining(x, y)
     n <- d$n; p <- d$p; K <- d$K
     vars <- d$vars
@@ -21,6 +22,8 @@ learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
                                 max = p)
     node_capacity <- checkCapacity(node_capacity, n)
     class_weighted <- checkFlag(class_weighted, "class_weighted")
+    rng <- checkChoice(rng, "rng")
+    threads <- checkThreads(threads, rng)
 
     if (identical(class_prior, "balanced")) {
         class_prior <- 1 / sizes
@@ -45,7 +48,8 @@ learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
     settings <- list(trees = trees, top_count = top_count,
                      vars_per_tree = vars_per_tree,
                      node_capacity = node_capacity,
-                     class_weighted = class_weighted, keep_forest = FALSE)
+                     class_weighted = class_weighted, keep_forest = FALSE,
+                     threads = threads, sequential_rng = rng == "sequential")
     res <- .Call(quill_learn_curves, d$x, as.integer(d$y), test$x,
                  as.integer(test$y), test$columns, K, score, class_prior,
                  vote_divisor, class_weights, settings)
@@ -82,7 +86,8 @@ learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
                         class_weighted = class_weighted,
                         class_weights = stats::setNames(class_weights,
                                                         classes),
-                        node_capacity = node_capacity),
+                        node_capacity = node_capacity,
+                        threads = threads, rng = rng),
         call = match.call()), class = "quill_curves")
 }
 

@@ -15,7 +15,9 @@ learn_weights.default <- function(x, y, ..., trees = 100, iterations = 50,
                                   top_count = NULL, node_capacity = NULL,
                                   keep_all_trees = FALSE,
                                   keep_bag_counts = FALSE,
-                                  class_weighted = FALSE, verbose = TRUE) {
+                                  class_weighted = FALSE, threads = NULL,
+                                  rng = c("streams", "sequential"),
+                                  verbose = TRUE) {
     if (missing(y))
         argError("y", "is missing: give the class labels, or use a formula ",
                  "such as learn_weights(Class ~ ., data = df)")
@@ -25,8 +27,8 @@ learn_weights.default <- function(x, y, ..., trees = 100, iterations = 50,
                            node_capacity = node_capacity,
                            keep_all_trees = keep_all_trees,
                            keep_bag_counts = keep_bag_counts,
-                           class_weighted = class_weighted, verbose = verbose,
-                           ...)
+                           class_weighted = class_weighted, threads = threads,
+                           rng = rng, verbose = verbose, ...)
     fit$call <- genericCall(match.call())
     fit
 }
@@ -62,7 +64,8 @@ learnWeightsFit <- function(x, y, ..., trees = 100, iterations = 50,
                             vars_per_tree = NULL, check_period = 5,
                             top_count = NULL, node_capacity = NULL,
                             keep_all_trees = FALSE, keep_bag_counts = FALSE,
-                            class_weighted = FALSE, verbose = TRUE,
+                            class_weighted = FALSE, threads = NULL,
+                            rng = c("streams", "sequential"), verbose = TRUE,
                             xArg = "x", yArg = "y") {
     extra <- list(...)
     if (length(extra))
@@ -85,6 +88,8 @@ learnWeightsFit <- function(x, y, ..., trees = 100, iterations = 50,
     keep_bag_counts <- checkFlag(keep_bag_counts, "keep_bag_counts")
     class_weighted <- checkFlag(class_weighted, "class_weighted")
     verbose <- checkFlag(verbose, "verbose")
+    rng <- checkChoice(rng, "rng")
+    threads <- checkThreads(threads, rng)
 
     kept <- if (keep_all_trees) trees else 1L
     slots <- as.double(node_capacity) * kept
@@ -99,7 +104,8 @@ learnWeightsFit <- function(x, y, ..., trees = 100, iterations = 50,
                      keep_bag_counts = keep_bag_counts,
                      class_weighted = class_weighted)
     res <- .Call(quill_learn_weights, d$x, as.integer(d$y), K, NULL,
-                 c(settings, verbose = verbose))
+                 c(settings, threads = threads,
+                   sequential_rng = rng == "sequential", verbose = verbose))
 
     vars <- d$vars
     weights <- stats::setNames(res$weights, vars)
@@ -135,6 +141,6 @@ learnWeightsFit <- function(x, y, ..., trees = 100, iterations = 50,
         class_sizes = stats::setNames(tabulate(as.integer(d$y), K),
                                       levels(d$y)),
         dims = c(samples = n, variables = p),
-        settings = settings,
+        settings = c(settings, threads = threads, rng = rng),
         call = NULL), class = "quill_weights")
 }

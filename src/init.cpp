@@ -4,6 +4,7 @@
 #include <R_ext/Rdynload.h>
 #include "quill.h"
 #include "faces/package_entries.h"
+#include "faces/common/thread_pool.h"
 #include "faces/testing/test_entries.h"
 
 namespace {
@@ -49,6 +50,8 @@ static const R_CMethodDef cMethods[] = {
     ENTRY(quill_test_unpack),
     ENTRY(quill_test_makeA),
     ENTRY(quill_test_presortColumn),
+    ENTRY(quill_test_philox),
+    ENTRY(quill_test_tree_stream),
     ENTRY(quill_test_modA),
     ENTRY(quill_test_findbestsplit),
     ENTRY(quill_test_buildtree),
@@ -73,4 +76,9 @@ extern "C" void R_init_quill(DllInfo *dll)
 {
     R_registerRoutines(dll, cMethods, callMethods, nullptr, nullptr);
     R_useDynamicSymbols(dll, FALSE);
+}
+
+extern "C" void R_unload_quill(DllInfo *)
+{
+    quill::stopThreadPool();
 }

@@ -3,9 +3,11 @@
 
 #include "core/common/arena.h"
 #include "core/common/data_matrix.h"
+#include "core/common/executor.h"
 #include "core/common/failure.h"
 #include "core/common/random_source.h"
 #include "core/common/run_hooks.h"
+#include "core/common/tree_streams.h"
 #include "core/procedures/tree_strategies.h"
 #include "core/procedures/tree_work.h"
 
@@ -47,10 +49,11 @@ struct CurveOutputs {
     double *splitValue;
 };
 
+// The work space of growing one tree at a time: the tree's, and its classes
+// of the test samples (those of the training samples are work.tree's).
 struct LearnWork {
-    TreeWork tree; // treeClass and terminalNode serve the training samples
+    TreeWork tree;
     int *testTreeClass, *testTerminalNode;
-    double *giniDecrease;
 };
 
 LearnWork makeLearnWork(const LearnSettings &settings, Arena &arena);
@@ -58,22 +61,48 @@ LearnWork makeLearnWork(const LearnSettings &settings, Arena &arena);
 // rankedVar: the variables by decreasing score (R's heapsort settles ties).
 void rankVariables(const double *varScore, int varCount, double *scoreKeys, int *rankedVar);
 
-// Every sample weighted by its class prior; fills sampleWeight and the
-// class totals, and returns their smallest entry truncated toward zero.
-int weightSamples(const LearnData &data, int sampleCount, int classCount, double *sampleWeight,
-                  double *classTotal);
-
 // Whether any variable the lists can reach splits the weighted root: a cut
 // between two different values with more than 1e-5 of weight on either side.
 bool rootSplitsWithinReach(const LearnSettings &settings, const LearnData &data,
-                           ColumnStore &store, const int *rankedVar, double *sampleWeight,
-                           double *classTotal);
+                           ColumnStore &store, const int *rankedVar, const PresortWork &presort,
+                           double *sampleWeight, double *classTotal);
 
-// Grows treeCount trees one after another on the ranking and records after
-// every tree the error of the forest so far on the test and training sets.
+// Grows treeCount trees one after another on the ranking, every draw from
+// one random source, and records after every tree the error of the forest so
+// far on the test and training sets.
 Failure runFixedRanking(const LearnSettings &settings, const LearnData &data,
                         const int *rankedVar, CurveOutputs &out, LearnWork &work,
                         PackedTrees &trees, RandomSource &random, const RunHooks &hooks);
+
+// The same run with batches of trees grown at once by an executor's
+// workers, each tree on streams of its own under key (one to grow it, one to
+// break its vote ties); the forests are measured in tree order after each
+// batch, so the result depends on the key alone, never on the number of
+// workers.
+struct LearnWorker {
+    LearnWork learn;
+    PackedTrees trees;
+    int *nodeState, *splitVar, *childNode, *terminalClass; // trees whose record is not kept
+    double *splitValue;
+};
+
+struct ParallelLearning {
+    Executor executor;
+    LearnWorker *workers;
+    StreamKey key;
+    int batchCapacity;                 // trees per batch at most
+    int *testClasses, *trainClasses;   // per tree of a batch
+    int *nodeCounts;
+    Failure *failures;
+    double targetSeconds;
+};
+
+ParallelLearning makeParallelLearning(const LearnSettings &settings, ColumnStore &store,
+                                      Executor executor, StreamKey key, Arena &arena);
+
+Failure runParallelFixedRanking(const LearnSettings &settings, const LearnData &data,
+                                const int *rankedVar, CurveOutputs &out,
+                                ParallelLearning &parallel, const RunHooks &hooks);
 
 } // namespace quill
 

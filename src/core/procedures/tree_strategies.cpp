@@ -13,7 +13,18 @@ std::size_t packedBytes(const PackedLayout &layout)
 
 } // namespace
 
-PackedTrees makePackedTrees(ColumnStore &store, int varsPerTree, bool fixedList, Arena &arena)
+VariableSampler makeSampler(int varCount, Arena &arena)
+{
+    VariableSampler sampler;
+    sampler.cumProba = arena.array<double>(varCount);
+    sampler.varOrder = arena.array<int>(varCount);
+    sampler.varCount = varCount;
+    sampler.nonDecreasing = true;
+    return sampler;
+}
+
+PackedTrees makePackedTrees(ColumnStore &store, VariableSampler *sampler, bool ownsSampler,
+                            int varsPerTree, bool fixedList, Arena &arena)
 {
     const int varCount = store.varCount, sampleCount = store.sampleCount;
     int columns = varsPerTree < varCount ? varsPerTree : varCount;
@@ -22,6 +33,9 @@ PackedTrees makePackedTrees(ColumnStore &store, int varsPerTree, bool fixedList,
     const long length = sampleCount > 0 ? sampleCount : 1;
     PackedTrees trees;
     trees.store = &store;
+    trees.presortWork = makePresortWork(sampleCount, arena);
+    trees.sampler = sampler;
+    trees.ownsSampler = ownsSampler;
     trees.layout.entries = arena.array<SortedEntry>(length * columns);
     trees.layout.scratch = arena.array<SortedEntry>(length);
     trees.layout.columnLength = sampleCount;
@@ -30,10 +44,6 @@ PackedTrees makePackedTrees(ColumnStore &store, int varsPerTree, bool fixedList,
     trees.layout.keptCount = 0;
     for (int v = 0; v < varCount; v++)
         trees.layout.columnOf[v] = -1; // no column kept yet
-    trees.sampler.cumProba = arena.array<double>(varCount);
-    trees.sampler.varOrder = arena.array<int>(varCount);
-    trees.sampler.varCount = varCount;
-    trees.sampler.nonDecreasing = true;
     trees.listDrawn = false;
     trees.pristine = fixedList ? arena.array<SortedEntry>(length * columns) : nullptr;
     trees.pristineReady = false;
@@ -51,7 +61,7 @@ int PackedTrees::grow(const int *inBag, GrowthInput &in, const TreeRecord &tree,
     }
     keepColumns(layout, in.omega, in.varsPerTree);
     for (int j = 0; j < layout.keptCount; j++)
-        ensureSorted(*store, layout.keptVars[j]);
+        ensureSorted(*store, layout.keptVars[j], presortWork);
     in.inBagCount = packInBagColumns(layout, *store, inBag);
     if (pristine) {
         std::memcpy(pristine, layout.entries, packedBytes(layout));

@@ -54,10 +54,14 @@ struct FullOrderTrees {
 
 // Only the distinct variables of omega, packed column by column: the work
 // per tree follows the length of its list, not the number of variables.
+// Trees grown at once on several threads have one PackedTrees each, over one
+// store and one sampler.
 struct PackedTrees {
     ColumnStore *store;
+    PresortWork presortWork;
     PackedLayout layout;
-    VariableSampler sampler; // sorted once per iteration
+    VariableSampler *sampler;
+    bool ownsSampler; // prepares it at every iteration, else its caller does
     bool listDrawn;
     // With one list for every tree and every sample in the bag, each tree
     // starts from the same packed columns: they are packed once and copied.
@@ -65,8 +69,9 @@ struct PackedTrees {
     bool pristineReady;
     void beginIteration(const double *proba, int *flags)
     {
-        prepareSampler(sampler, proba);
-        for (int v = 0; v < sampler.varCount; v++)
+        if (ownsSampler)
+            prepareSampler(*sampler, proba);
+        for (int v = 0; v < sampler->varCount; v++)
             flags[v] = 0;
         listDrawn = false;
     }
@@ -79,17 +84,22 @@ struct PackedTrees {
     }
     void drawList(const double *, int *omega, int count, RandomSource &random)
     {
-        drawVariables(sampler, omega, count, random);
+        drawVariables(*sampler, omega, count, random);
         listDrawn = true;
     }
     int grow(const int *inBag, GrowthInput &in, const TreeRecord &tree, GrowthWork &work,
              double *giniDecrease, int *splitVarFlag, RandomSource &random);
 };
 
-// The work space of a packed layout over the store for lists of up to
-// varsPerTree variables. fixedList: every tree has the same list and every
-// sample in its bag.
-PackedTrees makePackedTrees(ColumnStore &store, int varsPerTree, bool fixedList, Arena &arena);
+// The work space of one thread's packed layout over the store for lists of
+// up to varsPerTree variables, drawn from the given sampler (which it
+// prepares itself when it owns it). fixedList: every tree has the same list
+// and every sample in its bag.
+PackedTrees makePackedTrees(ColumnStore &store, VariableSampler *sampler, bool ownsSampler,
+                            int varsPerTree, bool fixedList, Arena &arena);
+
+// A sampler's work space for varCount variables.
+VariableSampler makeSampler(int varCount, Arena &arena);
 
 } // namespace quill
 

@@ -21,6 +21,7 @@ TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCap
     work.splitLow = arena.array<int>(M);
     work.splitHigh = arena.array<int>(M);
     work.splitVarFlag = arena.array<int>(varCount);
+    work.giniDecrease = arena.array<double>(varCount);
     work.treeClass = arena.array<int>(n);
     work.terminalNode = arena.array<int>(n);
     work.omega = arena.array<int>(varsPerTree);

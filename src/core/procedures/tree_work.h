@@ -14,7 +14,8 @@ struct TreeWork {
     double *sampleWeight; // class frequency per draw
     GrowthWork growth;    // growth.classTotal: the bag's class populations
     int *splitLow, *splitHigh;
-    int *splitVarFlag; // per variable
+    int *splitVarFlag;    // per variable
+    double *giniDecrease; // per variable: the split gains of the trees grown here
     int *treeClass, *terminalNode;
     int *omega;
 };

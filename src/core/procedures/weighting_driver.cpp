@@ -54,9 +54,16 @@ bool stabilityCheck(const WeightingRun &run, DriverWork &driver, int i, const Ru
 
 } // namespace
 
-Failure runWeighting(WeightingRun &run, int *stableIteration, TreeWork &work,
-                     PackedTrees &trees, DriverWork &driver, RandomSource &random,
-                     const RunHooks &hooks)
+Failure IterationRunner::run(WeightingRun &run, const RunHooks &hooks, int iteration) const
+{
+    if (sequential)
+        return runWeightingIteration(run, sequential->work, sequential->trees,
+                                     sequential->random, hooks, iteration);
+    return runParallelIteration(run, *parallel, hooks, iteration);
+}
+
+Failure runWeighting(WeightingRun &run, int *stableIteration, const IterationRunner &iterations,
+                     DriverWork &driver, const RunHooks &hooks)
 {
     const WeightingSettings &z = run.settings;
     startUniform(run);
@@ -64,7 +71,7 @@ Failure runWeighting(WeightingRun &run, int *stableIteration, TreeWork &work,
         bool checks = i % z.checkPeriod == 0;
         if (checks && hooks.iterationStarts)
             hooks.iterationStarts(hooks.context, i);
-        Failure failure = runWeightingIteration(run, work, trees, random, hooks, i);
+        Failure failure = iterations.run(run, hooks, i);
         if (failure.failed())
             return failure;
         takeWeightStep(run.proba, run.state.gradient, z.varCount, i, driver.projectionInput);

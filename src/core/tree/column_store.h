@@ -1,6 +1,7 @@
 #ifndef QUILL_COLUMN_STORE_H
 #define QUILL_COLUMN_STORE_H
 
+#include <atomic>
 #include "core/common/arena.h"
 #include "core/common/data_matrix.h"
 #include "core/tree/presort.h"
@@ -13,31 +14,35 @@ namespace quill {
 // tree may split on it, so a run sorts only the variables it draws, and its
 // order takes the next free slot: the order memory in use grows with the
 // variables sorted, not with all of them. The order is the one a presort of
-// every variable would give. Value ranks are not kept: a tree compares
-// neighbours only, and comparing their values says the same.
+// every variable would give, whoever sorts it. Value ranks are not kept: a
+// tree compares neighbours only, and comparing their values says the same.
+//
+// Trees grown at once on several threads share the store: a variable is
+// sorted by the first tree that needs it, while others that need it wait.
 struct ColumnStore {
     int varCount, sampleCount;
-    DataMatrix data; // by variable: each variable's values consecutive
-    int *orderSlot;       // per variable: its slot in orders, -1 until sorted
-    int *orders;          // one slot of n sample numbers per sorted variable
-    int slotsUsed;
-    PresortWork work;
+    DataMatrix data;               // by variable: each variable's values consecutive
+    std::atomic<int> *sortState;   // per variable: UNSORTED, SORTING or SORTED
+    int *orderSlot;                // per variable: its slot in orders once sorted
+    int *orders;                   // one slot of n sample numbers per sorted variable
+    std::atomic<int> *slotsUsed;
     const double *column(int v) const { return data.values + data.columnOffset(v); }
     const int *orderOf(int v) const
     {
         return orders + static_cast<long>(orderSlot[v]) * sampleCount;
     }
-    int *orderOf(int v) { return orders + static_cast<long>(orderSlot[v]) * sampleCount; }
 };
 
 // A store over variable-major data (sampleStride 1), which it reads but
 // never writes; its work space comes from the arena.
 ColumnStore makeColumnStore(const DataMatrix &data, Arena &arena);
 
-void ensureSorted(ColumnStore &store, int v);
+// Makes sure that variable v is sorted, sorting it with the caller's work
+// space when no one has yet.
+void ensureSorted(ColumnStore &store, int v, const PresortWork &work);
 
-// Whether variable v takes two different values over the samples.
-bool storedVariableVaries(const ColumnStore &store, int v);
+// Work space for one thread's presorts.
+PresortWork makePresortWork(int sampleCount, Arena &arena);
 
 } // namespace quill
 

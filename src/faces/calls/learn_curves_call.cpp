@@ -8,6 +8,8 @@
 #include "faces/common/r_arena.h"
 #include "faces/common/r_hooks.h"
 #include "faces/common/r_random.h"
+#include "faces/common/stream_key.h"
+#include "faces/common/thread_pool.h"
 #include "faces/package_entries.h"
 
 namespace {
@@ -103,7 +105,8 @@ extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLab
     rankVariables(doubleVector(score, z.varCount, "score"), z.varCount, scoreKeys, rankedVar);
     LearnWork work = makeLearnWork(z, arena);
     ColumnStore store = makeColumnStore(train, arena);
-    if (!rootSplitsWithinReach(z, data, store, rankedVar, work.tree.sampleWeight,
+    PresortWork presort = makePresortWork(z.sampleCount, arena);
+    if (!rootSplitsWithinReach(z, data, store, rankedVar, presort, work.tree.sampleWeight,
                                work.tree.growth.classTotal))
         callError("score: none of the %d best-ranked variables that the trees may use "
                   "separates the weighted training samples (a variable must take two "
@@ -113,10 +116,20 @@ extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLab
 
     ResultList results = newResultList(12);
     CurveOutputs out = curveOutputs(results, z);
-    PackedTrees trees = makePackedTrees(store, z.varsPerTree, !z.drawnLists(), arena);
-    RandomSource random = rUniformSource();
-    RunHooks hooks = rConsoleHooks(false);
-    Failure failure = runFixedRanking(z, data, rankedVar, out, work, trees, random, hooks);
+    Failure failure;
+    if (settingFlag(settings, "sequential_rng")) {
+        PackedTrees trees =
+            makePackedTrees(store, nullptr, false, z.varsPerTree, !z.drawnLists(), arena);
+        RandomSource random = rUniformSource();
+        RunHooks hooks = rConsoleHooks(false);
+        failure = runFixedRanking(z, data, rankedVar, out, work, trees, random, hooks);
+    } else {
+        StreamKey key = drawStreamKey();
+        ParallelLearning parallel = makeParallelLearning(
+            z, store, poolExecutor(settingInt(settings, "threads")), key, arena);
+        RunHooks hooks = rConsoleHooks(false, false);
+        failure = runParallelFixedRanking(z, data, rankedVar, out, parallel, hooks);
+    }
     if (failure.failed())
         raiseFailure(failure);
     UNPROTECT(1);

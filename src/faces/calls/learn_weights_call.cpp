@@ -7,6 +7,8 @@
 #include "faces/common/r_arena.h"
 #include "faces/common/r_hooks.h"
 #include "faces/common/r_random.h"
+#include "faces/common/stream_key.h"
+#include "faces/common/thread_pool.h"
 #include "faces/package_entries.h"
 
 namespace {
@@ -80,14 +82,28 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     *stableIteration = 0;
     run.forest = forestRecord(results, z);
 
-    TreeWork work = makeTreeWork(z.varCount, z.sampleCount, z.classCount, z.nodeCapacity,
-                                 z.varsPerTree, arena);
     DriverWork driver = makeDriverWork(z.varCount, arena);
     ColumnStore store = makeColumnStore(data, arena);
-    PackedTrees trees = makePackedTrees(store, z.varsPerTree, false, arena);
-    RandomSource random = rUniformSource();
-    RunHooks hooks = rConsoleHooks(settingFlag(settings, "verbose"));
-    Failure failure = runWeighting(run, stableIteration, work, trees, driver, random, hooks);
+    const bool sequentialDraws = settingFlag(settings, "sequential_rng");
+    IterationRunner iterations = {nullptr, nullptr};
+    if (sequentialDraws) {
+        VariableSampler *sampler = arena.array<VariableSampler>(1);
+        *sampler = makeSampler(z.varCount, arena);
+        iterations.sequential = arena.array<SequentialTrees>(1);
+        *iterations.sequential = SequentialTrees{
+            makeTreeWork(z.varCount, z.sampleCount, z.classCount, z.nodeCapacity,
+                         z.varsPerTree, arena),
+            makePackedTrees(store, sampler, true, z.varsPerTree, false, arena),
+            rUniformSource()};
+    } else {
+        StreamKey key = drawStreamKey();
+        iterations.parallel = arena.array<ParallelTrees>(1);
+        *iterations.parallel = makeParallelTrees(z, store, poolExecutor(settingInt(settings,
+                                                                                   "threads")),
+                                                 key, arena);
+    }
+    RunHooks hooks = rConsoleHooks(settingFlag(settings, "verbose"), sequentialDraws);
+    Failure failure = runWeighting(run, stableIteration, iterations, driver, hooks);
     if (failure.failed())
         raiseFailure(failure);
     UNPROTECT(1);

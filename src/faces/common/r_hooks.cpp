@@ -16,12 +16,14 @@ void printStableLine(void *, int count) { Rprintf("  stable variables:  %5d \n",
 
 } // namespace
 
-RunHooks rConsoleHooks(bool printLines)
+RunHooks rConsoleHooks(bool printLines, bool drawsFromR)
 {
     RunHooks hooks = {};
     hooks.checkInterrupt = &checkInterrupt;
-    hooks.randomBegins = &fetchRandomState;
-    hooks.randomEnds = &storeRandomState;
+    if (drawsFromR) {
+        hooks.randomBegins = &fetchRandomState;
+        hooks.randomEnds = &storeRandomState;
+    }
     if (printLines) {
         hooks.iterationStarts = &printIterationLine;
         hooks.stableCount = &printStableLine;

@@ -85,14 +85,16 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
     run.state.meanOobError = meanOobError;
     run.forest = ForestRecord{treeNodeCount, nodeState, splitVar,    childNode,
                               terminalClass, splitValue, treeBagCount};
-    TreeWork work = makeTreeWork(z.varCount, z.sampleCount, z.classCount, z.nodeCapacity,
-                                 z.varsPerTree, arena);
     DriverWork driver = makeDriverWork(z.varCount, arena);
     ColumnStore store = makeColumnStore(data, arena);
-    PackedTrees trees = makePackedTrees(store, z.varsPerTree, false, arena);
-    RandomSource random = rUniformSource();
+    VariableSampler sampler = makeSampler(z.varCount, arena);
+    SequentialTrees sequential = {
+        makeTreeWork(z.varCount, z.sampleCount, z.classCount, z.nodeCapacity, z.varsPerTree,
+                     arena),
+        makePackedTrees(store, &sampler, true, z.varsPerTree, false, arena), rUniformSource()};
+    IterationRunner iterations = {&sequential, nullptr};
     RunHooks hooks = rConsoleHooks(true);
-    Failure failure = runWeighting(run, stableIteration, work, trees, driver, random, hooks);
+    Failure failure = runWeighting(run, stableIteration, iterations, driver, hooks);
     if (failure.failed())
         raiseFailure(failure);
 }

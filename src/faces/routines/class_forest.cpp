@@ -49,6 +49,7 @@ extern "C" void classForest(
     work.splitLow = splitLow;
     work.splitHigh = splitHigh;
     work.splitVarFlag = splitVarFlag;
+    work.giniDecrease = giniDecrease;
     work.treeClass = treeClass;
     work.terminalNode = terminalNode;
     work.omega = omega;

@@ -90,8 +90,10 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
     double *columns = copyByVariable(x, z.varCount, z.sampleCount, "x", arena);
     ColumnStore store =
         makeColumnStore(variableMajor(columns, z.varCount, z.sampleCount), arena);
-    if (!rootSplitsWithinReach(z, data, store, rankedVar, work.tree.sampleWeight,
-                               work.tree.growth.classTotal)) {
+    PackedTrees trees = makePackedTrees(store, nullptr, false, z.varsPerTree, !z.drawnLists(),
+                                        arena);
+    if (!rootSplitsWithinReach(z, data, store, rankedVar, trees.presortWork,
+                               work.tree.sampleWeight, work.tree.growth.classTotal)) {
         int reach = z.drawnLists() ? z.topVarCount : z.varsPerTree;
         Rf_error("none of the %d best-ranked variables that the trees may use separates the "
                  "weighted training samples (a variable must take two different values, "
@@ -103,7 +105,6 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
                         trainVotes,      testForestClass,  trainForestClass,
                         nodeState,       splitVar,         childNode,
                         terminalClass,   splitValue};
-    PackedTrees trees = makePackedTrees(store, z.varsPerTree, !z.drawnLists(), arena);
     RandomSource random = rUniformSource();
     RunHooks hooks = rConsoleHooks(false);
     Failure failure = runFixedRanking(z, data, rankedVar, out, work, trees, random, hooks);

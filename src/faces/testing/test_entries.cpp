@@ -4,6 +4,8 @@
 #include <R_ext/Memory.h>
 #include <R_ext/Random.h>
 #include "quill.h"
+#include "core/common/philox.h"
+#include "core/common/tree_streams.h"
 #include "core/tree/presort.h"
 #include "faces/testing/test_entries.h"
 
@@ -77,6 +79,30 @@ void quill_test_presortColumn(double *x, int *sampleCount, int *order)
                                reinterpret_cast<quill::SortPair *>(
                                    R_alloc(2 * static_cast<long>(n), sizeof(quill::SortPair)))};
     quill::presortColumn(x, n, order, work);
+}
+
+// One Philox4x32-10 block; words are passed as doubles 0..2^32 - 1.
+void quill_test_philox(double *counter, double *key, double *block)
+{
+    quill::PhiloxBlock c;
+    for (int i = 0; i < 4; i++)
+        c.word[i] = static_cast<std::uint32_t>(counter[i]);
+    quill::PhiloxBlock out = quill::philox4x32(c, static_cast<std::uint32_t>(key[0]),
+                                               static_cast<std::uint32_t>(key[1]));
+    for (int i = 0; i < 4; i++)
+        block[i] = out.word[i];
+}
+
+// The first count uniforms of tree stream (first, second) under key.
+void quill_test_tree_stream(double *key, double *first, double *second, int *count,
+                            double *uniforms)
+{
+    quill::StreamKey k = {{static_cast<std::uint32_t>(key[0]),
+                           static_cast<std::uint32_t>(key[1])}};
+    quill::TreeStream stream = quill::openStream(k, static_cast<std::uint32_t>(*first),
+                                                 static_cast<std::uint32_t>(*second));
+    for (int i = 0; i < *count; i++)
+        uniforms[i] = stream.next();
 }
 
 void quill_test_modA(int *sortOrder, int *dims, int *inBag, int *inBagCount)

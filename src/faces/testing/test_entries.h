@@ -23,6 +23,9 @@ void quill_test_pack(int *n, int *bits, int *result);
 void quill_test_unpack(int *value, int *bits);
 void quill_test_makeA(double *x, int *dims, int *sortOrder, int *valueRank);
 void quill_test_presortColumn(double *x, int *sampleCount, int *order);
+void quill_test_philox(double *counter, double *key, double *block);
+void quill_test_tree_stream(double *key, double *first, double *second, int *count,
+    double *uniforms);
 void quill_test_modA(int *sortOrder, int *dims, int *inBag, int *inBagCount);
 void quill_test_findbestsplit(int *sortOrder, int *valueRank, int *classLabel, int *varCount,
     int *classCount, int *firstPos, int *lastPos, double *classTotal, int *bestVar,
