@@ -81,11 +81,8 @@ asClassLabels <- function(y, arg) {
         ## keep the labels as given
     } else if (is.character(y) || is.logical(y)) {
         y <- factor(y)
-    } else if (is.numeric(y)) {
-        if (any(is.finite(y) & y != trunc(y)))
-            argError(arg, "numeric labels must be whole numbers; ",
-                     "use a factor for other labels")
-        y <- factor(y)
+    } else if (is.numeric(y) && is.null(dim(y))) {
+        y <- numericLabels(y, arg)
     } else {
         argError(arg, "must be a factor, a character vector or whole-number ",
                  "labels")

@@ -166,23 +166,8 @@ prepareTest <- function(xtest, ytest, x, classes) {
     }
     if (nrow(xt) < 1L)
         argError("xtest", "needs at least one sample")
-    if (is.factor(ytest) || is.character(ytest) || is.logical(ytest) ||
-        is.numeric(ytest)) {
-        if (anyNA(ytest))
-            argError("ytest", "must not contain missing labels")
-        lab <- as.character(ytest)
-    } else {
-        argError("ytest", "must be a factor, a character vector or ",
-                 "whole-number labels")
-    }
-    if (length(lab) != nrow(xt))
-        argError("ytest", "has ", length(lab), " labels but xtest has ",
-                 nrow(xt), " rows (one label per sample)")
-    unknown <- setdiff(unique(lab), classes)
-    if (length(unknown))
-        argError("ytest", "has labels that are not classes of y: ",
-                 paste(firstOf(unknown, 5L), collapse = ", "))
-    list(x = xt, y = factor(lab, levels = classes), n = nrow(xt))
+    y <- codeTestLabels(ytest, classes, "ytest", nrow(xt), "xtest")
+    list(x = xt, y = y, n = nrow(xt))
 }
 
 ## A per-class setting: NULL gives the default, a named vector is matched
