@@ -30,20 +30,15 @@ checkFlag <- function(value, arg) {
 }
 
 ## Turns a numeric matrix or a data frame of numeric columns (samples in
-## rows) into a double matrix with column names; `V1`, `V2`, ... stand in
-## for missing names.  `hadNames` tells later steps whether the names came
-## from the user, since only then may test data be matched by name.
+## rows) into a double matrix with column names; `Vj` stands in for a
+## missing name of column j.  `hadNames` tells later steps whether any name
+## came from the user, since only then may test data be matched by name.
 asDataMatrix <- function(x, arg) {
     if (is.data.frame(x)) {
-        bad <- !vapply(x, function(col) is.numeric(col) && !is.object(col) ||
-                                        is.logical(col), NA)
-        if (any(bad))
-            argError(arg, "has non-numeric columns: ",
-                     paste(names(x)[bad], collapse = ", "))
-        rn <- attr(x, "row.names")
-        x <- if (ncol(x)) do.call(cbind, lapply(x, as.double))
-             else matrix(double(), nrow(x), 0L, dimnames = list(NULL, names(x)))
-        if (is.character(rn)) rownames(x) <- rn
+        bad <- nonNumericColumns(x)
+        if (length(bad))
+            refuseNonNumeric(bad, arg)
+        x <- frameMatrix(x)
     } else if (is.matrix(x)) {
         if (!is.numeric(x) && !is.logical(x))
             argError(arg, "must be a numeric matrix or a data frame of ",
@@ -55,10 +50,10 @@ asDataMatrix <- function(x, arg) {
                  "columns")
     }
     storage.mode(x) <- "double"
-    hadNames <- !is.null(colnames(x)) && !anyNA(colnames(x)) &&
-        all(nzchar(colnames(x)))
-    if (!hadNames)
-        colnames(x) <- sprintf("V%d", seq_len(ncol(x)))
+    hadNames <- !is.null(colnames(x)) && !all(is.na(colnames(x)) |
+                                               !nzchar(colnames(x)))
+    filled <- fillColumnNames(colnames(x), ncol(x))
+    if (!identical(filled, colnames(x))) colnames(x) <- filled
     if (anyDuplicated(colnames(x)))
         argError(arg, "has duplicated column names: ",
                  paste(unique(colnames(x)[duplicated(colnames(x))]),

@@ -1,16 +1,46 @@
-learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
-                         top_count = NULL, vars_per_tree = NULL,
-                         class_prior = NULL, vote_divisor = NULL,
-                         class_weighted = FALSE, class_weights = NULL,
-                         node_capacity = NULL) {
-    d <- prepareTraining(x, y)
+learn_curves <- function(x, ...) UseMethod("learn_curves")
+
+learn_curves.default <- function(x, y, xtest, ytest, score, ..., trees = 100,
+                                 top_count = NULL, vars_per_tree = NULL,
+                                 class_prior = NULL, vote_divisor = NULL,
+                                 class_weighted = FALSE, class_weights = NULL,
+                                 node_capacity = NULL) {
+    fit <- learnCurvesFit(x, y, xtest, ytest, score, trees = trees,
+                          top_count = top_count, vars_per_tree = vars_per_tree,
+                          class_prior = class_prior,
+                          vote_divisor = vote_divisor,
+                          class_weighted = class_weighted,
+                          class_weights = class_weights,
+                          node_capacity = node_capacity, ...)
+    fit$call <- curvesCall(match.call())
+    fit
+}
+
+curvesCall <- function(call) {
+    call[[1L]] <- as.name("learn_curves")
+    call
+}
+
+## The dots come before the settings so that a misspelt or abbreviated
+## setting is reported rather than partially matched to another one.
+learnCurvesFit <- function(x, y, xtest, ytest, score, ..., trees = 100,
+                           top_count = NULL, vars_per_tree = NULL,
+                           class_prior = NULL, vote_divisor = NULL,
+                           class_weighted = FALSE, class_weights = NULL,
+                           node_capacity = NULL, xArg = "x", yArg = "y",
+                           testArgs = c("xtest", "ytest")) {
+    refuseUnknownArguments(...)
+    for (arg in c("xtest", "ytest", "score"))
+        if (eval(call("missing", as.name(arg))))
+            argError(arg, "is missing")
+    d <- prepareTraining(x, y, xArg, yArg)
     n <- d$n; p <- d$p; K <- d$K
     vars <- colnames(d$x)
     classes <- levels(d$y)
     sizes <- tabulate(as.integer(d$y), K)
 
     score <- alignScore(score, vars)
-    test <- prepareTest(xtest, ytest, d$x, classes)
+    test <- prepareTest(xtest, ytest, d$x, classes, testArgs)
 
     trees <- checkCount(trees, "trees", min = 1L)
     top_count <- if (is.null(top_count)) min(20L, p) else top_count
@@ -19,6 +49,7 @@ learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
                          max(1L, floor(sqrt(top_count))) else vars_per_tree
     vars_per_tree <- checkCount(vars_per_tree, "vars_per_tree", min = 1L,
                                 max = p)
+    warnSameTrees(trees, vars_per_tree, top_count)
     node_capacity <- checkCapacity(node_capacity, n)
     class_weighted <- checkFlag(class_weighted, "class_weighted")
 
@@ -107,7 +138,7 @@ learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
                         class_weights = stats::setNames(class_weights,
                                                         classes),
                         node_capacity = node_capacity),
-        call = match.call()), class = "quill_curves")
+        call = NULL), class = "quill_curves")
 }
 
 ## Lines the score up with the training columns: by name when the score is
@@ -143,14 +174,15 @@ alignScore <- function(score, vars) {
 
 ## Checks the test set against the training data and codes its labels with
 ## the training classes.
-prepareTest <- function(xtest, ytest, x, classes) {
-    xt <- asDataMatrix(xtest, "xtest")
+prepareTest <- function(xtest, ytest, x, classes,
+                        args = c("xtest", "ytest")) {
+    xt <- asDataMatrix(oneSampleRow(xtest, colnames(x), args[1L]), args[1L])
     vars <- colnames(x)
     if (attr(x, "hadNames") && attr(xt, "hadNames")) {
         missingVars <- setdiff(vars, colnames(xt))
         extraVars <- setdiff(colnames(xt), vars)
         if (length(missingVars) || length(extraVars))
-            argError("xtest", "must have the columns of x",
+            argError(args[1L], "must have the columns of x",
                      if (length(missingVars))
                          paste0("; missing: ", paste(firstOf(missingVars,
                                 5L), collapse = ", ")),
@@ -159,14 +191,14 @@ prepareTest <- function(xtest, ytest, x, classes) {
                                 5L), collapse = ", ")))
         xt <- xt[, vars, drop = FALSE]
     } else if (ncol(xt) != length(vars)) {
-        argError("xtest", "has ", ncol(xt), " columns but x has ",
+        argError(args[1L], "has ", ncol(xt), " columns but x has ",
                  length(vars))
     } else {
         colnames(xt) <- vars
     }
     if (nrow(xt) < 1L)
-        argError("xtest", "needs at least one sample")
-    y <- codeTestLabels(ytest, classes, "ytest", nrow(xt), "xtest")
+        argError(args[1L], "needs at least one sample")
+    y <- codeTestLabels(ytest, classes, args[2L], nrow(xt), args[1L])
     list(x = xt, y = y, n = nrow(xt))
 }
 
@@ -192,4 +224,28 @@ perClass <- function(value, arg, classes, default) {
                  length(value))
     }
     as.double(value)
+}
+
+## learn_weights() and learn_curves() name every setting in full.
+refuseUnknownArguments <- function(...) {
+    extra <- list(...)
+    if (length(extra))
+        stop("unknown argument", if (length(extra) > 1L) "s", ": ",
+             paste(if (is.null(names(extra))) "(unnamed)"
+                   else ifelse(nzchar(names(extra)), names(extra), "(unnamed)"),
+                   collapse = ", "),
+             "; settings must be named in full", call. = FALSE)
+}
+
+## With vars_per_tree >= top_count every tree takes the best vars_per_tree
+## variables of the score (the native routine draws lists only when
+## top_count is larger), so all trees see the same variables and samples.
+warnSameTrees <- function(trees, vars_per_tree, top_count) {
+    if (trees > 1L && vars_per_tree >= top_count)
+        warning("vars_per_tree (", vars_per_tree, ") is not below top_count (",
+                top_count, "): every tree is grown on the best ",
+                vars_per_tree, " variables of the score, so all ", trees,
+                " trees are the same but for random tie-breaks; make ",
+                "vars_per_tree smaller than top_count to draw a list per tree",
+                call. = FALSE)
 }
