@@ -168,7 +168,7 @@ readColumns <- function(design, data, rows, arg, training = FALSE) {
                  paste(firstOf(absent, 5L), collapse = ", "),
                  if (length(absent) > 5L) ", ...")
     kind <- nonNumericColumns(data, columns, logicals = FALSE)
-    plain <- setdiff(columns, names(kind))
+    plain <- if (length(kind)) setdiff(columns, names(kind)) else columns
     x <- frameMatrix(data, plain, rows)
     if (anyNA(x))
         naRefused(plain[colSums(is.na(x)) > 0], arg, training)

@@ -5,8 +5,13 @@
 ## The columns that are not one plain number per sample, by kind.  The
 ## matrix methods read logicals as 0 and 1; a formula codes them as
 ## model.matrix() does (`logicals = FALSE`).
+## Only columns with attributes or of another type are looked at closely:
+## primitives over 100,000 columns take a fraction of the time a closure does.
 nonNumericColumns <- function(data, columns = names(data), logicals = TRUE) {
-    kind <- vapply(.subset(data, columns), function(col) {
+    cols <- .subset(data, columns)
+    suspect <- !vapply(cols, is.numeric, NA) |
+        lengths(lapply(cols, attributes)) > 0L
+    kind <- vapply(cols[suspect], function(col) {
         if (!is.null(dim(col))) "matrix"
         else if (is.factor(col)) "factor"
         else if (is.numeric(col) && !is.object(col) ||
