@@ -109,7 +109,7 @@ learnWeightsFit <- function(x, y, ..., trees = 100, iterations = 50,
 
     structure(list(
         weights = weights,
-        ranking = vars[order(weights, decreasing = TRUE)],
+        ranking = vars[nativeRanking(weights)],
         mean_oob_error = res$meanOobError[1L + seq_len(ran)],
         iterations_run = ran,
         stopped_at = if (stopped) res$stableIteration else NA_integer_,
