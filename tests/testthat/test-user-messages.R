@@ -31,7 +31,7 @@ test_that("misshapen data are reported as what they are", {
     ## the matrix column spelled out, the factor through the formula
     set.seed(1)
     a <- lw(as.matrix(withMatrix), d$y)
-    expect_identical(names(a$weights), c("X1", "X2", "m.1", "m.2"))
+    expect_identical(names(a$weights), c("V1", "V2", "m.V3", "m.V4"))
     set.seed(1)
     b <- lw(y ~ ., data = cbind(withFactor, y = d$y))
     expect_identical(tail(names(b$weights), 1), "gb")
