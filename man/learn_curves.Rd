@@ -1,5 +1,7 @@
 \name{learn_curves}
 \alias{learn_curves}
+\alias{learn_curves.default}
+\alias{learn_curves.formula}
 \title{Error Curves of Trees Grown on a Fixed Ranking}
 \description{
   Measures how well a ranking of the variables classifies: grows trees one
