@@ -23,8 +23,9 @@ checkCount <- function(value, arg, min = 0L, max = .Machine$integer.max) {
     as.integer(value)
 }
 
-## One of the choices that the function's formal argument lists, the first
-## by default (match.arg's convention, but exact and naming the argument).
+## One of the choices that the calling function's formal argument lists,
+## the first by default (match.arg's convention, but exact and naming the
+## argument).
 checkChoice <- function(value, arg) {
     choices <- eval(formals(sys.function(sys.parent()))[[arg]])
     if (identical(value, choices)) return(choices[[1L]])
@@ -65,52 +66,33 @@ checkFlag <- function(value, arg) {
 ## Turns a numeric matrix or a data frame of numeric columns (samples in
 ## rows) into a double matrix, without copying a double matrix: the native
 ## code reads it in place.  The column names travel beside it (setting them
-## on `x` would copy it); `V1`, `V2`, ... stand in for missing names, and
-## `hadNames` tells later steps whether the names came from the user, since
+## on `x` would copy it); `Vj` stands in for a missing name of column j, and
+## `hadNames` tells later steps whether any name came from the user, since
 ## only then may test data be matched by name.
 asDataMatrix <- function(x, arg) {
-    rows <- NULL
     if (is.data.frame(x)) {
-        bad <- !vapply(x, function(col) is.numeric(col) && !is.object(col) ||
-                                        is.logical(col), NA)
-        if (any(bad))
-            argError(arg, "has non-numeric columns: ",
-                     paste(names(x)[bad], collapse = ", "))
-        rn <- attr(x, "row.names")
-        if (is.character(rn)) rows <- rn
-        vars <- names(x)
+        bad <- nonNumericColumns(x)
+        if (length(bad))
+            refuseNonNumeric(bad, arg)
         x <- frameMatrix(x)
     } else if (is.matrix(x)) {
         if (!is.numeric(x) && !is.logical(x))
             argError(arg, "must be a numeric matrix or a data frame of ",
                      "numeric columns, not a ", typeof(x), " matrix")
         if (!is.double(x)) storage.mode(x) <- "double"
-        vars <- colnames(x)
-        rows <- rownames(x)
     } else if (is.numeric(x) && is.null(dim(x))) {
         x <- matrix(as.double(x), ncol = 1L)
-        vars <- NULL
     } else {
         argError(arg, "must be a numeric matrix or a data frame of numeric ",
                  "columns")
     }
-    hadNames <- !is.null(vars) && !anyNA(vars) && all(nzchar(vars))
-    if (!hadNames)
-        vars <- sprintf("V%d", seq_len(ncol(x)))
+    given <- colnames(x)
+    hadNames <- !is.null(given) && !all(is.na(given) | !nzchar(given))
+    vars <- fillColumnNames(given, ncol(x))
     if (anyDuplicated(vars))
         argError(arg, "has duplicated column names: ",
                  paste(unique(vars[duplicated(vars)]), collapse = ", "))
-    list(x = x, vars = vars, rows = rows, hadNames = hadNames)
-}
-
-## The columns of a data frame as one double matrix, made in one copy.
-frameMatrix <- function(df) {
-    n <- nrow(df)
-    if (!length(df)) return(matrix(double(), n, 0L))
-    values <- unlist(df, recursive = FALSE, use.names = FALSE)
-    if (!is.double(values)) values <- as.double(values)
-    dim(values) <- c(n, length(df))
-    values
+    list(x = x, vars = vars, rows = rownames(x), hadNames = hadNames)
 }
 
 ## One pass of the native code over the columns: refuses non-finite values
@@ -134,11 +116,8 @@ asClassLabels <- function(y, arg) {
         ## keep the labels as given
     } else if (is.character(y) || is.logical(y)) {
         y <- factor(y)
-    } else if (is.numeric(y)) {
-        if (any(is.finite(y) & y != trunc(y)))
-            argError(arg, "numeric labels must be whole numbers; ",
-                     "use a factor for other labels")
-        y <- factor(y)
+    } else if (is.numeric(y) && is.null(dim(y))) {
+        y <- numericLabels(y, arg)
     } else {
         argError(arg, "must be a factor, a character vector or whole-number ",
                  "labels")

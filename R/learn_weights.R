@@ -1,15 +1,5 @@
 learn_weights <- function(x, ...) UseMethod("learn_weights")
 
-learn_weights.formula <- function(formula, data, ...) {
-    if (missing(data))
-        data <- environment(formula)
-    parts <- formulaParts(formula, data)
-    fit <- learnWeightsFit(parts$x, parts$y, ..., xArg = "data",
-                           yArg = "the response of formula")
-    fit$call <- genericCall(match.call())
-    fit
-}
-
 learn_weights.default <- function(x, y, ..., trees = 100, iterations = 50,
                                   vars_per_tree = NULL, check_period = 5,
                                   top_count = NULL, node_capacity = NULL,
@@ -39,25 +29,6 @@ genericCall <- function(call) {
     call
 }
 
-## Splits a formula and its data into the variables and the labels.  Only
-## plain numeric columns are accepted, so no model matrix is built (factors
-## among the variables are refused by the checks that follow).
-formulaParts <- function(formula, data) {
-    if (!inherits(formula, "formula") || length(formula) != 3L)
-        argError("formula", "must have the form labels ~ variables")
-    if (!is.data.frame(data) && !is.environment(data) && !is.list(data))
-        argError("data", "must be a data frame")
-    mf <- stats::model.frame(formula, data = data, na.action = stats::na.pass)
-    if (attr(attr(mf, "terms"), "response") != 1L)
-        argError("formula", "needs the labels on the left of ~")
-    y <- mf[[1L]]
-    x <- mf[-1L]
-    attr(x, "terms") <- NULL
-    if (ncol(x) == 0L)
-        argError("formula", "names no variables on the right of ~")
-    list(x = x, y = y)
-}
-
 ## The dots come before the settings so that a misspelt setting is reported
 ## rather than partially matched to another one.
 learnWeightsFit <- function(x, y, ..., trees = 100, iterations = 50,
@@ -67,15 +38,13 @@ learnWeightsFit <- function(x, y, ..., trees = 100, iterations = 50,
                             class_weighted = FALSE, threads = NULL,
                             rng = c("streams", "sequential"), verbose = TRUE,
                             xArg = "x", yArg = "y") {
-    extra <- list(...)
-    if (length(extra))
-        stop("unknown argument", if (length(extra) > 1L) "s", ": ",
-             paste(if (is.null(names(extra))) "(unnamed)" else names(extra),
-                   collapse = ", "), call. = FALSE)
+    refuseUnknownArguments(...)
     d <- prepareTraining(x, y, xArg, yArg)
     n <- d$n; p <- d$p; K <- d$K
     trees <- checkCount(trees, "trees", min = 1L)
-    iterations <- checkCount(iterations, "iterations", min = 1L)
+    ## one more entry than iterations is passed on: keep that count an integer
+    iterations <- checkCount(iterations, "iterations", min = 1L,
+                             max = .Machine$integer.max - 1L)
     vars_per_tree <- if (is.null(vars_per_tree)) max(1L, floor(sqrt(p)))
                      else vars_per_tree
     vars_per_tree <- checkCount(vars_per_tree, "vars_per_tree", min = 1L,
@@ -130,7 +99,7 @@ learnWeightsFit <- function(x, y, ..., trees = 100, iterations = 50,
 
     structure(list(
         weights = weights,
-        ranking = vars[order(weights, decreasing = TRUE)],
+        ranking = vars[nativeRanking(weights)],
         mean_oob_error = res$mean_oob_error[1L + seq_len(ran)],
         iterations_run = ran,
         stopped_at = if (stopped) res$stable_iteration else NA_integer_,

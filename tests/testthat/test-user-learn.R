@@ -33,7 +33,8 @@ rawAgreg <- function(x, labels, K, trees, iterations, vpt, period, top, M,
     res
 }
 
-withoutCall <- function(fit) { fit$call <- NULL; fit }
+## The call differs by method, and a formula fit also keeps its design.
+withoutCall <- function(fit) { fit$call <- NULL; fit$design <- NULL; fit }
 
 test_that("learn_weights returns the numbers of the raw call", {
     sim <- userData()
@@ -232,10 +233,15 @@ test_that("learn_curves returns the numbers of the raw call", {
              rprior = c(2, 1, 1), weighted = FALSE))
     for (cs in cases) {
         set.seed(40)
-        cur <- learn_curves(x, y, xt, yt, score = score, trees = cs$trees,
-                            top_count = cs$top, vars_per_tree = cs$vpt,
-                            class_prior = cs$prior,
-                            class_weighted = cs$weighted, rng = "sequential")
+        ## a fixed list (vars_per_tree >= top_count) is run, with a warning
+        expect_warning(
+            cur <- learn_curves(x, y, xt, yt, score = score, trees = cs$trees,
+                                top_count = cs$top, vars_per_tree = cs$vpt,
+                                class_prior = cs$prior,
+                                class_weighted = cs$weighted,
+                                 rng = "sequential"),
+            if (cs$vpt >= cs$top) "vars_per_tree \\(4\\) is not below top_count"
+            else NA)
         s1 <- .Random.seed
         set.seed(40)
         raw <- rawLearn(x, as.integer(y), xt, as.integer(yt), 3L, cs$trees,
