@@ -10,6 +10,8 @@ rel_interrupt_session <- function() {
   rs <- callr::r_session$new(callr::r_session_options(libpath = c(lib, .libPaths())),
                              wait = TRUE)
   rs$run(function() invisible(loadNamespace("quill")))
+  rs$run(function(files) for (f in files) sys.source(f, globalenv()),
+         args = list(routine_helper_files()))
   rs
 }
 
@@ -37,24 +39,29 @@ rel_interrupt_latency <- function(rs, long, label) {
   latency
 }
 
-# A small seeded run, the same in the interrupted session and a fresh one.
-rel_small_runs <- function() {
+# A small seeded run, the same in the interrupted session and a fresh one,
+# which first sources the helper files.
+rel_small_runs <- function(files) {
   loadNamespace("quill")
+  for (f in files) sys.source(f, globalenv())
   set.seed(2024)
   v <- 6L; n <- 30L
   x <- matrix(stats::rnorm(v * n), v, n)
   y <- rep_len(1:2, n)
   x[2, ] <- x[2, ] + 2 * y
-  agreg <- .C("classAgregTree", as.double(x), c(v, n), as.integer(y), 2L,
-              c(2L, 1L, 1L, 0L), 4L, 6L, 0L, 2L, 2L, 15L, integer(4),
-              integer(60), integer(60), integer(120), integer(60), double(60),
-              integer(n * 4), double(7), double(v), PACKAGE = "quill")
-  learn <- .C("classLearn", as.double(x), c(v, n), as.integer(y), 2L, 5L, 2L, 4L,
-              c(1, 1), c(1, 1), integer(2 * n), 15L, integer(5), integer(15), integer(15),
-              integer(30), integer(15), double(15), as.double(x[, 1:10]), as.integer(y[1:10]),
-              10L, double(20), integer(10), integer(n), double(5), double(5),
-              as.double(6:1), 0L, c(1, 1), PACKAGE = "quill")
+  agreg <- call_routine("classAgregTree", classAgregTree_args(
+    x, y, 2L, options = c(2L, 1L, 1L, 0L), treeCount = 4L, iterationCount = 6L,
+    stableIteration = 0L))
+  learn <- call_routine("classLearn", classLearn_args(
+    x, y, 2L, topVarCount = 4L, testX = x[, 1:10], testLabel = y[1:10]))
   list(agreg, learn, .Random.seed)
+}
+
+rel_small_runs_in <- function(rs) rs$run(rel_small_runs, args = list(routine_helper_files()))
+
+rel_small_runs_fresh <- function() {
+  callr::r(rel_small_runs, args = list(routine_helper_files()),
+           libpath = c(dirname(find.package("quill")), .libPaths()))
 }
 
 test_that("an interrupted classAgregTree run ends quickly and leaves the session sound", {
@@ -69,16 +76,14 @@ test_that("an interrupted classAgregTree run ends quickly and leaves the session
     x <- matrix(stats::rnorm(v * n), v, n)
     y <- rep_len(1:2, n)
     x[1, ] <- x[1, ] + y
-    args <- list(as.double(x), c(v, n), as.integer(y), 2L, c(0L, 0L, 0L, 0L),
-                 50L, 100000L, 0L, 20L, 5L, 31L, integer(50), integer(31),
-                 integer(31), integer(62), integer(31), double(31), integer(1),
-                 double(100001), double(v))
+    args <- classAgregTree_args(x, y, 2L, treeCount = 50L, iterationCount = 100000L,
+                                stableIteration = 0L, varsPerTree = 20L, topCount = 5L,
+                                nodeCapacity = 31L)
     writeLines("started", marker)
-    do.call(.C, c(list("classAgregTree"), args, PACKAGE = "quill"))
+    call_routine("classAgregTree", args)
     "finished"
   }, "classAgregTree")
-  expect_identical(rs$run(rel_small_runs),
-                   callr::r(rel_small_runs, libpath = c(dirname(find.package("quill")), .libPaths())))
+  expect_identical(rel_small_runs_in(rs), rel_small_runs_fresh())
 })
 
 test_that("an interrupted classLearn run ends quickly and leaves the session sound", {
@@ -91,16 +96,13 @@ test_that("an interrupted classLearn run ends quickly and leaves the session sou
     x <- matrix(stats::rnorm(v * n), v, n)
     y <- rep_len(1:2, n)
     x[1, ] <- x[1, ] + y
+    args <- classLearn_args(x, y, 2L, treeCount = tc, varsPerTree = 5L, topVarCount = 50L,
+                            nodeCapacity = 63L)
     writeLines("started", marker)
-    .C("classLearn", as.double(x), c(v, n), as.integer(y), 2L, tc, 5L, 50L,
-       c(1, 1), c(1, 1), integer(2 * n), 63L, integer(tc), integer(63), integer(63),
-       integer(126), integer(63), double(63), as.double(x), as.integer(y), n,
-       double(2 * n), integer(n), integer(n), double(tc), double(tc),
-       as.double(v:1), 0L, c(1, 1), PACKAGE = "quill")
+    call_routine("classLearn", args)
     "finished"
   }, "classLearn")
-  expect_identical(rs$run(rel_small_runs),
-                   callr::r(rel_small_runs, libpath = c(dirname(find.package("quill")), .libPaths())))
+  expect_identical(rel_small_runs_in(rs), rel_small_runs_fresh())
 })
 
 test_that("an interrupted silent learn_weights gives the console back", {
@@ -134,10 +136,9 @@ test_that("interrupted runs leave no work space behind", {
     v <- 500L; n <- 2000L
     y <- rep_len(1:2, n)
     x <- matrix(stats::rnorm(v * n), v, n)
-    args <- list(as.double(x), c(v, n), as.integer(y), 2L, c(0L, 1L, 1L, 0L),
-                 20L, 100000L, 0L, 22L, 5L, 63L, integer(20), integer(63 * 20),
-                 integer(63 * 20), integer(126 * 20), integer(63 * 20), double(63 * 20),
-                 integer(n * 20), double(100001), double(v))
+    args <- classAgregTree_args(x, y, 2L, options = c(0L, 1L, 1L, 0L), treeCount = 20L,
+                                iterationCount = 100000L, stableIteration = 0L,
+                                varsPerTree = 22L, topCount = 5L, nodeCapacity = 63L)
     assign("quill_long_args", args, globalenv())
     invisible(NULL)
   })
@@ -147,7 +148,7 @@ test_that("interrupted runs leave no work space behind", {
     as.numeric(sub("^VmRSS:\\s*([0-9]+).*$", "\\1", grep("^VmRSS:", st, value = TRUE))) / 1024
   })
   cycle <- function() {
-    rs$call(function() do.call(.C, c(list("classAgregTree"), quill_long_args, PACKAGE = "quill")))
+    rs$call(function() call_routine("classAgregTree", quill_long_args))
     Sys.sleep(0.4)
     rs$interrupt()
     rs$poll_process(5000)
