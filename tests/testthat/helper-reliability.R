@@ -172,24 +172,23 @@ rel_expect_refused <- function(expr, regexp, label, after = NULL) {
   invisible(err)
 }
 
-rel_valid_agreg <- function() {
-  d <- rel_data()
-  a <- rel_agreg_args(d$x, d$y, d$k)
+# A valid call on the small data set, which must pass the invariants.
+rel_valid_call <- function(routine, args, problems) {
   set.seed(3)
-  r <- call_routine("classAgregTree", a)
-  p <- rel_agreg_problems(a, r)
+  r <- call_routine(routine, args)
+  p <- problems(args, r)
   if (length(p)) stop(paste(p, collapse = "; "))
   invisible(r)
 }
 
+rel_valid_agreg <- function() {
+  d <- rel_data()
+  rel_valid_call("classAgregTree", rel_agreg_args(d$x, d$y, d$k), rel_agreg_problems)
+}
+
 rel_valid_learn <- function() {
   d <- rel_data()
-  a <- rel_learn_args(d$x, d$y, d$k)
-  set.seed(3)
-  r <- call_routine("classLearn", a)
-  p <- rel_learn_problems(a, r)
-  if (length(p)) stop(paste(p, collapse = "; "))
-  invisible(r)
+  rel_valid_call("classLearn", rel_learn_args(d$x, d$y, d$k), rel_learn_problems)
 }
 
 # --- random degenerate inputs -----------------------------------------------

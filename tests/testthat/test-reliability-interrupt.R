@@ -17,9 +17,10 @@ rel_interrupt_session <- function() {
 
 # Starts `long` in the session, interrupts it once it is inside the native
 # call and returns the seconds from the interrupt to the session's answer.
-rel_interrupt_latency <- function(rs, long, label) {
+# `long` gets the file to create once it starts, and `args`.
+rel_interrupt_latency <- function(rs, long, label, args = list()) {
   marker <- tempfile("quill-running-")
-  rs$call(long, args = list(marker = marker))
+  rs$call(long, args = c(list(marker = marker), args))
   deadline <- Sys.time() + 20
   while (!file.exists(marker) && Sys.time() < deadline) Sys.sleep(0.02)
   expect_true(file.exists(marker))
@@ -57,52 +58,42 @@ rel_small_runs <- function(files) {
   list(agreg, learn, .Random.seed)
 }
 
-rel_small_runs_in <- function(rs) rs$run(rel_small_runs, args = list(routine_helper_files()))
+# A run of `routine` far longer than a test waits, on v x n noise with one
+# informative variable; the argument list comes from the routine's builder
+# with `settings`. It runs in the session, where the helpers are sourced.
+rel_long_native_run <- function(marker, seed, v, n, routine, settings) {
+  set.seed(seed)
+  x <- matrix(stats::rnorm(v * n), v, n)
+  y <- rep_len(1:2, n)
+  x[1, ] <- x[1, ] + y
+  args <- do.call(paste0(routine, "_args"), c(list(x, y, 2L), settings))
+  writeLines("started", marker)
+  call_routine(routine, args)
+  "finished"
+}
 
-rel_small_runs_fresh <- function() {
-  callr::r(rel_small_runs, args = list(routine_helper_files()),
-           libpath = c(dirname(find.package("quill")), .libPaths()))
+rel_expect_sound_after_interrupt <- function(routine, seed, v, n, settings) {
+  rs <- rel_interrupt_session()
+  on.exit(rs$close(), add = TRUE)
+  rel_skip_without(routine)
+  rel_interrupt_latency(rs, rel_long_native_run, routine,
+                        list(seed = seed, v = v, n = n, routine = routine, settings = settings))
+  files <- routine_helper_files()
+  expect_identical(rs$run(rel_small_runs, args = list(files)),
+                   callr::r(rel_small_runs, args = list(files),
+                            libpath = c(dirname(find.package("quill")), .libPaths())))
 }
 
 test_that("an interrupted classAgregTree run ends quickly and leaves the session sound", {
-  rs <- rel_interrupt_session()
-  on.exit(rs$close(), add = TRUE)
-  rel_skip_without("classAgregTree")
-  # Far longer than the test waits; small trees, so that the gap between
-  # two interrupt checks is short.
-  rel_interrupt_latency(rs, function(marker) {
-    set.seed(11)
-    v <- 300L; n <- 600L
-    x <- matrix(stats::rnorm(v * n), v, n)
-    y <- rep_len(1:2, n)
-    x[1, ] <- x[1, ] + y
-    args <- classAgregTree_args(x, y, 2L, treeCount = 50L, iterationCount = 100000L,
-                                stableIteration = 0L, varsPerTree = 20L, topCount = 5L,
-                                nodeCapacity = 31L)
-    writeLines("started", marker)
-    call_routine("classAgregTree", args)
-    "finished"
-  }, "classAgregTree")
-  expect_identical(rel_small_runs_in(rs), rel_small_runs_fresh())
+  # Small trees, so that the gap between two interrupt checks is short.
+  rel_expect_sound_after_interrupt("classAgregTree", seed = 11, v = 300L, n = 600L, list(
+    treeCount = 50L, iterationCount = 100000L, stableIteration = 0L, varsPerTree = 20L,
+    topCount = 5L, nodeCapacity = 31L))
 })
 
 test_that("an interrupted classLearn run ends quickly and leaves the session sound", {
-  rs <- rel_interrupt_session()
-  on.exit(rs$close(), add = TRUE)
-  rel_skip_without("classLearn")
-  rel_interrupt_latency(rs, function(marker) {
-    set.seed(12)
-    v <- 200L; n <- 2000L; tc <- 2000000L
-    x <- matrix(stats::rnorm(v * n), v, n)
-    y <- rep_len(1:2, n)
-    x[1, ] <- x[1, ] + y
-    args <- classLearn_args(x, y, 2L, treeCount = tc, varsPerTree = 5L, topVarCount = 50L,
-                            nodeCapacity = 63L)
-    writeLines("started", marker)
-    call_routine("classLearn", args)
-    "finished"
-  }, "classLearn")
-  expect_identical(rel_small_runs_in(rs), rel_small_runs_fresh())
+  rel_expect_sound_after_interrupt("classLearn", seed = 12, v = 200L, n = 2000L, list(
+    treeCount = 2000000L, varsPerTree = 5L, topVarCount = 50L, nodeCapacity = 63L))
 })
 
 test_that("an interrupted silent learn_weights gives the console back", {

@@ -2,63 +2,60 @@
 # either returns a result that passes the invariants or stops with an R
 # error. A crash or a hang would end the test run, which is the point.
 
-test_that("random small inputs to classAgregTree give valid results or R errors", {
-  rel_skip_without("classAgregTree")
-  tried <- 0L; refused <- 0L; bad <- character()
-  t0 <- Sys.time()
-  for (i in seq_len(3000)) {
-    a <- rel_random_agreg_case(i)  # also seeds the call
-    tried <- tried + 1L
-    out <- tryCatch({ utils::capture.output(res <- call_routine("classAgregTree", a)); "ok" },
+# The random cases of each procedure (each case seeds its own call, so that
+# case i can be replayed alone) and the invariants of its results.
+rel_random_kinds <- list(
+  classAgregTree = list(case = "rel_random_agreg_case", problems = rel_agreg_problems),
+  classLearn = list(case = "rel_random_learn_case", problems = rel_learn_problems))
+
+# Runs cases 1..count of `routine`: how many were refused, and the broken
+# invariants of the others, each named by the call that rebuilds its case.
+rel_random_sweep <- function(routine, count, big = FALSE) {
+  kind <- rel_random_kinds[[routine]]
+  refused <- 0L; bad <- character()
+  for (i in seq_len(count)) {
+    a <- do.call(kind$case, list(i, big = big))
+    out <- tryCatch({ utils::capture.output(res <- call_routine(routine, a)); "ok" },
                     error = function(e) conditionMessage(e))
     if (!identical(out, "ok")) { refused <- refused + 1L; next }
-    p <- rel_agreg_problems(a, res)
-    if (length(p)) bad <- c(bad, sprintf("rel_random_agreg_case(%d): %s", i, paste(p, collapse = "; ")))
+    p <- kind$problems(a, res)
+    if (length(p)) {
+      bad <- c(bad, sprintf("%s(%d%s): %s", kind$case, i, if (big) ", big = TRUE" else "",
+                            paste(p, collapse = "; ")))
+    }
   }
-  message(sprintf("classAgregTree: %d random inputs, %d refused, %d with broken invariants, %.1f s",
-                  tried, refused, length(bad), as.double(difftime(Sys.time(), t0, units = "secs"))))
-  expect_identical(head(bad, 10), character())
-  expect_lt(refused, tried)
+  list(tried = count, refused = refused, bad = bad)
+}
+
+rel_seconds_since <- function(t0) as.double(difftime(Sys.time(), t0, units = "secs"))
+
+rel_expect_small_sweep <- function(routine) {
+  rel_skip_without(routine)
+  t0 <- Sys.time()
+  s <- rel_random_sweep(routine, 3000)
+  message(sprintf("%s: %d random inputs, %d refused, %d with broken invariants, %.1f s",
+                  routine, s$tried, s$refused, length(s$bad), rel_seconds_since(t0)))
+  expect_identical(head(s$bad, 10), character())
+  expect_lt(s$refused, s$tried)
+}
+
+test_that("random small inputs to classAgregTree give valid results or R errors", {
+  rel_expect_small_sweep("classAgregTree")
 })
 
 test_that("random small inputs to classLearn give valid results or R errors", {
-  rel_skip_without("classLearn")
-  tried <- 0L; refused <- 0L; bad <- character()
-  t0 <- Sys.time()
-  for (i in seq_len(3000)) {
-    a <- rel_random_learn_case(i)
-    tried <- tried + 1L
-    out <- tryCatch({ res <- call_routine("classLearn", a); "ok" },
-                    error = function(e) conditionMessage(e))
-    if (!identical(out, "ok")) { refused <- refused + 1L; next }
-    p <- rel_learn_problems(a, res)
-    if (length(p)) bad <- c(bad, sprintf("rel_random_learn_case(%d): %s", i, paste(p, collapse = "; ")))
-  }
-  message(sprintf("classLearn: %d random inputs, %d refused, %d with broken invariants, %.1f s",
-                  tried, refused, length(bad), as.double(difftime(Sys.time(), t0, units = "secs"))))
-  expect_identical(head(bad, 10), character())
-  expect_lt(refused, tried)
+  rel_expect_small_sweep("classLearn")
 })
 
 test_that("random medium inputs, deep trees included, keep the invariants", {
   rel_skip_without("classAgregTree")
   rel_skip_without("classLearn")
-  tried <- 0L; refused <- 0L; bad <- character()
   t0 <- Sys.time()
-  for (i in seq_len(1000)) {
-    for (entry in c("classAgregTree", "classLearn")) {
-      a <- if (entry == "classLearn") rel_random_learn_case(i, big = TRUE)
-           else rel_random_agreg_case(i, big = TRUE)
-      tried <- tried + 1L
-      out <- tryCatch({ utils::capture.output(res <- call_routine(entry, a)); "ok" },
-                      error = function(e) conditionMessage(e))
-      if (!identical(out, "ok")) { refused <- refused + 1L; next }
-      p <- if (entry == "classLearn") rel_learn_problems(a, res) else rel_agreg_problems(a, res)
-      if (length(p)) bad <- c(bad, sprintf("%s, case %d (big): %s", entry, i, paste(p, collapse = "; ")))
-    }
-  }
+  s <- lapply(c("classAgregTree", "classLearn"), rel_random_sweep, count = 1000, big = TRUE)
+  bad <- unlist(lapply(s, `[[`, "bad"))
   message(sprintf("medium inputs: %d tried, %d refused, %d with broken invariants, %.1f s",
-                  tried, refused, length(bad), as.double(difftime(Sys.time(), t0, units = "secs"))))
+                  sum(vapply(s, `[[`, 0, "tried")), sum(vapply(s, `[[`, 0L, "refused")),
+                  length(bad), rel_seconds_since(t0)))
   expect_identical(head(bad, 10), character())
 })
 
