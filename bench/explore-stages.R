@@ -30,13 +30,20 @@ explorationStages <- function() list(
                     lapply(c(20, 50, 100)[c(20, 50, 100) * T <= 3e5],
                            function(I) listSetting(k, T, I))),
                     recursive = FALSE)), recursive = FALSE))),
-    # Trees per iteration x iterations with two variables per tree, wide.
-    budget = list(
-        cells = cellGrid(V = c(50000, 10000), n = c(200, 100)),
-        settings = function(cell) unlist(lapply(c(1000, 2000, 5000, 10000),
-            function(T) lapply(c(25, 50, 100, 200)[c(25, 50, 100, 200) * T <= 5e5],
-                               function(I) listSetting(2, T, I))),
-            recursive = FALSE)),
+    # Trees per iteration as c * sqrt(V), with one or two variables per
+    # tree, x iterations; at most 600,000 trees per run.
+    scale = list(
+        cells = cellGrid(V = c(50000, 10000, 1000, 100), n = c(200, 100)),
+        settings = function(cell) unlist(lapply(c(1, 2), function(k)
+            unlist(lapply(c(10, 20, 40, 80), function(c) {
+                T <- as.integer(round(c * sqrt(cell$V)))
+                keep <- c(25, 50, 100)[c(25, 50, 100) * T <= 6e5]
+                lapply(keep, function(I) {
+                    s <- listSetting(k, T, I)
+                    s$label <- sprintf("k=%d T=%d*sqrt(V) I=%d", k, c, I)
+                    s
+                })
+            }), recursive = FALSE)), recursive = FALSE)),
     # Candidate rules (and ranger at the same cells) across V, n and effect.
     rules = list(
         cells = rbind(cellGrid(V = c(50000, 10000, 1000, 100), n = c(500, 200, 100, 50)),
