@@ -44,6 +44,14 @@ explorationStages <- function() list(
                     s
                 })
             }), recursive = FALSE)), recursive = FALSE)),
+    # Long runs of modest iterations: trees x iterations, wide data.
+    iterations = list(
+        cells = cellGrid(V = c(50000, 10000, 1000), n = c(200, 100)),
+        settings = function(cell) unlist(lapply(c(1, 2), function(k)
+            unlist(lapply(c(500, 1000, 2000), function(T)
+                lapply(c(100, 200, 400)[c(100, 200, 400) * T <= 8e5],
+                       function(I) listSetting(k, T, I))),
+                recursive = FALSE)), recursive = FALSE)),
     # Candidate rules (and ranger at the same cells) across V, n and effect.
     rules = list(
         cells = rbind(cellGrid(V = c(50000, 10000, 1000, 100), n = c(500, 200, 100, 50)),
