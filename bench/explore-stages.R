@@ -99,11 +99,11 @@ explorationStages <- function() list(
 candidateRules <- function() list(
     list(label = "k=2 T=1000 I=50", settings = function(V, n)
         list(trees = 1000L, vars_per_tree = 2L, iterations = 50L, check_period = 0L)),
-    list(label = "k=2 T=1000 I=100", settings = function(V, n)
-        list(trees = 1000L, vars_per_tree = 2L, iterations = 100L, check_period = 0L)),
-    list(label = "k=1 T=2000 I=50", settings = function(V, n)
-        list(trees = 2000L, vars_per_tree = 1L, iterations = 50L, check_period = 0L)),
-    list(label = "proposed", settings = proposedSettings))
+    list(label = "k=2 T=100*V^(1/4) I=100", settings = function(V, n)
+        modifyList(proposedSettings(V, n), list(iterations = 100L))),
+    list(label = "k=1 T=100*V^(1/4) I=200", settings = function(V, n)
+        modifyList(proposedSettings(V, n), list(vars_per_tree = 1L))),
+    list(label = "proposed: k=2 T=100*V^(1/4) I=200", settings = proposedSettings))
 
 makeData <- function(cell) {
     if (cell$design == "easy")

@@ -31,8 +31,8 @@ quillScore <- function(x, y, threads, settings = list()) {
 # variables V and of samples n, so that the benchmark shows them next to
 # today's defaults.
 proposedSettings <- function(V, n) {
-    list(trees = max(500L, min(2000L, as.integer(V %/% 5L))),
-         vars_per_tree = 2L, iterations = 100L, check_period = 0L)
+    list(trees = max(100L, as.integer(round(100 * V^0.25))),
+         vars_per_tree = 2L, iterations = 200L, check_period = 0L)
 }
 
 rangerScore <- function(x, y, threads)
