@@ -2,7 +2,7 @@
 # settings on data with a known answer, many settings per data set.
 #   R_LIBS=LIB Rscript bench/explore-defaults.R STAGE...   (runs, writes CSVs)
 #   Rscript bench/explore-defaults.R summary              (prints the tables)
-# Stages: grid, scale, iterations, rules, stop, nodes, joint. Each writes
+# Stages: grid, scale, iterations, rules, stop, nodes, joint, weak, xor. Each writes
 # bench/explore/STAGE.csv with one row per run (data set x setting).
 # QUILL_EXPLORE_CORES: parallel workers (default 6, never more); the nodes
 # stage needs a quill built with the temporary QUILL_MIN_NODE_SCALE patch

@@ -52,6 +52,28 @@ explorationStages <- function() list(
                 lapply(c(100, 200, 400)[c(100, 200, 400) * T <= 8e5],
                        function(I) listSetting(k, T, I))),
                 recursive = FALSE)), recursive = FALSE)),
+    # Only XOR pairs (2 pairs, no shifts, no correlation): do the four
+    # pair variables rank at the top?
+    xor = list(
+        cells = cellGrid(design = "xor", V = c(100, 20), n = c(500, 200)),
+        settings = function(cell) list(
+            defaultsSetting(),
+            do.call(setting, c(list("proposed"), proposedSettings(cell$V, cell$n))),
+            listSetting(5, 1000, 100),
+            setting("every variable in every tree, T=1000 I=100", trees = 1000L,
+                    vars_per_tree = as.integer(cell$V), iterations = 100L,
+                    check_period = 0L),
+            setting("ranger", method = "ranger"))),
+    # Weak shifts (class means -0.5 and +0.5): which settings find them.
+    weak = list(
+        cells = cellGrid(V = c(10000, 1000), n = c(200, 100), effect = 0.5),
+        settings = function(cell) c(
+            list(do.call(setting, c(list("proposed"), proposedSettings(cell$V, cell$n)))),
+            unlist(lapply(c(1, 2), function(k)
+                unlist(lapply(c(300, 1000, 3000), function(T)
+                    lapply(c(100, 200, 400)[c(100, 200, 400) * T <= 6e5],
+                           function(I) listSetting(k, T, I))),
+                    recursive = FALSE)), recursive = FALSE))),
     # Candidate rules (and ranger at the same cells) across V, n and effect.
     rules = list(
         cells = rbind(cellGrid(V = c(50000, 10000, 1000, 100), n = c(500, 200, 100, 50)),
@@ -106,9 +128,11 @@ candidateRules <- function() list(
     list(label = "proposed: k=2 T=100*V^(1/4) I=200", settings = proposedSettings))
 
 makeData <- function(cell) {
-    if (cell$design == "easy")
-        easyDesign(cell$n, cell$V, cell$seed, effect = cell$effect)
-    else hardDesign(cell$n, cell$V, cell$seed)
+    switch(cell$design,
+           easy = easyDesign(cell$n, cell$V, cell$seed, effect = cell$effect),
+           hard = hardDesign(cell$n, cell$V, cell$seed),
+           xor = hardDesign(cell$n, cell$V, cell$seed, moderate = 0L, weak = 0L,
+                            blockCorrelation = 0))
 }
 
 runSetting <- function(s, d, seed) {
@@ -134,6 +158,8 @@ runStage <- function(plan, cores) {
     cells <- plan$cells
     # Widest first, so the long tasks do not start last.
     cells <- cells[order(-cells$V * cells$n), ]
+    # Loaded once here, so that no worker's first ranger call pays for it.
+    if (requireNamespace("ranger", quietly = TRUE)) loadNamespace("ranger")
     parts <- parallel::mclapply(seq_len(nrow(cells)), function(i) {
         cell <- cells[i, ]
         d <- makeData(cell)

@@ -51,3 +51,42 @@ printSummary <- function(outDir) {
         }
     }
 }
+
+# The condensed tables of bench/DEFAULTS.md: chosen settings of each stage,
+# their counts per data cell and the seconds of one wide cell.
+digestTable <- function(rows, pick, secondsCell, value = "all") {
+    rows <- rows[rows$setting %in% pick, ]
+    rows <- rows[order(match(rows$setting, pick)), ]
+    out <- wideTable(rows, value)
+    seconds <- wideTable(rows, "seconds", 2)
+    for (cl in secondsCell)
+        out[[paste("seconds,", cl)]] <- seconds[[cl]]
+    out
+}
+
+digestPicks <- function() list(
+    grid = list(secondsCell = "V=10,000 n=200", pick = c(
+        "defaults", "defaults, no stop", "k=1 T=1000 I=100", "k=2 T=300 I=100",
+        "k=2 T=1000 I=50", "k=2 T=1000 I=100", "k=2 T=3000 I=50",
+        "k=2 T=10000 I=20", "k=3 T=1000 I=100", "k=5 T=300 I=100",
+        "k=5 T=1000 I=100", "k=1 T=3000 I=100")),
+    scale = list(secondsCell = "V=50,000 n=200", pick = c(
+        "k=2 T=10*sqrt(V) I=100", "k=2 T=20*sqrt(V) I=50", "k=2 T=20*sqrt(V) I=100",
+        "k=2 T=40*sqrt(V) I=50", "k=2 T=80*sqrt(V) I=25", "k=1 T=20*sqrt(V) I=100",
+        "k=1 T=40*sqrt(V) I=50")),
+    iterations = list(secondsCell = c("V=10,000 n=200", "V=50,000 n=200"), pick = c(
+        "k=2 T=500 I=100", "k=2 T=500 I=200", "k=2 T=500 I=400", "k=2 T=1000 I=100",
+        "k=2 T=1000 I=200", "k=2 T=1000 I=400", "k=2 T=2000 I=200",
+        "k=2 T=2000 I=400", "k=1 T=1000 I=200", "k=1 T=1000 I=400")))
+
+printDigest <- function(outDir) {
+    picks <- digestPicks()
+    for (stage in names(picks)) {
+        f <- file.path(outDir, paste0(stage, ".csv"))
+        if (!file.exists(f)) next
+        cat("\n###", stage, "\n\n")
+        p <- picks[[stage]]
+        writeLines(markdownTable(digestTable(readStage(outDir, stage), p$pick,
+                                             p$secondsCell)))
+    }
+}
