@@ -32,7 +32,7 @@ quillScore <- function(x, y, threads, settings = list()) {
 # today's defaults.
 proposedSettings <- function(V, n) {
     list(trees = max(100L, as.integer(round(100 * V^0.25))),
-         vars_per_tree = 2L, iterations = 200L, check_period = 0L)
+         vars_per_tree = 2L, iterations = 200L, check_period = 10L)
 }
 
 rangerScore <- function(x, y, threads)
