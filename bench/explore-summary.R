@@ -90,3 +90,19 @@ printDigest <- function(outDir) {
                                              p$secondsCell)))
     }
 }
+
+# The transpose of wideTable(): one row per data cell, one column per
+# setting, then the seconds of the settings named in `timed`.
+cellTable <- function(rows, settings, timed = character(), value = "all") {
+    keys <- unique(rows[order(rows$V, rows$n, -rows$effect), c("V", "n", "effect")])
+    out <- data.frame(V = format(keys$V, big.mark = ",", trim = TRUE), n = keys$n,
+                      effect = keys$effect, check.names = FALSE)
+    pick <- function(s, column, digits) vapply(seq_len(nrow(keys)), function(i) {
+        v <- rows[[column]][rows$setting == s & rows$V == keys$V[i] &
+                            rows$n == keys$n[i] & rows$effect == keys$effect[i]]
+        if (length(v)) meanSd(v, digits) else ""
+    }, "")
+    for (s in settings) out[[s]] <- pick(s, value, 1)
+    for (s in timed) out[[paste("seconds,", s)]] <- pick(s, "seconds", 2)
+    out
+}
