@@ -1,7 +1,8 @@
 # The search behind bench/DEFAULTS.md: learn_weights() with explicit
 # settings on data with a known answer, many settings per data set.
 #   R_LIBS=LIB Rscript bench/explore-defaults.R STAGE...   (runs, writes CSVs)
-#   Rscript bench/explore-defaults.R summary              (prints the tables)
+#   Rscript bench/explore-defaults.R digest     (the tables of bench/DEFAULTS.md)
+#   Rscript bench/explore-defaults.R summary    (every setting of every stage)
 # Stages: grid, scale, iterations, rules, stop, nodes, joint, weak, xor. Each writes
 # bench/explore/STAGE.csv with one row per run (data set x setting).
 # QUILL_EXPLORE_CORES: parallel workers (default 6, never more); the nodes
@@ -22,8 +23,8 @@ cores <- min(6L, as.integer(Sys.getenv("QUILL_EXPLORE_CORES", "6")))
 stages <- commandArgs(trailingOnly = TRUE)
 if (!length(stages)) stop("name the stages to run, or 'summary'")
 for (stage in stages) {
-    if (stage == "summary") {
-        printSummary(outDir)
+    if (stage == "summary" || stage == "digest") {
+        if (stage == "summary") printSummary(outDir) else printDigest(outDir)
         next
     }
     plan <- explorationStages()[[stage]]

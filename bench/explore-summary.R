@@ -67,7 +67,7 @@ digestTable <- function(rows, pick, secondsCell, value = "all") {
 digestPicks <- function() list(
     grid = list(secondsCell = "V=10,000 n=200", pick = c(
         "defaults", "defaults, no stop", "k=1 T=1000 I=100", "k=2 T=300 I=100",
-        "k=2 T=1000 I=50", "k=2 T=1000 I=100", "k=2 T=3000 I=50",
+        "k=2 T=1000 I=50", "k=2 T=1000 I=100", "k=2 T=3000 I=50", "k=2 T=3000 I=100",
         "k=2 T=10000 I=20", "k=3 T=1000 I=100", "k=5 T=300 I=100",
         "k=5 T=1000 I=100", "k=1 T=3000 I=100")),
     scale = list(secondsCell = "V=50,000 n=200", pick = c(
@@ -79,16 +79,35 @@ digestPicks <- function() list(
         "k=2 T=1000 I=200", "k=2 T=1000 I=400", "k=2 T=2000 I=200",
         "k=2 T=2000 I=400", "k=1 T=1000 I=200", "k=1 T=1000 I=400")))
 
+# Every table of bench/DEFAULTS.md, in its order.
 printDigest <- function(outDir) {
+    show <- function(title, table) {
+        cat("\n####", title, "\n\n")
+        writeLines(markdownTable(table))
+    }
     picks <- digestPicks()
     for (stage in names(picks)) {
-        f <- file.path(outDir, paste0(stage, ".csv"))
-        if (!file.exists(f)) next
-        cat("\n###", stage, "\n\n")
         p <- picks[[stage]]
-        writeLines(markdownTable(digestTable(readStage(outDir, stage), p$pick,
-                                             p$secondsCell)))
+        show(stage, digestTable(readStage(outDir, stage), p$pick, p$secondsCell))
     }
+    rules <- readStage(outDir, "rules")
+    settings <- unique(rules$setting)
+    show("rules", cellTable(rules, settings, c("defaults", "ranger", settings[[6L]])))
+    stop <- readStage(outDir, "stop")
+    show("stop", wideTable(stop))
+    show("stop: iterations run", wideTable(stop, "iterations_run", 0))
+    show("stop: seconds", wideTable(stop, "seconds", 2))
+    nodes <- readStage(outDir, "nodes")
+    nodes <- nodes[order(grepl("defaults", nodes$setting), nodes$setting), ]
+    show("nodes", wideTable(nodes))
+    show("nodes: seconds", wideTable(nodes, "seconds", 2))
+    weak <- bestFirst(readStage(outDir, "weak"))
+    show("weak", digestTable(weak, unique(weak$setting), "V=10,000 n=200"))
+    joint <- readStage(outDir, "joint")
+    for (k in c("all", "moderate", "weak", "xor"))
+        show(paste("joint:", k), wideTable(joint, k))
+    xor <- readStage(outDir, "xor")
+    show("xor", digestTable(xor, unique(xor$setting), c("V=20 n=500", "V=100 n=500")))
 }
 
 # The transpose of wideTable(): one row per data cell, one column per

@@ -31,7 +31,7 @@ quillScore <- function(x, y, threads, settings = list()) {
 # variables V and of samples n, so that the benchmark shows them next to
 # today's defaults.
 proposedSettings <- function(V, n) {
-    list(trees = max(100L, as.integer(round(100 * V^0.25))),
+    list(trees = as.integer(round(100 * V^0.25)),
          vars_per_tree = 2L, iterations = 200L, check_period = 10L)
 }
 
