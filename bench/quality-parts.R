@@ -130,7 +130,7 @@ qualitySection <- function(easy, hard, sonar, threads, quick, minutes) {
       "### Simulated data: `simulate_wide()`, 20 informative variables", "",
       paste("Class means -1 and +1 on each informative variable. `all`: informative",
             "variables among the top 20. randomForest at V = 50,000 ran on the first",
-            "two seeds only (about a minute per fit)."), "",
+            "two seeds only (one to two minutes per fit)."), "",
       markdownTable(runTable(easy, "all")), "",
       "### A harder design: weak shifts, correlated noise, XOR pairs", "",
       paste("`hardDesign()` in bench/quality-data.R: 6 moderate shifts (1 sd), 10 weak",

@@ -28,8 +28,8 @@ for (m in names(methods)[!present])
 methods <- methods[present]
 started <- Sys.time()
 
-# randomForest needs about a minute per fit at V = 50,000, so it runs there
-# on the first two seeds only.
+# randomForest needs one to two minutes per fit at V = 50,000 (n = 100 and
+# 200), so it runs there on the first two seeds only.
 slowCap <- function(method, V) if (method == "randomForest" && V >= 50000)
     head(seeds, 2L) else seeds
 
