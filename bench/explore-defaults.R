@@ -3,8 +3,9 @@
 #   R_LIBS=LIB Rscript bench/explore-defaults.R STAGE...   (runs, writes CSVs)
 #   Rscript bench/explore-defaults.R digest     (the tables of bench/DEFAULTS.md)
 #   Rscript bench/explore-defaults.R summary    (every setting of every stage)
-# Stages: grid, scale, iterations, rules, stop, nodes, joint, weak, xor. Each writes
-# bench/explore/STAGE.csv with one row per run (data set x setting).
+# Stages: grid, scale, iterations, rules, stop, nodes, joint, weak, xor,
+# holdout. Each writes bench/explore/STAGE.csv with one row per run (data set
+# x setting).
 # QUILL_EXPLORE_CORES: parallel workers (default 6, never more); the nodes
 # stage needs a quill built with the temporary QUILL_MIN_NODE_SCALE patch
 # described in bench/DEFAULTS.md.

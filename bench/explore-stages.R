@@ -74,6 +74,14 @@ explorationStages <- function() list(
                     lapply(c(100, 200, 400)[c(100, 200, 400) * T <= 6e5],
                            function(I) listSetting(k, T, I))),
                     recursive = FALSE)), recursive = FALSE))),
+    # The recommended rule on data sets the search never saw (seeds 6-10).
+    holdout = list(
+        cells = rbind(cellGrid(V = c(50000, 10000, 1000, 100), n = c(200, 100), seeds = 6:10),
+                      cellGrid(V = c(10000, 1000), n = 200, effect = 0.5, seeds = 6:10)),
+        settings = function(cell) list(
+            defaultsSetting(),
+            do.call(setting, c(list("proposed"), proposedSettings(cell$V, cell$n))),
+            setting("ranger", method = "ranger"))),
     # Candidate rules (and ranger at the same cells) across V, n and effect.
     rules = list(
         cells = rbind(cellGrid(V = c(50000, 10000, 1000, 100), n = c(500, 200, 100, 50)),

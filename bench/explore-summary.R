@@ -93,6 +93,10 @@ printDigest <- function(outDir) {
     rules <- readStage(outDir, "rules")
     settings <- unique(rules$setting)
     show("rules", cellTable(rules, settings, c("defaults", "ranger", settings[[6L]])))
+    holdout <- readStage(outDir, "holdout")
+    show("holdout", cellTable(holdout, c("defaults", "proposed", "ranger"),
+                              c("defaults", "proposed", "ranger")))
+    show("holdout: iterations run", cellTable(holdout, "proposed", value = "iterations_run"))
     stop <- readStage(outDir, "stop")
     show("stop", wideTable(stop))
     show("stop: iterations run", wideTable(stop, "iterations_run", 0))
