@@ -9,6 +9,7 @@ local({
 file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
 benchDir <- if (length(file)) dirname(normalizePath(file)) else "bench"
 source(file.path(benchDir, "common.R"))
+source(file.path(benchDir, "quality-report.R"))  # keptQualitySection()
 suppressPackageStartupMessages(library(quill))
 
 reps <- as.integer(Sys.getenv("QUILL_BENCH_REPS", "5"))
@@ -230,7 +231,8 @@ lines <- c(
     sprintf("Total benchmark time: %.1f min.",
             as.numeric(difftime(Sys.time(), started, units = "mins"))))
 out <- file.path(benchDir, "RESULTS.md")
-writeLines(lines, out)
+# bench/quality.R owns a section of the same file; it stays as it was.
+writeLines(c(lines, keptQualitySection(out)), out)
 say("")
 writeLines(lines)
 say("written to ", out)
