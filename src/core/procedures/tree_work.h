@@ -22,6 +22,13 @@ struct TreeWork {
     int *omega;
 };
 
+// Where one tree keeps its record: a slice of nodeCapacity nodes of a
+// forest's record, with the work space's split samples.
+struct TreeSlice {
+    TreeRecord record;
+    double *splitValue;
+};
+
 TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCapacity,
                       int varsPerTree, Arena &arena);
 

@@ -7,6 +7,7 @@
 #include "core/common/run_hooks.h"
 #include "core/procedures/tree_strategies.h"
 #include "core/procedures/tree_work.h"
+#include "core/procedures/parallel_iteration.h"
 #include "core/procedures/weighting_iteration.h"
 #include "core/procedures/weighting_run.h"
 

@@ -1,0 +1,141 @@
+#include "core/common/fill.h"
+#include "core/error/error_rates.h"
+#include "core/procedures/learning_tree.h"
+#include "core/tree/tree_predict.h"
+
+namespace quill {
+
+namespace {
+
+void chooseVariables(const LearnSettings &z, const int *rankedVar, int *omega,
+                     RandomSource &random)
+{
+    clearArray(omega, z.varsPerTree);
+    for (int k = 0; k < z.varsPerTree; k++)
+        omega[k] = z.drawnLists() ? rankedVar[static_cast<int>(random.uniform() * z.topVarCount)]
+                                  : rankedVar[k];
+}
+
+void clearTree(const TreeSlice &tree, int sampleCount, TreeWork &work)
+{
+    const int M = tree.record.nodeCapacity;
+    clearArray(tree.record.nodeState, M);
+    clearArray(tree.record.childNode, 2L * M);
+    clearArray(tree.splitValue, M);
+    clearArray(tree.record.terminalClass, M);
+    clearArray(tree.record.splitVar, M);
+    clearArray(work.growth.nodeSamples, sampleCount);
+}
+
+} // namespace
+
+int weightSamples(const LearnData &data, int sampleCount, int classCount, double *sampleWeight,
+                  double *classTotal)
+{
+    clearArray(classTotal, classCount);
+    for (int i = 0; i < sampleCount; i++) {
+        int c = data.classLabel[i];
+        classTotal[c - 1] += data.classPrior[c - 1];
+        sampleWeight[i] = data.classPrior[c - 1];
+    }
+    double smallest = classTotal[0];
+    for (int k = 1; k < classCount; k++)
+        if (classTotal[k] < smallest)
+            smallest = classTotal[k];
+    return static_cast<int>(smallest);
+}
+
+void clearOutputs(const LearnSettings &z, const CurveOutputs &out)
+{
+    clearArray(out.trainVotes, static_cast<long>(z.sampleCount) * z.classCount);
+    clearArray(out.testVotes, static_cast<long>(z.testCount) * z.classCount);
+    clearArray(out.trainError, z.treeCount);
+    clearArray(out.testError, z.treeCount);
+    clearArray(out.trainForestClass, z.sampleCount);
+    clearArray(out.testForestClass, z.testCount);
+    clearArray(out.treeNodeCount, z.treeCount);
+}
+
+TreeSlice sliceAt(int *nodeState, int *splitVar, int *childNode, int *terminalClass,
+                  double *splitValue, TreeWork &work, int nodeCapacity, long base)
+{
+    TreeSlice tree;
+    tree.record = TreeRecord{childNode + 2 * base, nodeState + base,  splitVar + base,
+                             work.splitLow,       work.splitHigh,    terminalClass + base,
+                             nodeCapacity};
+    tree.splitValue = splitValue + base;
+    return tree;
+}
+
+TreeSlice outputSlice(const CurveOutputs &out, TreeWork &work, const LearnSettings &z, int t)
+{
+    long base = z.keepAllTrees ? static_cast<long>(t) * z.nodeCapacity : 0;
+    return sliceAt(out.nodeState, out.splitVar, out.childNode, out.terminalClass,
+                   out.splitValue, work, z.nodeCapacity, base);
+}
+
+int growLearningTree(const LearnSettings &z, const LearnData &data, const int *rankedVar,
+                     const TreeSlice &tree, TreeWork &tw, PackedTrees &trees, bool *listDrawn,
+                     RandomSource &random, const RunHooks &hooks, int *nodeCountSlot,
+                     Failure *failure)
+{
+    *failure = noFailure();
+    for (int failedAttempts = 1;; failedAttempts++) {
+        clearTree(tree, z.sampleCount, tw);
+        if (*listDrawn) // only variables of the previous list can carry a flag
+            for (int k = 0; k < z.varsPerTree; k++)
+                tw.splitVarFlag[tw.omega[k]] = 0;
+        clearArray(tw.inBag, z.sampleCount);
+        clearArray(tw.sampleWeight, z.sampleCount);
+        int minNodeSize =
+            weightSamples(data, z.sampleCount, z.classCount, tw.sampleWeight, tw.growth.classTotal);
+        for (int i = 0; i < z.sampleCount; i++)
+            tw.inBag[i] = 1;
+        chooseVariables(z, rankedVar, tw.omega, random);
+        *listDrawn = true;
+        GrowthInput in = {data.classLabel, tw.sampleWeight, z.classCount, minNodeSize, 0,
+                          tw.omega,        z.varsPerTree};
+        int nodeCount = trees.grow(tw.inBag, in, tree.record, tw.growth, tw.giniDecrease,
+                                   tw.splitVarFlag, random);
+        *nodeCountSlot = nodeCount;
+        if (nodeCount != 1)
+            return nodeCount;
+        if (!z.drawnLists() || failedAttempts >= MAX_LEARN_ATTEMPTS) {
+            *failure = Failure{NO_SPLITTING_LIST, failedAttempts};
+            return 1;
+        }
+        hooks.interruptPoint();
+    }
+}
+
+void classifyWithTree(const LearnData &data, const TreeSlice &tree, int nodeCount,
+                      NodeStep *steps, int *testClass, int *testNode, int *trainClass,
+                      int *trainNode)
+{
+    const TreeRecord &r = tree.record;
+    setThresholds(data.train, r.splitVar, r.splitLow, r.splitHigh, tree.splitValue,
+                  r.nodeState, nodeCount);
+    classifyThroughSteps(data.test, r.childNode, r.nodeState, tree.splitValue, r.splitVar,
+                         r.terminalClass, nodeCount, steps, testClass, testNode, nullptr);
+    classifyThroughSteps(data.train, r.childNode, r.nodeState, tree.splitValue, r.splitVar,
+                         r.terminalClass, nodeCount, steps, trainClass, trainNode, nullptr);
+}
+
+void measureForests(const LearnSettings &z, const LearnData &data, CurveOutputs &out,
+                    const int *testClass, const int *trainClass, int treeNumber,
+                    RandomSource &random)
+{
+    ForestVotes test = {z.testCount,       z.classCount,     data.testLabel, out.testForestClass,
+                        data.voteDivisor, z.useClassWeight, data.classWeight};
+    double *testSlot = out.testError + treeNumber - 1;
+    *testSlot = addTreeVotes(test, FlatRows<double>{out.testVotes, z.classCount}, testClass,
+                             treeNumber, *testSlot, random);
+    ForestVotes train = {z.sampleCount,     z.classCount,     data.classLabel,
+                         out.trainForestClass, data.voteDivisor, z.useClassWeight,
+                         data.classWeight};
+    double *trainSlot = out.trainError + treeNumber - 1;
+    *trainSlot = addTreeVotes(train, FlatRows<int>{out.trainVotes, z.classCount}, trainClass,
+                              treeNumber, *trainSlot, random);
+}
+
+} // namespace quill
