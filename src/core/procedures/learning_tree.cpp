@@ -16,17 +16,6 @@ void chooseVariables(const LearnSettings &z, const int *rankedVar, int *omega,
                                   : rankedVar[k];
 }
 
-void clearTree(const TreeSlice &tree, int sampleCount, TreeWork &work)
-{
-    const int M = tree.record.nodeCapacity;
-    clearArray(tree.record.nodeState, M);
-    clearArray(tree.record.childNode, 2L * M);
-    clearArray(tree.splitValue, M);
-    clearArray(tree.record.terminalClass, M);
-    clearArray(tree.record.splitVar, M);
-    clearArray(work.growth.nodeSamples, sampleCount);
-}
-
 } // namespace
 
 int weightSamples(const LearnData &data, int sampleCount, int classCount, double *sampleWeight,
@@ -81,7 +70,7 @@ int growLearningTree(const LearnSettings &z, const LearnData &data, const int *r
 {
     *failure = noFailure();
     for (int failedAttempts = 1;; failedAttempts++) {
-        clearTree(tree, z.sampleCount, tw);
+        clearTreeSlice(tree, tw, z.sampleCount);
         if (*listDrawn) // only variables of the previous list can carry a flag
             for (int k = 0; k < z.varsPerTree; k++)
                 tw.splitVarFlag[tw.omega[k]] = 0;

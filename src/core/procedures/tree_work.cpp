@@ -1,3 +1,4 @@
+#include "core/common/fill.h"
 #include "core/procedures/tree_work.h"
 
 namespace quill {
@@ -27,6 +28,17 @@ TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCap
     work.nodeSteps = arena.array<NodeStep>(M);
     work.omega = arena.array<int>(varsPerTree);
     return work;
+}
+
+void clearTreeSlice(const TreeSlice &slice, TreeWork &work, int sampleCount)
+{
+    const int M = slice.record.nodeCapacity;
+    clearArray(slice.record.nodeState, M);
+    clearArray(slice.record.childNode, 2L * M);
+    clearArray(slice.splitValue, M);
+    clearArray(slice.record.terminalClass, M);
+    clearArray(slice.record.splitVar, M);
+    clearArray(work.growth.nodeSamples, sampleCount);
 }
 
 } // namespace quill

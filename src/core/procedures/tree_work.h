@@ -29,6 +29,10 @@ struct TreeSlice {
     double *splitValue;
 };
 
+// Clears a slice's record, and the work space's node samples, before an
+// attempt at a tree.
+void clearTreeSlice(const TreeSlice &slice, TreeWork &work, int sampleCount);
+
 TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCapacity,
                       int varsPerTree, Arena &arena);
 

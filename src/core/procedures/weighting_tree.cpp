@@ -73,17 +73,6 @@ int smallestClassTotal(const double *classTotal, int classCount)
 }
 
 
-void clearAttempt(const TreeSlice &slice, TreeWork &work, int sampleCount)
-{
-    const int M = slice.record.nodeCapacity;
-    clearArray(slice.record.nodeState, M);
-    clearArray(slice.record.childNode, 2L * M);
-    clearArray(slice.splitValue, M);
-    clearArray(slice.record.terminalClass, M);
-    clearArray(slice.record.splitVar, M);
-    clearArray(work.growth.nodeSamples, sampleCount);
-}
-
 // Attempts at tree t until one splits its root: a bootstrap sample, a list,
 // the tree. Leaves its node count in the record, or returns the failure that
 // ended the attempts.
@@ -93,7 +82,7 @@ Failure growAcceptedTree(WeightingRun &run, TreeWork &work, Trees &trees, const 
 {
     const WeightingSettings &z = run.settings;
     for (int attempt = 1;; attempt++) {
-        clearAttempt(slice, work, z.sampleCount);
+        clearTreeSlice(slice, work, z.sampleCount);
         trees.clearFlags(work.splitVarFlag, work.omega, z.varsPerTree);
         if (!drawAcceptedBootstrap(run, work, random, hooks))
             return Failure{NO_BOOTSTRAP_SAMPLE, MAX_BOOTSTRAP_TRIES};
