@@ -1,0 +1,102 @@
+## The independent work of a selection run: one learn_weights() call per
+## task, and for a fold task the held-out error of the learned ranking at
+## every top count.  The tasks are dispatched through the future framework,
+## so the plan the user has set decides where they run.
+
+## future.seed = TRUE gives every task its own L'Ecuyer-CMRG stream, made
+## from R's generator in the calling process: the results are the same for
+## every plan and number of workers.  With the default scheduling the tasks
+## go out in one chunk per worker.
+runSelectionTasks <- function(tasks, x, y, counts, weightSettings,
+                              curveSettings) {
+    progress <- progressr::progressor(steps = length(tasks))
+    work <- selectionWorker(x, y, counts, weightSettings, curveSettings,
+                            threadsPerTask(), progress)
+    future.apply::future_lapply(tasks, work, future.seed = TRUE,
+                                future.globals = FALSE,
+                                future.packages = "quill")
+}
+
+## The function every task runs, with the data and the settings in its
+## environment.  future ships it, environment and all, once per chunk, and
+## searches no globals: so the data travel once per chunk and never twice.
+## (Arguments passed through future_lapply()'s `...` would be walked value
+## by value in the search for globals, seconds for a few megabytes.)
+selectionWorker <- function(x, y, counts, weightSettings, curveSettings,
+                            threads, progress) {
+    force(x); force(y); force(counts); force(weightSettings)
+    force(curveSettings); force(threads); force(progress)
+    function(task)
+        runSelectionTask(task, x, y, counts, weightSettings, curveSettings,
+                         threads, progress)
+}
+
+## The task on all samples returns its quill_weights object; a fold task
+## returns the column numbers of its best max(counts) variables and the
+## held-out error for every count, so little travels back.
+runSelectionTask <- function(task, x, y, counts, weightSettings,
+                             curveSettings, threads, progress) {
+    fit <- fitWeights(x[task$train, , drop = FALSE], y[task$train],
+                      withThreads(weightSettings, threads))
+    if (is.null(task$test)) {
+        progress(task$label)
+        return(fit)
+    }
+    top <- match(firstOf(fit$ranking, max(counts)), colnames(x))
+    error <- foldErrors(x, y, task, top, counts,
+                        withThreads(curveSettings, threads))
+    progress(task$label)
+    list(top = top, error = error)
+}
+
+## The test error of the whole forest for every top count.  The trees see
+## only the fold's best columns, scored in the fold's order without ties, so
+## that the top k of every forest are exactly the first k of the ranking.
+foldErrors <- function(x, y, task, top, counts, settings) {
+    xTrain <- x[task$train, top, drop = FALSE]
+    xTest <- x[task$test, top, drop = FALSE]
+    score <- stats::setNames(as.double(rev(seq_along(top))), colnames(xTrain))
+    vapply(counts, function(k) {
+        cur <- fitCurves(xTrain, y[task$train], xTest, y[task$test], score, k,
+                         settings)
+        cur$test_error[length(cur$test_error)]
+    }, double(1))
+}
+
+## The data are passed as symbols, so that the calls recorded in the
+## results name them instead of holding a copy.  Progress is reported
+## through progressr, so learn_weights() runs silently.
+fitWeights <- function(x, y, settings)
+    do.call("learn_weights", c(list(quote(x), quote(y)), settings,
+                               list(verbose = FALSE)))
+
+## A fixed vars_per_tree is capped at the top count: learn_curves() would
+## otherwise give every tree the best vars_per_tree variables, more than
+## the count under test.  `...` are further settings of this one call.
+fitCurves <- function(x, y, xtest, ytest, score, count, settings, ...) {
+    if (!is.null(settings$vars_per_tree))
+        settings$vars_per_tree <- min(settings$vars_per_tree, count)
+    do.call("learn_curves", c(list(quote(x), quote(y), quote(xtest),
+                                   quote(ytest), quote(score),
+                                   top_count = count), list(...), settings))
+}
+
+## Threads for one task: the cores of this machine shared among the
+## workers, at least one, so that workers x threads never oversubscribes
+## it; options(quill.threads = n) fixes the number instead (for workers on
+## other machines).  With plan(sequential) the one task at a time gets
+## every core.
+threadsPerTask <- function(workers = future::nbrOfWorkers(),
+                           cores = parallelly::availableCores(),
+                           fixed = getOption("quill.threads")) {
+    if (!is.null(fixed))
+        return(checkCount(fixed, "options(quill.threads)", min = 1L))
+    if (!is.finite(workers))
+        return(1L)
+    max(1L, as.integer(cores %/% workers))
+}
+
+## learn_weights() and learn_curves() take no `threads` yet; this is the one
+## place to pass it once they do.
+withThreads <- function(settings, threads)
+    settings  # then: c(settings, list(threads = threads))
