@@ -21,7 +21,7 @@ select_variables.formula <- function(formula, data, ...) {
 
 select_variables.default <- function(x, y, ..., folds = 5, repeats = 10,
                                      top_counts = NULL,
-                                     rule = c("min", "one_se"),
+                                     rule = c("one_se", "min"),
                                      min_frequency = 0.5,
                                      curve_settings = list(),
                                      keep_forest = TRUE) {

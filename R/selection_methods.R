@@ -3,6 +3,8 @@
 
 chosenCount <- function(object) object$top_count[[object$rule]]
 
+variables <- function(k) sprintf("%d variable%s", k, if (k == 1L) "" else "s")
+
 ## The selected variables (or the best `top` of them) with their selection
 ## frequency and their weight and rank on all samples.
 selectedTable <- function(object, top = length(object$selected)) {
@@ -28,14 +30,18 @@ headerSelection <- function(object) {
     at <- function(k) cv[cv$top_count == k, ]
     lo <- at(object$top_count[["min"]])
     se <- at(object$top_count[["one_se"]])
-    cat(sprintf("  lowest cross-validated error: %.4f (se %.4f) with %d variables\n",
-                lo$error, lo$se, lo$top_count))
-    cat(sprintf("  within one standard error:    %.4f (se %.4f) with %d variables\n",
-                se$error, se$se, se$top_count))
-    cat(sprintf("  rule \"%s\": the best %d variables of each fold count as chosen;\n",
-                object$rule, chosenCount(object)))
-    cat(sprintf("  %d variables chosen in at least %s%% of the folds are selected\n",
-                length(object$selected), format(100 * s$min_frequency)))
+    cat(sprintf("  lowest cross-validated error: %.4f (se %.4f) with %s\n",
+                lo$error, lo$se, variables(lo$top_count)))
+    cat(sprintf("  within one standard error:    %.4f (se %.4f) with %s\n",
+                se$error, se$se, variables(se$top_count)))
+    k <- chosenCount(object)
+    cat(sprintf("  rule \"%s\": the best %s of each fold count as chosen there\n",
+                object$rule, variables(k)))
+    cat(sprintf("  (by chance alone a variable would be chosen in %.0f%% of the folds);\n",
+                100 * k / object$dims[["variables"]]))
+    cat(sprintf("  %s chosen in at least %s%% of the folds selected\n",
+                variables(length(object$selected)),
+                format(100 * s$min_frequency)))
 }
 
 print.quill_selection <- function(x, top = 10, ...) {

@@ -90,11 +90,11 @@ checkTopCounts <- function(counts, p) {
 }
 
 checkRule <- function(rule) {
-    rules <- c("min", "one_se")
+    rules <- c("one_se", "min")
     if (identical(rule, rules))
         return(rules[1L])
     if (!is.character(rule) || length(rule) != 1L || !rule %in% rules)
-        argError("rule", "must be \"min\" or \"one_se\"")
+        argError("rule", "must be \"one_se\" or \"min\"")
     rule
 }
 
