@@ -63,6 +63,8 @@ test_that("folds are stratified, and fold sizes differ by at most one", {
 
 test_that("every plan and worker count gives the same result", {
     skip_on_cran()
+    skip_if(nzchar(Sys.getenv("QUILL_SANITIZER")),
+            "worker R sessions do not run under the preloaded sanitizer")
     d <- selData(seed = 4)
     run <- function() selRun(d, seed = 9, folds = 3, repeats = 2,
                              keep_forest = FALSE)
