@@ -38,15 +38,21 @@ runSelectionTask <- function(task, x, y, counts, weightSettings,
                              curveSettings, threads, progress) {
     fit <- fitWeights(x[task$train, , drop = FALSE], y[task$train],
                       withThreads(weightSettings, threads))
-    if (is.null(task$test)) {
-        progress(task$label)
-        return(fit)
+    result <- if (is.null(task$test)) fit else {
+        top <- match(firstOf(fit$ranking, max(counts)), colnames(x))
+        list(top = top, error = foldErrors(x, y, task, top, counts,
+                                           withThreads(curveSettings,
+                                                       threads)))
     }
-    top <- match(firstOf(fit$ranking, max(counts)), colnames(x))
-    error <- foldErrors(x, y, task, top, counts,
-                        withThreads(curveSettings, threads))
+    ## A task leaves several copies of its training part as garbage.  When
+    ## they are large, a worker that collects them before its next task
+    ## needs about a third less memory at its peak; a full collection
+    ## takes tens of milliseconds, more than small data are worth.
+    rm(fit)
+    if (8 * length(task$train) * ncol(x) >= 2^26)
+        gc()
     progress(task$label)
-    list(top = top, error = error)
+    result
 }
 
 ## The test error of the whole forest for every top count.  The trees see
