@@ -1,9 +1,10 @@
 ## Variable selection by repeated stratified cross-validation: in every fold
 ## the weights are learned on the training part and the learned ranking's
 ## error is measured on the held-out part for a grid of top counts.  The
-## count with the lowest error decides how many of every fold's best
-## variables count as chosen there; the variables chosen in enough folds
-## are selected, and a final ranking and forest are fitted on all samples.
+## count that the rule takes from the error curve decides how many of
+## every fold's best variables count as chosen there; the variables chosen
+## in enough folds are selected, and a final ranking and forest are fitted
+## on all samples.
 
 select_variables <- function(x, ...) UseMethod("select_variables")
 

@@ -4,7 +4,11 @@
 ## task is dispatched; the values are checked by the procedures themselves.
 
 ## Set by select_variables() itself in every call it makes.
-reservedWeightSettings <- c("x", "y", "verbose", "threads")
+reservedWeightSettings <- c(
+    verbose = paste("runs learn_weights() silently and reports its progress",
+                    "through progressr"),
+    threads = paste("shares the cores among the tasks (see ?select_variables,",
+                    "Threads)"))
 reservedCurveSettings <- c("x", "y", "xtest", "ytest", "score", "top_count",
                            "keep_forest", "threads")
 
@@ -14,10 +18,9 @@ checkWeightSettings <- function(settings) {
         argError("...", "every learn_weights() setting must be named")
     known <- setdiff(names(formals(learn_weights.default)), "...")
     for (s in nm) {
-        if (s %in% reservedWeightSettings)
-            argError(s, "is set by select_variables(), which runs ",
-                     "learn_weights() silently and reports its progress ",
-                     "through progressr")
+        if (s %in% names(reservedWeightSettings))
+            argError(s, "is set by select_variables(), which ",
+                     reservedWeightSettings[[s]])
         if (!s %in% known)
             argError(s, "is neither a setting of select_variables() nor ",
                      "one of learn_weights()")
