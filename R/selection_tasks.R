@@ -10,8 +10,11 @@
 runSelectionTasks <- function(tasks, x, y, counts, weightSettings,
                               curveSettings) {
     progress <- progressr::progressor(steps = length(tasks))
+    threads <- threadsPerTask(future::nbrOfWorkers(),
+                              parallelly::availableCores(),
+                              getOption("quill.threads"))
     work <- selectionWorker(x, y, counts, weightSettings, curveSettings,
-                            threadsPerTask(), progress)
+                            threads, progress)
     future.apply::future_lapply(tasks, work, future.seed = TRUE,
                                 future.globals = FALSE,
                                 future.packages = "quill")
@@ -92,9 +95,7 @@ fitCurves <- function(x, y, xtest, ytest, score, count, settings, ...) {
 ## it; options(quill.threads = n) fixes the number instead (for workers on
 ## other machines).  With plan(sequential) the one task at a time gets
 ## every core.
-threadsPerTask <- function(workers = future::nbrOfWorkers(),
-                           cores = parallelly::availableCores(),
-                           fixed = getOption("quill.threads")) {
+threadsPerTask <- function(workers, cores, fixed) {
     if (!is.null(fixed))
         return(checkCount(fixed, "options(quill.threads)", min = 1L))
     if (!is.finite(workers))
