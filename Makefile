@@ -4,6 +4,7 @@
 #
 #   make test       install, run the whole test suite (the README's test command)
 #   make sanitize   the same with AddressSanitizer + UBSan
+#   make tsan       the same with ThreadSanitizer (the tree threads)
 #   make valgrind   a representative subset under valgrind memcheck
 #   make check      R CMD build + R CMD check --as-cran, -Wall -Wextra clean
 #   make bench      benchmark against ranger / randomForest (bench/RESULTS.md)
@@ -14,13 +15,16 @@
 SHELL := /bin/bash
 BENCH_LIB ?= $(HOME)/.cache/quill-bench-peers
 
-.PHONY: test sanitize valgrind check bench all
+.PHONY: test sanitize tsan valgrind check bench all
 
 test:
 	@bash .ci/test.sh
 
 sanitize:
 	@bash .ci/sanitize.sh
+
+tsan:
+	@bash .ci/tsan.sh
 
 valgrind:
 	@bash .ci/valgrind.sh
@@ -31,4 +35,4 @@ check:
 bench:
 	@BENCH_LIB="$(BENCH_LIB)" bash .ci/bench.sh
 
-all: test sanitize check
+all: test sanitize tsan check

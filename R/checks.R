@@ -23,6 +23,40 @@ checkCount <- function(value, arg, min = 0L, max = .Machine$integer.max) {
     as.integer(value)
 }
 
+## One of the choices that the calling function's formal argument lists,
+## the first by default (match.arg's convention, but exact and naming the
+## argument).
+checkChoice <- function(value, arg) {
+    choices <- eval(formals(sys.function(sys.parent()))[[arg]])
+    if (identical(value, choices)) return(choices[[1L]])
+    if (!is.character(value) || length(value) != 1L || !value %in% choices)
+        argError(arg, "must be one of ", paste0('"', choices, '"', collapse = ", "))
+    value
+}
+
+## The number of threads: NULL takes the option quill.threads, else the
+## number of cores the machine reports.  The sequential stream is R's own
+## generator, drawn on R's thread alone.
+checkThreads <- function(threads, rng) {
+    given <- !is.null(threads)
+    if (!given)
+        threads <- getOption("quill.threads", defaultThreads())
+    threads <- checkCount(threads, if (given) "threads" else "option quill.threads",
+                          min = 1L)
+    if (rng == "sequential") {
+        if (given && threads > 1L)
+            warning("threads: rng = \"sequential\" draws from R's generator on one ",
+                    "thread; threads = ", threads, " is not used", call. = FALSE)
+        threads <- 1L
+    }
+    threads
+}
+
+defaultThreads <- function() {
+    cores <- parallel::detectCores()
+    if (is.na(cores) || cores < 1L) 1L else as.integer(cores)
+}
+
 checkFlag <- function(value, arg) {
     if (!is.logical(value) || length(value) != 1L || is.na(value))
         argError(arg, "must be TRUE or FALSE")
@@ -30,47 +64,48 @@ checkFlag <- function(value, arg) {
 }
 
 ## Turns a numeric matrix or a data frame of numeric columns (samples in
-## rows) into a double matrix with column names; `V1`, `V2`, ... stand in
-## for missing names.  `hadNames` tells later steps whether the names came
-## from the user, since only then may test data be matched by name.
+## rows) into a double matrix, without copying a double matrix: the native
+## code reads it in place.  The column names travel beside it (setting them
+## on `x` would copy it); `Vj` stands in for a missing name of column j, and
+## `hadNames` tells later steps whether any name came from the user, since
+## only then may test data be matched by name.
 asDataMatrix <- function(x, arg) {
     if (is.data.frame(x)) {
-        bad <- !vapply(x, function(col) is.numeric(col) && !is.object(col) ||
-                                        is.logical(col), NA)
-        if (any(bad))
-            argError(arg, "has non-numeric columns: ",
-                     paste(names(x)[bad], collapse = ", "))
-        rn <- attr(x, "row.names")
-        x <- if (ncol(x)) do.call(cbind, lapply(x, as.double))
-             else matrix(double(), nrow(x), 0L, dimnames = list(NULL, names(x)))
-        if (is.character(rn)) rownames(x) <- rn
+        bad <- nonNumericColumns(x)
+        if (length(bad))
+            refuseNonNumeric(bad, arg)
+        x <- frameMatrix(x)
     } else if (is.matrix(x)) {
         if (!is.numeric(x) && !is.logical(x))
             argError(arg, "must be a numeric matrix or a data frame of ",
                      "numeric columns, not a ", typeof(x), " matrix")
+        if (!is.double(x)) storage.mode(x) <- "double"
     } else if (is.numeric(x) && is.null(dim(x))) {
-        x <- matrix(x, ncol = 1L)
+        x <- matrix(as.double(x), ncol = 1L)
     } else {
         argError(arg, "must be a numeric matrix or a data frame of numeric ",
                  "columns")
     }
-    storage.mode(x) <- "double"
-    hadNames <- !is.null(colnames(x)) && !anyNA(colnames(x)) &&
-        all(nzchar(colnames(x)))
-    if (!hadNames)
-        colnames(x) <- sprintf("V%d", seq_len(ncol(x)))
-    if (anyDuplicated(colnames(x)))
+    given <- colnames(x)
+    hadNames <- !is.null(given) && !all(is.na(given) | !nzchar(given))
+    vars <- fillColumnNames(given, ncol(x))
+    if (anyDuplicated(vars))
         argError(arg, "has duplicated column names: ",
-                 paste(unique(colnames(x)[duplicated(colnames(x))]),
-                       collapse = ", "))
-    if (length(x) && any(!is.finite(x))) {
-        cols <- colnames(x)[colSums(!is.finite(x)) > 0]
+                 paste(unique(vars[duplicated(vars)]), collapse = ", "))
+    list(x = x, vars = vars, rows = rownames(x), hadNames = hadNames)
+}
+
+## One pass of the native code over the columns: refuses non-finite values
+## and reports the columns that take a single value.
+scanColumns <- function(m, arg) {
+    scan <- .Call(quill_scan_columns, m$x)
+    if (length(scan$non_finite)) {
+        cols <- m$vars[scan$non_finite]
         argError(arg, "contains NA, NaN or Inf values (columns ",
                  paste(firstOf(cols, 5L), collapse = ", "),
                  if (length(cols) > 5L) ", ...", ")")
     }
-    attr(x, "hadNames") <- hadNames
-    x
+    scan$constant
 }
 
 ## Codes class labels as 1..K.  Levels without samples are dropped with a
@@ -81,11 +116,8 @@ asClassLabels <- function(y, arg) {
         ## keep the labels as given
     } else if (is.character(y) || is.logical(y)) {
         y <- factor(y)
-    } else if (is.numeric(y)) {
-        if (any(is.finite(y) & y != trunc(y)))
-            argError(arg, "numeric labels must be whole numbers; ",
-                     "use a factor for other labels")
-        y <- factor(y)
+    } else if (is.numeric(y) && is.null(dim(y))) {
+        y <- numericLabels(y, arg)
     } else {
         argError(arg, "must be a factor, a character vector or whole-number ",
                  "labels")
@@ -103,9 +135,10 @@ asClassLabels <- function(y, arg) {
 
 ## Checks the training pair and returns the pieces the native calls need.
 prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
-    x <- asDataMatrix(x, xArg)
-    n <- nrow(x)
-    if (ncol(x) < 1L)
+    m <- asDataMatrix(x, xArg)
+    constant <- scanColumns(m, xArg)
+    n <- nrow(m$x)
+    if (ncol(m$x) < 1L)
         argError(xArg, "has no columns")
     if (n < 2L)
         argError(xArg, "needs at least 2 samples, has ", n)
@@ -118,11 +151,9 @@ prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
         argError(yArg, "needs at least two classes with samples, has ", K)
     if (n <= K)
         argError(xArg, "needs more samples (", n, ") than classes (", K, ")")
-    varies <- vapply(seq_len(ncol(x)),
-                     function(j) any(x[, j] != x[1L, j]), NA)
-    if (!any(varies))
+    if (all(constant))
         argError(xArg, "every column is constant, so no tree can split")
-    list(x = x, y = y, n = n, p = ncol(x), K = K)
+    c(m, list(y = y, n = n, p = ncol(m$x), K = K, constant = constant))
 }
 
 ## Default node capacity: a tree on n samples has at most 2n - 1 nodes,
@@ -145,20 +176,6 @@ checkLength <- function(count, what) {
              " entries, more than a native call can take; lower the ",
              "settings", call. = FALSE)
     invisible(count)
-}
-
-## Runs `expr` with the library's progress lines shown or swallowed.  The
-## lines are written through R's console, so a sink catches all of them.
-withProgress <- function(expr, verbose) {
-    if (verbose) return(expr)
-    con <- file(nullfile(), open = "w")
-    sink(con)
-    depth <- sink.number()
-    on.exit({
-        if (sink.number() >= depth) sink()
-        close(con)
-    })
-    expr
 }
 
 firstOf <- function(x, k) x[seq_len(min(k, length(x)))]

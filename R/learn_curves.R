@@ -1,16 +1,49 @@
-learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
-                         top_count = NULL, vars_per_tree = NULL,
-                         class_prior = NULL, vote_divisor = NULL,
-                         class_weighted = FALSE, class_weights = NULL,
-                         node_capacity = NULL) {
-    d <- prepareTraining(x, y)
+learn_curves <- function(x, ...) UseMethod("learn_curves")
+
+learn_curves.default <- function(x, y, xtest, ytest, score, ..., trees = 100,
+                                 top_count = NULL, vars_per_tree = NULL,
+                                 class_prior = NULL, vote_divisor = NULL,
+                                 class_weighted = FALSE, class_weights = NULL,
+                                 node_capacity = NULL, threads = NULL,
+                                 rng = c("streams", "sequential")) {
+    fit <- learnCurvesFit(x, y, xtest, ytest, score, trees = trees,
+                          top_count = top_count, vars_per_tree = vars_per_tree,
+                          class_prior = class_prior,
+                          vote_divisor = vote_divisor,
+                          class_weighted = class_weighted,
+                          class_weights = class_weights,
+                          node_capacity = node_capacity, threads = threads,
+                          rng = rng, ...)
+    fit$call <- curvesCall(match.call())
+    fit
+}
+
+curvesCall <- function(call) {
+    call[[1L]] <- as.name("learn_curves")
+    call
+}
+
+## The dots come before the settings so that a misspelt or abbreviated
+## setting is reported rather than partially matched to another one.
+learnCurvesFit <- function(x, y, xtest, ytest, score, ..., trees = 100,
+                           top_count = NULL, vars_per_tree = NULL,
+                           class_prior = NULL, vote_divisor = NULL,
+                           class_weighted = FALSE, class_weights = NULL,
+                           node_capacity = NULL, threads = NULL,
+                           rng = c("streams", "sequential"), xArg = "x", yArg = "y",
+                           testArgs = c("xtest", "ytest")) {
+    refuseUnknownArguments(...)
+    for (arg in c("xtest", "ytest", "score"))
+        if (eval(call("missing", as.name(arg))))
+            argError(arg, "is missing")
+    d <- prepareTraining(x, y, xArg, yArg)
     n <- d$n; p <- d$p; K <- d$K
-    vars <- colnames(d$x)
+    vars <- d$vars
     classes <- levels(d$y)
     sizes <- tabulate(as.integer(d$y), K)
 
     score <- alignScore(score, vars)
-    test <- prepareTest(xtest, ytest, d$x, classes)
+    test <- prepareTest(xtest, ytest, d, classes, testArgs)
 
     trees <- checkCount(trees, "trees", min = 1L)
     top_count <- if (is.null(top_count)) min(20L, p) else top_count
@@ -19,8 +52,11 @@ learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
                          max(1L, floor(sqrt(top_count))) else vars_per_tree
     vars_per_tree <- checkCount(vars_per_tree, "vars_per_tree", min = 1L,
                                 max = p)
+    warnSameTrees(trees, vars_per_tree, top_count)
     node_capacity <- checkCapacity(node_capacity, n)
     class_weighted <- checkFlag(class_weighted, "class_weighted")
+    rng <- checkChoice(rng, "rng")
+    threads <- checkThreads(threads, rng)
 
     if (identical(class_prior, "balanced")) {
         class_prior <- 1 / sizes
@@ -40,63 +76,40 @@ learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
         argError("class_weights", "must not be negative")
 
     nt <- test$n
-    checkLength(as.double(p) * max(n, nt), "data")
     checkLength(as.double(max(n, nt)) * K, "vote matrix")
     checkLength(2 * as.double(node_capacity), "tree record")
-    res <- .C("classLearn",
-        x = t(d$x),
-        dims = c(p, n),
-        classLabel = as.integer(d$y),
-        classCount = K,
-        treeCount = trees,
-        varsPerTree = vars_per_tree,
-        topVarCount = top_count,
-        classPrior = class_prior,
-        voteDivisor = vote_divisor,
-        trainVotes = integer(n * K),
-        nodeCapacity = node_capacity,
-        treeNodeCount = integer(trees),
-        nodeState = integer(node_capacity),
-        splitVar = integer(node_capacity),
-        childNode = integer(2 * node_capacity),
-        terminalClass = integer(node_capacity),
-        splitValue = double(node_capacity),
-        testX = t(test$x),
-        testLabel = as.integer(test$y),
-        testCount = nt,
-        testVotes = double(nt * K),
-        testForestClass = integer(nt),
-        trainForestClass = integer(n),
-        testError = double(trees),
-        trainError = double(trees),
-        varScore = score,
-        useClassWeight = as.integer(class_weighted),
-        classWeight = class_weights,
-        PACKAGE = "quill")
+    settings <- list(trees = trees, top_count = top_count,
+                     vars_per_tree = vars_per_tree,
+                     node_capacity = node_capacity,
+                     class_weighted = class_weighted, keep_forest = FALSE,
+                     threads = threads, sequential_rng = rng == "sequential")
+    res <- .Call(quill_learn_curves, d$x, as.integer(d$y), test$x,
+                 as.integer(test$y), test$columns, K, score, class_prior,
+                 vote_divisor, class_weights, settings)
 
     votes <- function(v, rows, names)
         matrix(v, nrow = rows, ncol = K, byrow = TRUE,
                dimnames = list(names, classes))
     asClass <- function(v) factor(classes[v], levels = classes)
-    count <- res$treeNodeCount[trees]
+    count <- res$node_counts[trees]
     nodes <- seq_len(count)
 
     structure(list(
-        test_error = res$testError,
-        train_error = res$trainError,
-        node_counts = res$treeNodeCount,
-        test_votes = votes(res$testVotes, nt, rownames(test$x)),
-        train_votes = votes(res$trainVotes, n, rownames(d$x)),
-        test_class = asClass(res$testForestClass),
-        train_class = asClass(res$trainForestClass),
+        test_error = res$test_error,
+        train_error = res$train_error,
+        node_counts = res$node_counts,
+        test_votes = votes(res$test_votes, nt, test$rows),
+        train_votes = votes(res$train_votes, n, d$rows),
+        test_class = asClass(res$test_class),
+        train_class = asClass(res$train_class),
         test_labels = test$y,
         train_labels = d$y,
         last_tree = treeFrame(rep.int(trees, count), nodes, nodes,
-                              res$nodeState, res$splitVar, res$childNode,
-                              res$terminalClass, res$splitValue, vars,
+                              res$node_state, res$split_var, res$child_node,
+                              res$terminal_class, res$split_value, vars,
                               classes),
         score = score,
-        ranking = vars[order(score, decreasing = TRUE)],
+        ranking = vars[nativeRanking(score)],
         classes = classes,
         dims = c(samples = n, variables = p, test_samples = nt),
         settings = list(trees = trees, top_count = top_count,
@@ -106,8 +119,9 @@ learn_curves <- function(x, y, xtest, ytest, score, trees = 100,
                         class_weighted = class_weighted,
                         class_weights = stats::setNames(class_weights,
                                                         classes),
-                        node_capacity = node_capacity),
-        call = match.call()), class = "quill_curves")
+                        node_capacity = node_capacity,
+                        threads = threads, rng = rng),
+        call = NULL), class = "quill_curves")
 }
 
 ## Lines the score up with the training columns: by name when the score is
@@ -142,47 +156,36 @@ alignScore <- function(score, vars) {
 }
 
 ## Checks the test set against the training data and codes its labels with
-## the training classes.
-prepareTest <- function(xtest, ytest, x, classes) {
-    xt <- asDataMatrix(xtest, "xtest")
-    vars <- colnames(x)
-    if (attr(x, "hadNames") && attr(xt, "hadNames")) {
-        missingVars <- setdiff(vars, colnames(xt))
-        extraVars <- setdiff(colnames(xt), vars)
+## the training classes.  The test matrix is read in place; `columns` maps
+## every training variable to its test column when they were matched by
+## name in another order.
+prepareTest <- function(xtest, ytest, train, classes,
+                        args = c("xtest", "ytest")) {
+    vars <- train$vars
+    t <- asDataMatrix(oneSampleRow(xtest, vars, args[1L]), args[1L])
+    scanColumns(t, args[1L])
+    columns <- NULL
+    if (train$hadNames && t$hadNames) {
+        missingVars <- setdiff(vars, t$vars)
+        extraVars <- setdiff(t$vars, vars)
         if (length(missingVars) || length(extraVars))
-            argError("xtest", "must have the columns of x",
+            argError(args[1L], "must have the columns of x",
                      if (length(missingVars))
                          paste0("; missing: ", paste(firstOf(missingVars,
                                 5L), collapse = ", ")),
                      if (length(extraVars))
                          paste0("; not in x: ", paste(firstOf(extraVars,
                                 5L), collapse = ", ")))
-        xt <- xt[, vars, drop = FALSE]
-    } else if (ncol(xt) != length(vars)) {
-        argError("xtest", "has ", ncol(xt), " columns but x has ",
+        columns <- match(vars, t$vars)
+        if (identical(columns, seq_along(vars))) columns <- NULL
+    } else if (ncol(t$x) != length(vars)) {
+        argError(args[1L], "has ", ncol(t$x), " columns but x has ",
                  length(vars))
-    } else {
-        colnames(xt) <- vars
     }
-    if (nrow(xt) < 1L)
-        argError("xtest", "needs at least one sample")
-    if (is.factor(ytest) || is.character(ytest) || is.logical(ytest) ||
-        is.numeric(ytest)) {
-        if (anyNA(ytest))
-            argError("ytest", "must not contain missing labels")
-        lab <- as.character(ytest)
-    } else {
-        argError("ytest", "must be a factor, a character vector or ",
-                 "whole-number labels")
-    }
-    if (length(lab) != nrow(xt))
-        argError("ytest", "has ", length(lab), " labels but xtest has ",
-                 nrow(xt), " rows (one label per sample)")
-    unknown <- setdiff(unique(lab), classes)
-    if (length(unknown))
-        argError("ytest", "has labels that are not classes of y: ",
-                 paste(firstOf(unknown, 5L), collapse = ", "))
-    list(x = xt, y = factor(lab, levels = classes), n = nrow(xt))
+    if (nrow(t$x) < 1L)
+        argError(args[1L], "needs at least one sample")
+    y <- codeTestLabels(ytest, classes, args[2L], nrow(t$x), args[1L])
+    list(x = t$x, rows = t$rows, columns = columns, y = y, n = nrow(t$x))
 }
 
 ## A per-class setting: NULL gives the default, a named vector is matched
@@ -207,4 +210,28 @@ perClass <- function(value, arg, classes, default) {
                  length(value))
     }
     as.double(value)
+}
+
+## learn_weights() and learn_curves() name every setting in full.
+refuseUnknownArguments <- function(...) {
+    extra <- list(...)
+    if (length(extra))
+        stop("unknown argument", if (length(extra) > 1L) "s", ": ",
+             paste(if (is.null(names(extra))) "(unnamed)"
+                   else ifelse(nzchar(names(extra)), names(extra), "(unnamed)"),
+                   collapse = ", "),
+             "; settings must be named in full", call. = FALSE)
+}
+
+## With vars_per_tree >= top_count every tree takes the best vars_per_tree
+## variables of the score (the native routine draws lists only when
+## top_count is larger), so all trees see the same variables and samples.
+warnSameTrees <- function(trees, vars_per_tree, top_count) {
+    if (trees > 1L && vars_per_tree >= top_count)
+        warning("vars_per_tree (", vars_per_tree, ") is not below top_count (",
+                top_count, "): every tree is grown on the best ",
+                vars_per_tree, " variables of the score, so all ", trees,
+                " trees are the same but for random tie-breaks; make ",
+                "vars_per_tree smaller than top_count to draw a list per tree",
+                call. = FALSE)
 }

@@ -1,21 +1,13 @@
 learn_weights <- function(x, ...) UseMethod("learn_weights")
 
-learn_weights.formula <- function(formula, data, ...) {
-    if (missing(data))
-        data <- environment(formula)
-    parts <- formulaParts(formula, data)
-    fit <- learnWeightsFit(parts$x, parts$y, ..., xArg = "data",
-                           yArg = "the response of formula")
-    fit$call <- genericCall(match.call())
-    fit
-}
-
 learn_weights.default <- function(x, y, ..., trees = 100, iterations = 50,
                                   vars_per_tree = NULL, check_period = 5,
                                   top_count = NULL, node_capacity = NULL,
                                   keep_all_trees = FALSE,
                                   keep_bag_counts = FALSE,
-                                  class_weighted = FALSE, verbose = TRUE) {
+                                  class_weighted = FALSE, threads = NULL,
+                                  rng = c("streams", "sequential"),
+                                  verbose = TRUE) {
     if (missing(y))
         argError("y", "is missing: give the class labels, or use a formula ",
                  "such as learn_weights(Class ~ ., data = df)")
@@ -25,8 +17,8 @@ learn_weights.default <- function(x, y, ..., trees = 100, iterations = 50,
                            node_capacity = node_capacity,
                            keep_all_trees = keep_all_trees,
                            keep_bag_counts = keep_bag_counts,
-                           class_weighted = class_weighted, verbose = verbose,
-                           ...)
+                           class_weighted = class_weighted, threads = threads,
+                           rng = rng, verbose = verbose, ...)
     fit$call <- genericCall(match.call())
     fit
 }
@@ -37,42 +29,22 @@ genericCall <- function(call) {
     call
 }
 
-## Splits a formula and its data into the variables and the labels.  Only
-## plain numeric columns are accepted, so no model matrix is built (factors
-## among the variables are refused by the checks that follow).
-formulaParts <- function(formula, data) {
-    if (!inherits(formula, "formula") || length(formula) != 3L)
-        argError("formula", "must have the form labels ~ variables")
-    if (!is.data.frame(data) && !is.environment(data) && !is.list(data))
-        argError("data", "must be a data frame")
-    mf <- stats::model.frame(formula, data = data, na.action = stats::na.pass)
-    if (attr(attr(mf, "terms"), "response") != 1L)
-        argError("formula", "needs the labels on the left of ~")
-    y <- mf[[1L]]
-    x <- mf[-1L]
-    attr(x, "terms") <- NULL
-    if (ncol(x) == 0L)
-        argError("formula", "names no variables on the right of ~")
-    list(x = x, y = y)
-}
-
 ## The dots come before the settings so that a misspelt setting is reported
 ## rather than partially matched to another one.
 learnWeightsFit <- function(x, y, ..., trees = 100, iterations = 50,
                             vars_per_tree = NULL, check_period = 5,
                             top_count = NULL, node_capacity = NULL,
                             keep_all_trees = FALSE, keep_bag_counts = FALSE,
-                            class_weighted = FALSE, verbose = TRUE,
+                            class_weighted = FALSE, threads = NULL,
+                            rng = c("streams", "sequential"), verbose = TRUE,
                             xArg = "x", yArg = "y") {
-    extra <- list(...)
-    if (length(extra))
-        stop("unknown argument", if (length(extra) > 1L) "s", ": ",
-             paste(if (is.null(names(extra))) "(unnamed)" else names(extra),
-                   collapse = ", "), call. = FALSE)
+    refuseUnknownArguments(...)
     d <- prepareTraining(x, y, xArg, yArg)
     n <- d$n; p <- d$p; K <- d$K
     trees <- checkCount(trees, "trees", min = 1L)
-    iterations <- checkCount(iterations, "iterations", min = 1L)
+    ## one more entry than iterations is passed on: keep that count an integer
+    iterations <- checkCount(iterations, "iterations", min = 1L,
+                             max = .Machine$integer.max - 1L)
     vars_per_tree <- if (is.null(vars_per_tree)) max(1L, floor(sqrt(p)))
                      else vars_per_tree
     vars_per_tree <- checkCount(vars_per_tree, "vars_per_tree", min = 1L,
@@ -85,78 +57,59 @@ learnWeightsFit <- function(x, y, ..., trees = 100, iterations = 50,
     keep_bag_counts <- checkFlag(keep_bag_counts, "keep_bag_counts")
     class_weighted <- checkFlag(class_weighted, "class_weighted")
     verbose <- checkFlag(verbose, "verbose")
+    rng <- checkChoice(rng, "rng")
+    threads <- checkThreads(threads, rng)
 
     kept <- if (keep_all_trees) trees else 1L
     slots <- as.double(node_capacity) * kept
     checkLength(2 * slots, "tree record")
-    checkLength(as.double(p) * n, "training data")
-    bagLength <- if (keep_bag_counts) checkLength(as.double(n) * trees,
-                                                  "bag count record") else 1
+    if (keep_bag_counts) checkLength(as.double(n) * trees, "bag count record")
 
-    res <- withProgress(.C("classAgregTree",
-        x = t(d$x),
-        dims = c(p, n),
-        classLabel = as.integer(d$y),
-        classCount = K,
-        options = as.integer(c(check_period, keep_bag_counts, keep_all_trees,
-                               class_weighted)),
-        treeCount = trees,
-        iterationCount = iterations,
-        stableIteration = 0L,
-        varsPerTree = vars_per_tree,
-        topCount = top_count,
-        nodeCapacity = node_capacity,
-        treeNodeCount = integer(trees),
-        nodeState = integer(slots),
-        splitVar = integer(slots),
-        childNode = integer(2 * slots),
-        terminalClass = integer(slots),
-        splitValue = double(slots),
-        treeBagCount = integer(bagLength),
-        meanOobError = double(iterations + 1L),
-        proba = double(p),
-        PACKAGE = "quill"), verbose)
+    settings <- list(trees = trees, iterations = iterations,
+                     vars_per_tree = vars_per_tree,
+                     check_period = check_period, top_count = top_count,
+                     node_capacity = node_capacity,
+                     keep_all_trees = keep_all_trees,
+                     keep_bag_counts = keep_bag_counts,
+                     class_weighted = class_weighted)
+    res <- .Call(quill_learn_weights, d$x, as.integer(d$y), K, NULL,
+                 c(settings, threads = threads,
+                   sequential_rng = rng == "sequential", verbose = verbose))
 
-    vars <- colnames(d$x)
-    weights <- stats::setNames(res$proba, vars)
-    stopped <- res$stableIteration >= 1L
-    ran <- if (stopped) res$stableIteration else iterations
+    vars <- d$vars
+    weights <- stats::setNames(res$weights, vars)
+    stopped <- res$stable_iteration >= 1L
+    ran <- if (stopped) res$stable_iteration else iterations
 
     treeIds <- if (keep_all_trees) seq_len(trees) else trees
-    counts <- res$treeNodeCount[treeIds]
+    counts <- res$node_counts[treeIds]
     base <- (seq_along(treeIds) - 1L) * node_capacity
     node <- sequence(counts)
     slot <- rep.int(base, counts) + node
     treeTable <- treeFrame(rep.int(treeIds, counts), node, slot,
-                           res$nodeState, res$splitVar, res$childNode,
-                           res$terminalClass, res$splitValue, vars,
+                           res$node_state, res$split_var, res$child_node,
+                           res$terminal_class, res$split_value, vars,
                            levels(d$y))
 
     bag <- NULL
     if (keep_bag_counts) {
-        bag <- matrix(res$treeBagCount, nrow = n, ncol = trees,
-                      dimnames = list(rownames(d$x), NULL))
+        bag <- matrix(res$bag_counts, nrow = n, ncol = trees,
+                      dimnames = list(d$rows, NULL))
     }
 
     structure(list(
         weights = weights,
-        ranking = vars[order(weights, decreasing = TRUE)],
-        mean_oob_error = res$meanOobError[1L + seq_len(ran)],
+        ranking = vars[nativeRanking(weights)],
+        mean_oob_error = res$mean_oob_error[1L + seq_len(ran)],
         iterations_run = ran,
-        stopped_at = if (stopped) res$stableIteration else NA_integer_,
+        stopped_at = if (stopped) res$stable_iteration else NA_integer_,
         trees = treeTable,
-        node_counts = res$treeNodeCount,
+        node_counts = res$node_counts,
         bag_counts = bag,
         classes = levels(d$y),
         class_sizes = stats::setNames(tabulate(as.integer(d$y), K),
                                       levels(d$y)),
         dims = c(samples = n, variables = p),
-        settings = list(trees = trees, iterations = iterations,
-                        vars_per_tree = vars_per_tree,
-                        check_period = check_period, top_count = top_count,
-                        node_capacity = node_capacity,
-                        keep_all_trees = keep_all_trees,
-                        keep_bag_counts = keep_bag_counts,
-                        class_weighted = class_weighted),
+        settings = c(settings, threads = threads, rng = rng),
         call = NULL), class = "quill_weights")
 }

@@ -1,12 +1,4 @@
-## Printing, summaries, plots and data frames for the two result classes.
-
-topWeights <- function(object, top) {
-    top <- min(checkCount(top, "top", min = 0L), length(object$weights))
-    vars <- firstOf(object$ranking, top)
-    data.frame(rank = seq_len(top), variable = vars,
-               weight = unname(object$weights[vars]),
-               stringsAsFactors = FALSE)
-}
+## Printing, summaries and data frames for the two result classes.
 
 stopText <- function(object) {
     s <- object$settings
@@ -38,16 +30,25 @@ headerWeights <- function(object) {
 }
 
 print.quill_weights <- function(x, top = 10, ...) {
+    tw <- topTable(x$ranking, x$weights, top, "weight", arg = "top")
     headerWeights(x)
-    tw <- topWeights(x, top)
-    cat(sprintf("Top %d variables:\n", nrow(tw)))
-    print(tw, row.names = FALSE, digits = 4)
+    printTop(tw, "Top %d variables:\n")
     invisible(x)
+}
+
+## The top table with the rank first, as it reads best on a console.
+printTop <- function(table, title) {
+    cat(sprintf(title, nrow(table)))
+    if (nrow(table))
+        print(table[c("rank", setdiff(names(table), "rank"))],
+              row.names = FALSE, digits = 4)
 }
 
 summary.quill_weights <- function(object, top = NULL, ...) {
     if (is.null(top)) top <- object$settings$top_count
-    structure(list(object = object, top = topWeights(object, top),
+    structure(list(object = object,
+                   top = topTable(object$ranking, object$weights, top,
+                                  "weight", arg = "top"),
                    error = object$mean_oob_error,
                    stopped_at = object$stopped_at),
               class = "summary.quill_weights")
@@ -64,8 +65,7 @@ print.summary.quill_weights <- function(x, ...) {
                 paste(signif(unclass(summary(nt)), 3), collapse = " / ")),
         "  (min / 1st quartile / median / mean / 3rd quartile / max)\n",
         sep = "")
-    cat(sprintf("Top %d variables:\n", nrow(x$top)))
-    print(x$top, row.names = FALSE, digits = 4)
+    printTop(x$top, "Top %d variables:\n")
     invisible(x)
 }
 
@@ -79,55 +79,34 @@ as.data.frame.quill_weights <- function(x, row.names = NULL, optional = FALSE,
     out
 }
 
-plot.quill_weights <- function(x, top = 20, which = 1:2, ...) {
-    which <- unique(which)
-    if (!is.numeric(which) || !length(which) || !all(which %in% 1:2))
-        argError("which", "must name plots 1 (weights) and/or 2 (error)")
-    tw <- topWeights(x, top)
-    if (length(which) == 2L) {
-        op <- graphics::par(mfrow = c(1L, 2L))
-        on.exit(graphics::par(op))
-    }
-    if (1 %in% which) {
-        graphics::barplot(rev(tw$weight), names.arg = rev(tw$variable),
-                          horiz = TRUE, las = 1, cex.names = 0.7,
-                          xlab = "weight",
-                          main = sprintf("Top %d variable weights", nrow(tw)),
-                          ...)
-        graphics::abline(v = 1 / length(x$weights), lty = 3)
-    }
-    if (2 %in% which) {
-        err <- x$mean_oob_error
-        graphics::plot(seq_along(err), err, type = "b", pch = 20,
-                       xlab = "iteration", ylab = "mean out-of-bag error",
-                       main = "Out-of-bag error per iteration", ...)
-        if (!is.na(x$stopped_at))
-            graphics::abline(v = x$stopped_at, lty = 2)
-    }
-    invisible(x)
-}
-
 print.quill_curves <- function(x, top = 10, ...) {
+    tv <- topTable(x$ranking, x$score, top, "score", arg = "top")
     s <- x$settings
     cat("quill error curves on a fixed ranking\n")
     cat(sprintf("  %d training and %d test samples, %d variables, %d classes (%s)\n",
                 x$dims[["samples"]], x$dims[["test_samples"]],
                 x$dims[["variables"]], length(x$classes),
                 paste(x$classes, collapse = ", ")))
-    cat(sprintf("  %d trees, %d variables per tree from the top %d\n",
-                s$trees, s$vars_per_tree, s$top_count))
+    cat(listText(s), "\n", sep = "")
     te <- x$test_error
     cat(sprintf("  test error: %.4f after %d trees (lowest %.4f after %d)\n",
                 te[length(te)], length(te), min(te), which.min(te)))
     cat(sprintf("  training error: %.4f after %d trees\n",
                 x$train_error[length(x$train_error)], length(x$train_error)))
-    top <- min(checkCount(top, "top", min = 0L), length(x$ranking))
-    vars <- firstOf(x$ranking, top)
-    cat(sprintf("Top %d variables of the score:\n", top))
-    print(data.frame(rank = seq_len(top), variable = vars,
-                     score = unname(x$score[vars])),
-          row.names = FALSE, digits = 4)
+    printTop(tv, "Top %d variables of the score:\n")
     invisible(x)
+}
+
+## Which variables the trees were grown on: the native routine draws a list
+## per tree only when top_count is larger than vars_per_tree.
+listText <- function(s) {
+    if (s$vars_per_tree < s$top_count)
+        sprintf("  %d trees, each on %d variables drawn from the best %d of the score",
+                s$trees, s$vars_per_tree, s$top_count)
+    else
+        sprintf("  %d tree%s, each on the best %d variables of the score (vars_per_tree %d >= top_count %d: one list for all)",
+                s$trees, if (s$trees == 1L) "" else "s", s$vars_per_tree,
+                s$vars_per_tree, s$top_count)
 }
 
 summary.quill_curves <- function(object, ...) {
@@ -153,16 +132,4 @@ as.data.frame.quill_curves <- function(x, row.names = NULL, optional = FALSE,
     data.frame(trees = seq_along(x$test_error), test_error = x$test_error,
                train_error = x$train_error, nodes = x$node_counts,
                row.names = row.names)
-}
-
-plot.quill_curves <- function(x, ...) {
-    err <- cbind(test = x$test_error, training = x$train_error)
-    cols <- grDevices::gray(c(0, 0.4))
-    graphics::matplot(seq_len(nrow(err)), err, type = "l", lty = 1:2,
-                      col = cols, xlab = "number of trees",
-                      ylab = "error rate", main = "Forest error",
-                      ylim = range(0, err, na.rm = TRUE), ...)
-    graphics::legend("topright", legend = c("test", "training"), lty = 1:2,
-                     col = cols, bty = "n")
-    invisible(x)
 }

@@ -8,15 +8,16 @@
 
 select_variables <- function(x, ...) UseMethod("select_variables")
 
-## The formula's parts are checked under the names the user wrote (data and
-## the response) before the default method sees them.
+## The formula's variables are read as learn_weights() reads them, and
+## checked under the names the user wrote (data and the response) before
+## the default method sees them.  The design stays with the result, so
+## that predict() reads new data frames the same way.
 select_variables.formula <- function(formula, data, ...) {
-    if (missing(data))
-        data <- environment(formula)
-    parts <- formulaParts(formula, data)
+    parts <- formulaDesign(formula, if (!missing(data)) data)
     d <- prepareTraining(parts$x, parts$y, "data", "the response of formula")
     sel <- select_variables.default(d$x, d$y, ...)
     sel$call <- selectionCall(match.call())
+    sel$design <- parts$design
     sel
 }
 

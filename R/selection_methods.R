@@ -155,7 +155,10 @@ predict.quill_selection <- function(object, newdata,
 }
 
 ## Only the columns are picked here; the values are the forest's to check.
+## A data frame for a formula fit is first read through its design.
 selectedColumns <- function(newdata, object) {
+    if (!is.null(object$design) && is.data.frame(newdata))
+        newdata <- designMatrix(object$design, newdata, "newdata")
     if (!is.matrix(newdata) && !is.data.frame(newdata))
         argError("newdata", "must be a matrix or a data frame")
     vars <- names(object$weights$weights)

@@ -42,7 +42,8 @@ checkCurveSettings <- function(settings) {
         argError(arg, "must not set ", paste(taken, collapse = ", "),
                  ": select_variables() sets ",
                  if (length(taken) > 1L) "them" else "it")
-    unknown <- setdiff(nm, names(formals(learn_curves)))
+    known <- setdiff(names(formals(learn_curves.default)), "...")
+    unknown <- setdiff(nm, known)
     if (length(unknown))
         argError(arg, "has settings that learn_curves() does not take: ",
                  paste(unknown, collapse = ", "))

@@ -41,7 +41,7 @@ runSelectionTask <- function(task, x, y, counts, weightSettings,
                              curveSettings, threads, progress) {
     fit <- fitWeights(x[task$train, , drop = FALSE], y[task$train],
                       withThreads(weightSettings, threads))
-    result <- if (is.null(task$test)) fit else {
+    result <- if (is.null(task$test)) withoutThreads(fit) else {
         top <- match(firstOf(fit$ranking, max(counts)), colnames(x))
         list(top = top, error = foldErrors(x, y, task, top, counts,
                                            withThreads(curveSettings,
@@ -85,9 +85,20 @@ fitWeights <- function(x, y, settings)
 fitCurves <- function(x, y, xtest, ytest, score, count, settings, ...) {
     if (!is.null(settings$vars_per_tree))
         settings$vars_per_tree <- min(settings$vars_per_tree, count)
-    do.call("learn_curves", c(list(quote(x), quote(y), quote(xtest),
-                                   quote(ytest), quote(score),
-                                   top_count = count), list(...), settings))
+    withCallingHandlers(
+        do.call("learn_curves", c(list(quote(x), quote(y), quote(xtest),
+                                       quote(ytest), quote(score),
+                                       top_count = count), list(...),
+                                  settings)),
+        warning = muffleSameTrees)
+}
+
+## The grid's smallest counts are at most vars_per_tree on purpose, so that
+## learn_curves()'s warning that all trees then see the same variables
+## says nothing the caller needs to hear.
+muffleSameTrees <- function(w) {
+    if (startsWith(conditionMessage(w), "vars_per_tree ("))
+        invokeRestart("muffleWarning")
 }
 
 ## Threads for one task: the cores of this machine shared among the
@@ -103,7 +114,18 @@ threadsPerTask <- function(workers, cores, fixed) {
     max(1L, as.integer(cores %/% workers))
 }
 
-## learn_weights() and learn_curves() take no `threads` yet; this is the one
-## place to pass it once they do.
-withThreads <- function(settings, threads)
-    settings  # then: c(settings, list(threads = threads))
+## The threads a task runs on depend on the plan, not on the data: the
+## ranking on all samples comes back without them, so that the result is
+## the same under every plan.
+withoutThreads <- function(fit) {
+    fit$settings$threads <- NULL
+    fit$call$threads <- NULL
+    fit
+}
+
+## The one place where a task's calls get their threads.  rng =
+## "sequential" draws from R's generator on one thread and takes none.
+withThreads <- function(settings, threads) {
+    if (identical(settings$rng, "sequential")) settings
+    else c(settings, list(threads = threads))
+}

@@ -1,5 +1,7 @@
 \name{learn_curves}
 \alias{learn_curves}
+\alias{learn_curves.default}
+\alias{learn_curves.formula}
 \title{Error Curves of Trees Grown on a Fixed Ranking}
 \description{
   Measures how well a ranking of the variables classifies: grows trees one
@@ -7,10 +9,15 @@
   the error of the forest so far on a test set and on the training set.
 }
 \usage{
-learn_curves(x, y, xtest, ytest, score, trees = 100, top_count = NULL,
-             vars_per_tree = NULL, class_prior = NULL, vote_divisor = NULL,
-             class_weighted = FALSE, class_weights = NULL,
-             node_capacity = NULL)
+learn_curves(x, ...)
+
+\method{learn_curves}{default}(x, y, xtest, ytest, score, ..., trees = 100,
+             top_count = NULL, vars_per_tree = NULL, class_prior = NULL,
+             vote_divisor = NULL, class_weighted = FALSE,
+             class_weights = NULL, node_capacity = NULL)
+
+\method{learn_curves}{formula}(formula, data, test_data, score, ..., subset,
+             na.action)
 }
 \arguments{
   \item{x, y}{the training data and labels, as for
@@ -19,7 +26,15 @@ learn_curves(x, y, xtest, ytest, score, trees = 100, top_count = NULL,
     \code{xtest} have column names, the columns of \code{xtest} are matched
     to those of \code{x} by name (they must be the same set, in any order);
     otherwise by position, and \code{xtest} must have as many columns as
-    \code{x}.  The labels must be classes of \code{y}.}
+    \code{x}.  One test sample may be given as a vector (\code{x[i, ]}):
+    named, or with one value per column of \code{x}.  The labels must be
+    classes of \code{y}; numbers are matched by value.}
+  \item{formula, data, subset, na.action}{the training data as for the
+    formula method of \code{\link{learn_weights}}.}
+  \item{test_data}{the test samples: a data frame with the variables and
+    the labels of \code{formula}.  It is coded with the training data's
+    design (the same columns, factor levels and transformations); it must
+    not miss values.}
   \item{score}{the ranking: a numeric vector with a score per variable
     (higher ranks first), matched to the columns of \code{x} by name when
     it has names (\code{V1}, \code{V2}, \dots stand for the columns of an
@@ -34,7 +49,10 @@ learn_curves(x, y, xtest, ytest, score, trees = 100, top_count = NULL,
     by default \code{floor(sqrt(top_count))}.  When \code{top_count} is
     larger, every tree draws its list uniformly with replacement from the
     best \code{top_count} variables; otherwise every tree uses the best
-    \code{vars_per_tree} variables.}
+    \code{vars_per_tree} variables (which may lie beyond
+    \code{top_count}), so all trees see the same variables and samples and
+    are the same but for random tie-breaks: a warning says so when more
+    than one tree is asked for.}
   \item{class_prior}{the weight of every training sample of each class
     while the trees grow: one number per class (named by class, or in the
     order of the levels of \code{y}), or \code{"balanced"} for
@@ -46,12 +64,22 @@ learn_curves(x, y, xtest, ytest, score, trees = 100, top_count = NULL,
     votes is divided by it before the forest picks the class with the
     largest share.  By default 1 for every class.}
   \item{class_weighted}{measure the errors with \code{class_weights}
-    instead of the plain error rate.}
+    instead of as the plain error rate: every sample counts with the
+    weight of its class, and the error is the weight of the misclassified
+    samples over the weight of all samples (of the test set, or of the
+    training set).}
   \item{class_weights}{one non-negative weight per class for the
-    class-weighted error; by default \eqn{1/(K n_k)}, so that every class
-    weighs the same in total.}
+    class-weighted error; by default \eqn{1/(K n_k)}, with \eqn{n_k} the
+    number of \emph{training} samples of class \eqn{k} and \eqn{K} the
+    number of classes.  On the training set every class then weighs the
+    same in total; on a test set whose class proportions differ from the
+    training set's they do not (for equal test weights, give
+    \eqn{1/m_k} with \eqn{m_k} the test class sizes).}
   \item{node_capacity}{the largest number of nodes of one tree, odd and at
     least 3; by default \code{2 * nrow(x) - 1}, which no tree can exceed.}
+  \item{\dots}{for the formula method, the settings of the default method;
+    otherwise not used.  The settings must be named in full: an unknown or
+    abbreviated name is an error.}
 }
 \details{
   Unlike \code{\link{learn_weights}}, no bootstrap is drawn: every tree
@@ -61,9 +89,10 @@ learn_curves(x, y, xtest, ytest, score, trees = 100, top_count = NULL,
   and the result holds the same numbers as the native routine called
   directly, \code{.C("classLearn", ..., PACKAGE = "quill")}.
 
-  \code{ranking} in the result orders tied scores by variable order; the
-  native routine may order ties differently when it picks the best
-  \code{top_count}.
+  \code{ranking} in the result orders tied scores as the native routine
+  does when it picks the best \code{top_count} (R's \code{revsort}, not
+  the column order), so the first \code{top_count} names of
+  \code{ranking} are the variables the trees were grown on.
 }
 \value{
   An object of class \code{\link[=quill_curves]{quill_curves}}: a list
@@ -83,9 +112,12 @@ learn_curves(x, y, xtest, ytest, score, trees = 100, top_count = NULL,
     decreasing score.}
   \item{classes, dims, settings, call}{class names, sizes, the settings
     used (defaults filled in), the matched call.}
+  \item{design, na.action}{formula method only, as for
+    \code{\link{learn_weights}}.}
 }
 \seealso{
-  \code{\link{quill_curves}} for the methods, \code{\link{learn_weights}}.
+  \code{\link{quill_curves}} for the methods,
+  \code{\link[=predict.quill_curves]{predict}}, \code{\link{learn_weights}}.
 }
 \examples{
 sim <- simulate_wide(n = 60, p = 50, informative = 4, seed = 3)
@@ -98,6 +130,13 @@ cur <- learn_curves(sim$x[train, ], sim$y[train], sim$x[-train, ],
                     sim$y[-train], score = fit, trees = 30, top_count = 8)
 cur
 head(as.data.frame(cur))
+
+## the same through formulas, with training and test data frames
+df <- data.frame(Class = sim$y, sim$x)
+set.seed(2)
+cur2 <- learn_curves(Class ~ ., data = df[train, ], test_data = df[-train, ],
+                     score = fit, trees = 30, top_count = 8)
+identical(cur$test_error, cur2$test_error)
 }
 \keyword{classif}
 \keyword{tree}

@@ -18,19 +18,33 @@ learn_weights(x, ...)
               keep_bag_counts = FALSE, class_weighted = FALSE,
               verbose = TRUE)
 
-\method{learn_weights}{formula}(formula, data, ...)
+\method{learn_weights}{formula}(formula, data, subset, na.action, ...)
 }
 \arguments{
-  \item{x}{a numeric matrix or a data frame of numeric columns, one row per
-    sample and one column per variable.  \code{NA}, \code{NaN} and
-    \code{Inf} are refused.}
+  \item{x}{a numeric matrix or a data frame of numeric (or logical)
+    columns, one row per sample and one column per variable.  \code{NA},
+    \code{NaN} and \code{Inf} are refused, and so are factor, character
+    and matrix columns (the message says how to convert them; the formula
+    method expands factors and characters itself).  A column without a
+    name is called \code{V} and its number.}
   \item{y}{the class labels, one per row of \code{x}: a factor, a character
-    vector or whole numbers.  Classes without samples are dropped with a
-    warning; at least two classes must remain, with more samples than
-    classes.}
+    vector or finite whole numbers (a number is a value: \code{100000L} and
+    \code{1e5} are one class, named \code{"100000"}).  Classes without
+    samples are dropped with a warning; at least two classes must remain,
+    with more samples than classes.}
   \item{formula}{a formula \code{labels ~ variables}, for example
-    \code{Class ~ .}.}
-  \item{data}{a data frame holding the variables of \code{formula}.}
+    \code{Class ~ .}, \code{Class ~ . - batch} or
+    \code{Class ~ V1 * V2 + log(V3)}; see Details.}
+  \item{data}{a data frame holding the variables of \code{formula} (or
+    missing, to take them from the formula's environment).}
+  \item{subset}{an optional expression, evaluated in \code{data}, that
+    picks the samples to use (logical, or row numbers), as in
+    \code{\link{lm}}.}
+  \item{na.action}{what to do with samples that miss a value.  By default
+    they are refused with a message naming the columns;
+    \code{\link{na.omit}} or \code{\link{na.exclude}} leave them out (their
+    row numbers are kept in \code{na.action} of the result).  Only the
+    variables and labels the formula uses are looked at.}
   \item{trees}{trees grown in each iteration (at least 1).}
   \item{iterations}{the largest number of iterations (at least 1).}
   \item{vars_per_tree}{variables drawn (with replacement) for each tree,
@@ -49,10 +63,13 @@ learn_weights(x, ...)
     only its last tree.}
   \item{keep_bag_counts}{keep how often each sample was drawn into each
     tree of the last iteration.}
-  \item{class_weighted}{measure the out-of-bag error with every class
-    weighing the same in total (weight \eqn{1/(K n_k)} for a sample of a
-    class with \eqn{n_k} samples, \eqn{K} classes), instead of the plain
-    error rate.}
+  \item{class_weighted}{measure each tree's out-of-bag error with class
+    weights instead of as the plain error rate: an out-of-bag sample of a
+    class with \eqn{n_k} samples in \code{y} (\eqn{K} classes) counts with
+    weight \eqn{1/(K n_k)}, and the error is the weight of the misclassified
+    out-of-bag samples over the weight of all out-of-bag samples.  Classes
+    then weigh about the same in total, exactly so only when the
+    out-of-bag samples keep the class proportions of \code{y}.}
   \item{verbose}{print the progress lines of the stability check
     (\code{"iteration ..."} and \code{"  stable variables: ..."}).  The
     results are the same either way.}
@@ -86,15 +103,34 @@ learn_weights(x, ...)
   \code{"iteration     i"} before the iteration and
   \code{"  stable variables:     s"} after it.
 
+  \emph{Formulas.}  The formula method follows R's conventions: the
+  variables are the columns of \code{\link{model.matrix}(formula, data)}
+  without its intercept column, so \code{-} removes terms, \code{:} and
+  \code{*} add interaction columns, \code{I()}, \code{log()},
+  \code{poly()} and the like add transformed columns, and factor,
+  character and logical columns become indicator columns (named as
+  \code{model.matrix} names them, for example \code{colourred}).  A right
+  side that only adds and removes column names and \code{.} is read column
+  by column without a model frame, at about the cost of the matrix call,
+  so that it works on data frames of 100,000 variables; other formulas go
+  through \code{\link{model.frame}}, which cannot hold more than about
+  10,000 variables.  The result keeps the coding in \code{design}, so
+  that \code{\link[=predict.quill_weights]{predict}} and the test data of
+  \code{\link{learn_curves}} are read the same way.
+
   \emph{Reproducibility.}  All random numbers come from R's generator, so
   \code{set.seed(s)} before a call makes it repeat exactly.  The call
   \code{learn_weights(x, y, ...)} returns the same numbers as the native
   routine called directly, \code{.C("classAgregTree", ..., PACKAGE =
   "quill")}, with \code{t(x)} as data and the labels coded 1 to K.
 
-  Ties in the weights are ranked by variable order in \code{ranking}
-  (\code{\link{order}}); the stability check inside the run orders equal
-  weights by R's \code{revsort}.
+  \emph{Ties.}  Equal weights (for example the many weights that reach 0)
+  are ranked as the stability check inside the run ranks them, by R's
+  \code{revsort} heap sort: an order that is fixed for given weights but
+  is not the column order.  \code{ranking}, \code{print},
+  \code{summary}, \code{plot}, \code{head} and
+  \code{\link{top_variables}} all use it, so the top variables shown are
+  the ones the check compared.
 }
 \value{
   An object of class \code{\link[=quill_weights]{quill_weights}}: a list
@@ -124,10 +160,14 @@ learn_weights(x, ...)
     and the numbers of samples and variables.}
   \item{settings}{the settings used, defaults filled in.}
   \item{call}{the matched call.}
+  \item{design, na.action}{formula method only: how the formula codes the
+    data, and (when samples were left out for missing values) their row
+    numbers, as in \code{\link{lm}}.}
 }
 \seealso{
-  \code{\link{quill_weights}} for the methods, \code{\link{learn_curves}}
-  to measure how well the learned ranking classifies,
+  \code{\link{quill_weights}} for the methods, \code{\link{top_variables}},
+  \code{\link{learn_curves}} to measure how well the learned ranking
+  classifies,
   \code{\link{simulate_wide}}.
 }
 \examples{
@@ -145,6 +185,12 @@ set.seed(10)
 fit2 <- learn_weights(Class ~ ., data = df, trees = 20, iterations = 10,
                       check_period = 2, top_count = 5, verbose = FALSE)
 identical(fit$weights, fit2$weights)
+
+## R's formula conventions: removed columns, interactions, factors
+df$batch <- factor(rep(c("a", "b"), 20))
+fit3 <- learn_weights(Class ~ . - V1 + V2:V3, data = df, trees = 20,
+                      iterations = 5, verbose = FALSE)
+tail(names(fit3$weights), 3)
 }
 \keyword{classif}
 \keyword{tree}

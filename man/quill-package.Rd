@@ -22,6 +22,11 @@
     \item{\code{\link{learn_curves}}}{grows trees on the best variables of
       a ranking (for example learned weights) and returns the error curves
       as a \code{\link[=quill_curves]{quill_curves}} object.}
+    \item{\code{\link[=predict.quill_curves]{predict}}}{classifies new
+      samples with the stored trees.}
+    \item{\code{\link{top_variables}}}{the best variables with their
+      weight (or score) and rank; \code{head}, \code{print},
+      \code{plot} and \code{as.data.frame} read the same ranking.}
     \item{\code{\link{simulate_wide}}}{generates wide data with a known set
       of informative variables, for trying the package out.}
     \item{\code{\link{uniform_weights}}, \code{\link{project_simplex}},
@@ -39,7 +44,12 @@
   state); the R functions check their input, lay it out for these routines
   and turn the results into R objects.
 
-  \code{demo("quickstart", package = "quill")} runs the whole workflow.
+  Both learning functions take a matrix and labels or a formula and a
+  data frame, following R's formula conventions.
+
+  \code{vignette("quill", package = "quill")} walks through the whole
+  workflow; \code{demo("quickstart", package = "quill")} runs it on larger
+  data.
 }
 \examples{
 sim <- simulate_wide(n = 40, p = 60, informative = 4, seed = 1)

@@ -21,16 +21,22 @@
   \item{top}{how many of the best-ranked variables to show.}
   \item{row.names, optional}{as for \code{\link{as.data.frame}}
     (\code{optional} is not used).}
-  \item{\dots}{passed on to \code{\link{matplot}} by \code{plot};
-    otherwise not used.}
+  \item{\dots}{for \code{plot}, graphical arguments passed on to
+    \code{\link{matplot}}, where they replace the defaults (\code{main},
+    \code{col}, \code{lty}, \code{ylim}, \dots; the legend follows
+    \code{col}, \code{lty} and \code{lwd}); otherwise not used.}
 }
 \details{
   The object is a list; its elements are described under
   \code{\link{learn_curves}}.  \code{print} shows the sizes, the test error
   after the last tree and the lowest test error, the training error and the
   best variables of the score; \code{summary} adds the tree sizes and the
-  test set's table of observed against predicted classes.  \code{plot}
-  draws the test and the training error against the number of trees.
+  test set's table of observed against predicted classes.  \code{print}
+  says which variables the trees were grown on: lists drawn from the best
+  \code{top_count} variables, or (when \code{vars_per_tree} is at least
+  \code{top_count}) the same best \code{vars_per_tree} variables for every
+  tree.  \code{plot} draws the test and the training error against the
+  number of trees.
 }
 \value{
   \code{print} and \code{plot} return \code{x} invisibly.  \code{summary}
@@ -40,7 +46,8 @@
   \code{nodes} (the node count of that tree).
 }
 \seealso{
-  \code{\link{learn_curves}}.
+  \code{\link{learn_curves}}, \code{\link{top_variables}},
+  \code{\link[=predict.quill_curves]{predict}}.
 }
 \examples{
 sim <- simulate_wide(n = 60, p = 40, informative = 4, seed = 3)
@@ -51,6 +58,7 @@ cur <- learn_curves(sim$x[1:40, ], sim$y[1:40], sim$x[41:60, ],
                     sim$y[41:60], score = score, trees = 25, top_count = 6)
 summary(cur)
 plot(cur)
+plot(cur, main = "Error curves", col = c("black", "red"), ylim = c(0, 0.6))
 }
 \keyword{classes}
 \keyword{hplot}

@@ -25,14 +25,27 @@
     iteration (the dashed line marks an early stop).}
   \item{row.names, optional}{as for \code{\link{as.data.frame}}
     (\code{optional} is not used).}
-  \item{\dots}{passed on to the plotting functions; otherwise not used.}
+  \item{\dots}{for \code{plot}, graphical arguments passed on to
+    \code{\link{barplot}} and \code{\link{plot.default}}, where they
+    replace the defaults (\code{main}, \code{xlab}, \code{col},
+    \code{xlim}, \dots); otherwise not used.}
 }
 \details{
   The object is a list; its elements are described under
   \code{\link{learn_weights}}.  \code{print} shows the sizes, the
   iterations run and whether the run stopped early, the out-of-bag error
   of the first and the last iteration and the best variables with their
-  weights; \code{summary} adds the lowest error and the tree sizes.
+  weights; \code{summary} adds the lowest error and the tree sizes.  Both
+  list the variables in the order of \code{ranking} (equal weights as the
+  run ranked them, see \code{\link{learn_weights}}), as do \code{plot},
+  \code{\link{top_variables}} and \code{head}.
+
+  \code{plot} draws the panels of \code{which} one after another into the
+  current device.  On a device that shows one plot at a time it puts two
+  panels side by side and restores the layout afterwards; in a layout of
+  the user's own (\code{par(mfrow = )}, \code{\link{layout}}) it fills the
+  next cells and leaves the layout as it was.  The left margin widens to
+  fit the variable names while the bars are drawn.
 }
 \value{
   \code{print} and \code{plot} return \code{x} invisibly.  \code{summary}
@@ -41,7 +54,8 @@
   best first: \code{variable}, \code{weight} and \code{rank}.
 }
 \seealso{
-  \code{\link{learn_weights}}.
+  \code{\link{learn_weights}}, \code{\link{top_variables}},
+  \code{\link[=predict.quill_weights]{predict}}.
 }
 \examples{
 sim <- simulate_wide(n = 40, p = 50, informative = 4, seed = 1)
@@ -52,6 +66,7 @@ print(fit, top = 5)
 summary(fit)
 head(as.data.frame(fit))
 plot(fit, top = 10)
+plot(fit, which = 1, main = "Learned weights", col = "grey70")
 }
 \keyword{classes}
 \keyword{hplot}

@@ -28,14 +28,18 @@ select_variables(x, ...)
   \item{x, y}{the data and the class labels, as for
     \code{\link{learn_weights}}.}
   \item{formula, data}{a formula \code{labels ~ variables} and the data
-    frame holding them, as for \code{\link{learn_weights}}.}
+    frame holding them, read as \code{\link{learn_weights}} reads them
+    (\code{subset} and \code{na.action} are not taken: give the rows
+    to use).  The result keeps the formula's design, so that
+    \code{predict} reads new data frames the same way.}
   \item{\dots}{settings of \code{\link{learn_weights}} (\code{trees},
     \code{iterations}, \code{vars_per_tree}, \code{check_period},
     \code{top_count}, \dots), used for every fold and for the ranking on
     all samples; for the formula method also the settings of the default
-    method.  They must be named in full.  \code{verbose} is not one of
-    them: the weights are learned silently and progress is reported
-    through \pkg{progressr} (see Details).}
+    method.  They must be named in full.  \code{verbose} and
+    \code{threads} are not among them: the weights are learned silently,
+    progress is reported through \pkg{progressr}, and the threads follow
+    the plan (see Details).}
   \item{folds}{the number of folds K, from 2 to the number of samples of
     the smallest class (every fold holds a sample of every class).}
   \item{repeats}{how many times the cross-validation is repeated, each
@@ -56,8 +60,9 @@ select_variables(x, ...)
     \code{\link{learn_curves}} for the held-out errors and the final
     forest, such as \code{trees}, \code{vars_per_tree},
     \code{class_prior} or \code{class_weighted}.  \code{top_count},
-    \code{score} and the data are set by \code{select_variables}.  A fixed
-    \code{vars_per_tree} is capped at each top count.}
+    \code{score}, \code{threads} and the data are set by
+    \code{select_variables}.  A fixed \code{vars_per_tree} is capped at
+    each top count.}
   \item{keep_forest}{grow the final forest on all samples and the selected
     variables and keep it, for \code{\link[=predict.quill_selection]{predict}};
     \code{FALSE} skips it.}
@@ -124,8 +129,10 @@ future::plan(future.batchtools::batchtools_slurm,
   every chunk is a job of its own, so \code{workers} there sets the number
   of jobs.
 
-  \emph{Threads.}  Every task uses \eqn{\max(1, \lfloor C / W
-  \rfloor)}{max(1, floor(C / W))} threads, with \eqn{C} the cores of the
+  \emph{Threads.}  Every task gives \code{\link{learn_weights}} and
+  \code{\link{learn_curves}} \eqn{\max(1, \lfloor C / W
+  \rfloor)}{max(1, floor(C / W))} threads (which do not change the
+  results; with \code{rng = "sequential"} they run on one), with \eqn{C} the cores of the
   calling machine (\code{parallelly::availableCores()}) and \eqn{W} the
   number of workers (\code{future::nbrOfWorkers()}), so that workers times
   threads never exceeds the cores; a plan with no bound on its workers

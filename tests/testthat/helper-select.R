@@ -24,7 +24,13 @@ selWithPlan <- function(strategy, expr, ...) {
     expr
 }
 
-selWithoutCall <- function(fit) { fit$call <- NULL; fit }
+## Without the call, and without the threads it ran on, which depend on
+## the plan.
+selWithoutCall <- function(fit) {
+    fit$call <- NULL
+    fit$settings$threads <- NULL
+    fit
+}
 
 ## Runs `expr` on the random stream `seed`, then puts the caller's stream
 ## back, as a future does for one element of future_lapply().
@@ -72,10 +78,10 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
                 args <- curveArgs
                 if (!is.null(args$vars_per_tree))
                     args$vars_per_tree <- min(args$vars_per_tree, counts[j])
-                cur <- do.call(learn_curves, c(list(
+                cur <- suppressWarnings(do.call(learn_curves, c(list(
                     x[train, top, drop = FALSE], y[train],
                     x[test, top, drop = FALSE], y[test], score,
-                    top_count = counts[j]), args))
+                    top_count = counts[j]), args)))
                 foldError[i, j] <- cur$test_error[length(cur$test_error)]
             }
             foldTop[, i] <- top

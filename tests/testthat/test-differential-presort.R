@@ -37,3 +37,27 @@ test_that("modA equals the stable compaction of every column", {
     lit_expect_same(lib[c("sortOrder", "inBagCount")], ref, paste("seed", seed))
   }
 })
+
+test_that("the procedures' column presort equals R's quicksort order", {
+  skip_if_not(lit_has_entry("quill_test_presortColumn"))
+  # Each kind reaches another branch of the sort: distinct values that its
+  # leading bits order almost fully, heavy tails, values that agree in all
+  # leading bits (a large offset), equal values and signed zeros (R's
+  # quicksort decides their order), NaN.
+  kinds <- list(
+    normal = function(n) rnorm(n),
+    heavy_tails = function(n) rlnorm(n, sdlog = 3) * sample(c(-1, 1), n, TRUE),
+    offset = function(n) 1e6 + 1e-7 * rnorm(n),
+    ties = function(n) sample(round(rnorm(4), 1), n, TRUE),
+    signed_zeros = function(n) sample(c(0, -0, 1, -1), n, TRUE),
+    nan = function(n) replace(rnorm(n), sample(n, 1), NaN))
+  for (kind in names(kinds)) for (seed in 1:40) {
+    set.seed(seed)
+    n <- sample(c(1:5, 50, 200, 700), 1)
+    x <- kinds[[kind]](n)
+    lib <- .C("quill_test_presortColumn", as.double(x), as.integer(n),
+              order = integer(n), PACKAGE = "quill", NAOK = TRUE)$order
+    ref <- lit_makeA(matrix(x, 1L), 1L, n)$sortOrder
+    lit_expect_same(lib, as.integer(ref), paste(kind, "seed", seed))
+  }
+})

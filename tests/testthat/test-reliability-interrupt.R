@@ -162,3 +162,37 @@ test_that("interrupted runs leave no work space behind", {
                   first, last))
   expect_lt(last - first, 20)
 })
+
+test_that("interrupted threaded runs end quickly and leave the pool usable", {
+  rs <- rel_interrupt_session()
+  on.exit(rs$close(), add = TRUE)
+  rel_skip_without_r("learn_weights")
+  threaded <- function() {
+    sim <- quill::simulate_wide(n = 60, p = 40, informative = 4, seed = 3)
+    set.seed(8)
+    a <- quill::learn_weights(sim$x, sim$y, trees = 20, iterations = 5, threads = 2,
+                              verbose = FALSE)
+    set.seed(8)
+    b <- quill::learn_curves(sim$x[1:40, ], sim$y[1:40], sim$x[41:60, ], sim$y[41:60],
+                             score = a, trees = 30, threads = 2)
+    a$call <- b$call <- NULL
+    list(a, b, .Random.seed)
+  }
+  rel_interrupt_latency(rs, function(marker) {
+    sim <- quill::simulate_wide(n = 300, p = 3000, informative = 10, seed = 13)
+    writeLines("started", marker)
+    quill::learn_weights(sim$x, sim$y, trees = 500, iterations = 100000, threads = 2,
+                         check_period = 0, verbose = FALSE)
+    "finished"
+  }, "learn_weights on 2 threads")
+  rel_interrupt_latency(rs, function(marker) {
+    sim <- quill::simulate_wide(n = 1000, p = 200, informative = 10, seed = 14)
+    writeLines("started", marker)
+    quill::learn_curves(sim$x[1:800, ], sim$y[1:800], sim$x[801:1000, ],
+                        sim$y[801:1000], score = 200:1, trees = 1e6, top_count = 50,
+                        threads = 2)
+    "finished"
+  }, "learn_curves on 2 threads")
+  lib <- dirname(find.package("quill"))
+  expect_identical(rs$run(threaded), callr::r(threaded, libpath = c(lib, .libPaths())))
+})

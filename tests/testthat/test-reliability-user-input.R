@@ -97,7 +97,8 @@ test_that("the formula method refuses bad data frames", {
   df <- data.frame(rel_user$x, Class = rel_user$y)
   cases <- list(
     list("NA in a column", "(data|x).*(NA|finite)", quote(lw(Class ~ ., data = replace(df, "g2", replace(df$g2, 3, NA)), trees = 2, iterations = 1, verbose = FALSE))),
-    list("a factor column", "non-numeric", quote(lw(Class ~ ., data = cbind(df, f = factor(rep_len(c("u", "w"), 30))), trees = 2, iterations = 1, verbose = FALSE))),
+    # factors are expanded through the model matrix; one of a single level cannot be
+    list("a factor column of one level", "f has a single value", quote(lw(Class ~ ., data = cbind(df, f = factor(rep_len("u", 30))), trees = 2, iterations = 1, verbose = FALSE))),
     list("no labels on the left", "formula", quote(lw(~ g1 + g2, data = df, trees = 2, iterations = 1, verbose = FALSE))),
     list("no variables on the right", "formula|variables", quote(lw(Class ~ 1, data = df, trees = 2, iterations = 1, verbose = FALSE))),
     list("a missing label", "missing", quote(lw(Class ~ ., data = replace(df, "Class", replace(df$Class, 2, NA)), trees = 2, iterations = 1, verbose = FALSE))),

@@ -47,7 +47,9 @@ test_that("bad settings are refused, naming the argument", {
         list(quote(select_variables(replace(x, 3, NA), y)), "^x: contains NA"),
         list(quote(select_variables(x, y[-1])), "^y: has 19 labels but x has 20"),
         list(quote(select_variables(Class ~ ., data = transform(df, V9 = "a"))),
-             "^data: has non-numeric columns: V9"),
+             "^data: column V9"),
+        list(quote(select_variables(Class ~ V1 + V2, data = df, top_counts = 3)),
+             "^top_counts: must lie between 1 and 2"),
         list(quote(select_variables(~ V1, data = df)), "^formula: "))
     for (case in bad)
         expect_error(eval(case[[1]]), case[[2]], info = deparse(case[[1]]))

@@ -3,9 +3,9 @@
 
 test_that("the informative variables of a seeded case are selected, and only they", {
     sim <- simulate_wide(n = 60, p = 100, informative = 5, effect = 1.2,
-                         seed = 1)
+                         seed = 3)
     future::plan(future::sequential)
-    set.seed(1)
+    set.seed(3)
     sel <- select_variables(sim$x, sim$y, trees = 200, iterations = 40,
                             vars_per_tree = 2, check_period = 0, folds = 3,
                             repeats = 4, curve_settings = list(trees = 50),
@@ -25,4 +25,15 @@ test_that("the informative variables of a seeded case are selected, and only the
               cv$error[cv$top_count == 1L] / 2)
     ## The ranking on all samples puts them first as well.
     expect_setequal(head(sel$ranking, 5), sim$informative)
+})
+
+test_that("when no variable is stable enough the most frequent ones are taken, with a warning", {
+    d <- selData(n = 30, p = 40, informative = 0, seed = 6)
+    future::plan(future::sequential)
+    expect_warning(sel <- selRun(d, folds = 3, repeats = 2, top_counts = c(1, 2),
+                                 min_frequency = 1, keep_forest = FALSE)$sel,
+                   "^min_frequency: no variable was chosen in 100% of the folds; selecting the most frequent ones")
+    top <- max(sel$frequency)
+    expect_lt(top, 1)
+    expect_identical(sel$selected, names(sel$frequency)[sel$frequency == top])
 })

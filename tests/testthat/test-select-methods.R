@@ -98,6 +98,16 @@ test_that("predict gives the forest the selected columns of newdata", {
                  "^newdata: has 29 columns but the data had 30")
     expect_error(predict(sel, as.list(as.data.frame(x))), "^newdata: must be a matrix")
     expect_error(predict(sel), "^newdata: is missing")
+
+    ## A formula fit reads a data frame through its design first.
+    df <- data.frame(Class = f$d$y, x)
+    set.seed(5)
+    byFormula <- do.call(select_variables,
+                         c(list(Class ~ ., data = df), selWeightArgs,
+                           list(folds = 3, repeats = 2, keep_forest = FALSE)))
+    byFormula$forest <- sel$forest
+    expect_identical(predict(byFormula, df[, c(rev(colnames(x)), "Class")])$newdata,
+                     want)
 })
 
 test_that("the final forest grows on all samples and the selected variables", {

@@ -12,7 +12,7 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
                            class_prior = "balanced"),
              rule = "one_se", freq = 0.25),
         list(d = three, folds = 3, repeats = 2, counts = c(1, 4, 8, 20),
-             curves = list(trees = 7), rule = "min", freq = 1))
+             curves = list(trees = 7), rule = "min", freq = 0.6))
     future::plan(future::sequential)
     for (i in seq_along(cases)) {
         cs <- cases[[i]]
@@ -85,4 +85,20 @@ test_that("a chunk carries the data once and a task row numbers only", {
     tasks <- quill:::selectionTasks(quill:::drawFolds(d$y, 3L, 2L))
     expect_length(tasks, 7L)
     expect_lt(length(serialize(tasks, NULL)), 2^12)
+})
+
+test_that("the formula method gives the result of the matrix method", {
+    d <- selData(seed = 12)
+    df <- data.frame(Class = d$y, d$x)
+    future::plan(future::sequential)
+    byMatrix <- selRun(d, folds = 3, repeats = 1, keep_forest = FALSE)
+    set.seed(11)
+    byFormula <- do.call(select_variables,
+                         c(list(Class ~ ., data = df), selWeightArgs,
+                           list(folds = 3, repeats = 1, keep_forest = FALSE)))
+    expect_identical(byMatrix$seed, .Random.seed)
+    expect_false(is.null(byFormula$design))
+    expect_identical(deparse(byFormula$call[[2L]]), "Class ~ .")
+    byFormula$design <- byFormula$call <- byMatrix$sel$call <- NULL
+    expect_identical(byFormula, byMatrix$sel)
 })

@@ -57,7 +57,7 @@ test_that("learn_weights refuses bad input", {
         list(quote(learn_weights(x, y, tres = 5)), "unknown argument.*tres"),
         list(quote(learn_weights(~ V1, data = d$df)), "^formula: "),
         list(quote(learn_weights(Class ~ ., data = transform(d$df, V9 = "a"))),
-             "^data: has non-numeric columns: V9"),
+             "^data: column V9 has a single value"),
         list(quote(learn_weights(Class ~ ., data = replace(d$df, "V1", NA))),
              "^data: contains NA"))
     for (case in bad)

@@ -33,7 +33,8 @@ rawAgreg <- function(x, labels, K, trees, iterations, vpt, period, top, M,
     res
 }
 
-withoutCall <- function(fit) { fit$call <- NULL; fit }
+## The call differs by method, and a formula fit also keeps its design.
+withoutCall <- function(fit) { fit$call <- NULL; fit$design <- NULL; fit }
 
 test_that("learn_weights returns the numbers of the raw call", {
     sim <- userData()
@@ -53,7 +54,7 @@ test_that("learn_weights returns the numbers of the raw call", {
                              keep_all_trees = s$keepAll == 1L,
                              keep_bag_counts = s$keepBag == 1L,
                              class_weighted = s$weighted == 1L,
-                             verbose = FALSE)
+                             rng = "sequential", verbose = FALSE)
         afterWrapper <- .Random.seed
         set.seed(21)
         raw <- rawAgreg(sim$x, as.integer(sim$y), 2L, s$trees, s$iterations,
@@ -126,7 +127,8 @@ test_that("matrix, data frame, formula and label types give one result", {
     perm <- rev(seq_len(ncol(sim$x)))
     set.seed(4)
     fp <- learn_weights(sim$x[, perm], sim$y, trees = 10, iterations = 6,
-                        check_period = 2, top_count = 4, verbose = FALSE)
+                        check_period = 2, top_count = 4, rng = "sequential",
+                        verbose = FALSE)
     set.seed(4)
     rp <- rawAgreg(sim$x[, perm], as.integer(sim$y), 2L, 10, 6, 3, 2, 4,
                    2L * nrow(sim$x) - 1L)
@@ -231,10 +233,15 @@ test_that("learn_curves returns the numbers of the raw call", {
              rprior = c(2, 1, 1), weighted = FALSE))
     for (cs in cases) {
         set.seed(40)
-        cur <- learn_curves(x, y, xt, yt, score = score, trees = cs$trees,
-                            top_count = cs$top, vars_per_tree = cs$vpt,
-                            class_prior = cs$prior,
-                            class_weighted = cs$weighted)
+        ## a fixed list (vars_per_tree >= top_count) is run, with a warning
+        expect_warning(
+            cur <- learn_curves(x, y, xt, yt, score = score, trees = cs$trees,
+                                top_count = cs$top, vars_per_tree = cs$vpt,
+                                class_prior = cs$prior,
+                                class_weighted = cs$weighted,
+                                 rng = "sequential"),
+            if (cs$vpt >= cs$top) "vars_per_tree \\(4\\) is not below top_count"
+            else NA)
         s1 <- .Random.seed
         set.seed(40)
         raw <- rawLearn(x, as.integer(y), xt, as.integer(yt), 3L, cs$trees,

@@ -1,0 +1,270 @@
+## How a formula turns a data frame into the variables of the trees, and
+## how the same variables are read again from new data.
+##
+## Two routes give the same matrix as model.matrix() without its intercept
+## column.  A right side that only adds and removes column names (and `.`)
+## is read column by column ("columns"): terms() and model.frame() run out
+## of protection stack at about 20,000 variables, and wide data are the
+## point of the package.  Any other right side (interactions,
+## transformations, functions of columns) goes through model.frame() and
+## model.matrix() ("model").  Factor, character, logical and matrix columns
+## are expanded by model.matrix() on either route, one column at a time on
+## the first.
+
+## The term set of a right side of names, `.`, `+`, `-` and `( )`, with the
+## intercept; NULL when it holds anything else.  `-` removes the terms of
+## its right operand, as terms() does.
+plainTerms <- function(rhs, dotColumns) {
+    intercept <- TRUE
+    termSet <- function(e, sign) {
+        if (is.name(e)) {
+            name <- as.character(e)
+            return(if (name == ".") dotColumns else name)
+        }
+        if (is.numeric(e) && length(e) == 1L && e %in% c(0, 1)) {
+            intercept <<- (e == 1) == (sign > 0)
+            return(character())
+        }
+        if (!is.call(e)) return(NULL)
+        op <- e[[1L]]
+        if (identical(op, as.name("(")) && length(e) == 2L)
+            return(termSet(e[[2L]], sign))
+        if (identical(op, as.name("+"))) {
+            parts <- lapply(e[-1L], termSet, sign)
+            if (any(vapply(parts, is.null, NA))) return(NULL)
+            return(unique(unlist(parts, use.names = FALSE)))
+        }
+        if (identical(op, as.name("-"))) {
+            if (length(e) == 2L) {
+                removed <- termSet(e[[2L]], -sign)
+                return(if (is.null(removed)) NULL else character())
+            }
+            kept <- termSet(e[[2L]], sign)
+            removed <- termSet(e[[3L]], -sign)
+            if (is.null(kept) || is.null(removed)) return(NULL)
+            return(setdiff(kept, removed))
+        }
+        NULL
+    }
+    columns <- termSet(rhs, 1L)
+    if (is.null(columns)) NULL
+    else list(columns = as.character(columns), intercept = intercept)
+}
+
+## The samples that `subset` (evaluated in the data, as model.frame() does)
+## keeps, as row numbers.
+subsetRows <- function(subset, data, env, n) {
+    if (is.null(subset)) return(NULL)
+    keep <- eval(subset, data, env)
+    if (is.logical(keep)) {
+        if (length(keep) != n)
+            argError("subset", "has ", length(keep), " values but data has ",
+                     n, " rows")
+        return(which(keep & !is.na(keep)))
+    }
+    if (!is.numeric(keep) || anyNA(keep))
+        argError("subset", "must be logical or row numbers")
+    seq_len(n)[keep]
+}
+
+## What na.action asks for, as one of "refuse", "omit" or "exclude"; NULL
+## for a function of the user's own, which only model.frame() can apply.
+naMode <- function(na.action) {
+    if (is.null(na.action)) return("refuse")
+    if (is.character(na.action) && length(na.action) == 1L)
+        na.action <- get(na.action, mode = "function", envir = parent.frame(2L))
+    if (!is.function(na.action))
+        argError("na.action", "must be a function such as na.omit")
+    known <- list(refuse = stats::na.fail, refuse = stats::na.pass,
+                  omit = stats::na.omit, exclude = stats::na.exclude)
+    for (i in seq_along(known))
+        if (identical(na.action, known[[i]])) return(names(known)[i])
+    NULL
+}
+
+naRefused <- function(columns, arg, training)
+    argError(arg, "contains NA or NaN values (columns ",
+             paste(firstOf(columns, 5L), collapse = ", "),
+             if (length(columns) > 5L) ", ...", ")",
+             if (training) "; na.action = na.omit leaves those samples out")
+
+## The variables of `formula` in `data` as a list: x (a double matrix), y
+## (the labels), the design to read new data with, and the rows left out
+## for missing values (NULL when none).
+formulaDesign <- function(formula, data, subset = NULL, na.action = NULL,
+                          xArg = "data") {
+    if (!inherits(formula, "formula") || length(formula) != 3L)
+        argError("formula", "must have the form labels ~ variables")
+    env <- environment(formula)
+    if (is.null(env)) env <- parent.frame()
+    if (!is.null(data) && !is.data.frame(data) && !is.environment(data) &&
+        !is.list(data))
+        argError(xArg, "must be a data frame")
+    mode <- naMode(na.action)
+    plan <- NULL
+    if (is.data.frame(data) && !is.null(mode)) {
+        dotColumns <- setdiff(names(data), all.vars(formula[[2L]]))
+        plan <- plainTerms(formula[[3L]], dotColumns)
+        if (!is.null(plan) && !all(plan$columns %in% names(data)))
+            plan <- NULL
+        ## without an intercept model.matrix() codes the first factor in
+        ## full, which only the model route reproduces
+        if (!is.null(plan) && !plan$intercept &&
+            length(nonNumericColumns(data, plan$columns, logicals = FALSE)))
+            plan <- NULL
+    }
+    if (is.null(plan))
+        return(modelDesign(formula, data, subset, na.action, mode, env, xArg))
+    rows <- subsetRows(subset, data, env, nrow(data))
+    y <- eval(formula[[2L]], data, env)
+    if (!is.null(rows) && length(y) == nrow(data)) y <- y[rows]
+    columnDesign(plan, data, y, rows, mode, xArg)
+}
+
+## The "columns" route.
+columnDesign <- function(plan, data, y, rows, mode, xArg) {
+    if (!length(plan$columns))
+        argError("formula", "names no variables on the right of ~")
+    omitted <- NULL
+    if (!identical(mode, "refuse")) {
+        lost <- naRows(data, plan$columns, rows)
+        if (length(y) == length(lost)) lost <- lost | is.na(y)
+        if (any(lost)) {
+            kept <- if (is.null(rows)) seq_along(lost) else rows
+            omitted <- structure(kept[lost], class = mode)
+            names(omitted) <- row.names(data)[kept[lost]]
+            rows <- kept[!lost]
+            y <- y[!lost]
+        }
+    }
+    design <- list(route = "columns", columns = plan$columns,
+                   intercept = plan$intercept, levels = list())
+    built <- readColumns(design, data, rows, xArg, training = TRUE)
+    list(x = built$x, y = y, design = built$design, omitted = omitted)
+}
+
+## Which samples (of `rows`, or all) miss a value in one of the columns.
+naRows <- function(data, columns, rows) {
+    n <- if (is.null(rows)) nrow(data) else length(rows)
+    lost <- logical(n)
+    for (col in .subset(data, columns)) {
+        if (!is.null(rows)) col <- if (is.null(dim(col))) col[rows]
+                                   else col[rows, , drop = FALSE]
+        if (anyNA(col))
+            lost <- lost | if (is.null(dim(col))) is.na(col)
+                           else rowSums(is.na(col)) > 0
+    }
+    lost
+}
+
+## Reads the design's columns from `data`: plain numeric ones in one copy,
+## the others through model.matrix(), in formula order.  On training data
+## the levels of the expanded columns are recorded in the design.
+readColumns <- function(design, data, rows, arg, training = FALSE) {
+    columns <- design$columns
+    absent <- setdiff(columns, names(data))
+    if (length(absent))
+        argError(arg, "lacks the variables ",
+                 paste(firstOf(absent, 5L), collapse = ", "),
+                 if (length(absent) > 5L) ", ...")
+    kind <- nonNumericColumns(data, columns, logicals = FALSE)
+    plain <- if (length(kind)) setdiff(columns, names(kind)) else columns
+    x <- frameMatrix(data, plain, rows)
+    if (anyNA(x))
+        naRefused(plain[colSums(is.na(x)) > 0], arg, training)
+    if (!length(kind)) return(list(x = x, design = design))
+    blocks <- list()
+    for (name in names(kind)) {
+        frame <- data[name]
+        if (!is.null(rows)) frame <- frame[rows, , drop = FALSE]
+        if (anyNA(frame[[1L]])) naRefused(name, arg, training)
+        block <- expandColumn(name, frame, design$levels[[name]], arg,
+                              training)
+        if (training) design$levels[name] <- list(block$levels)
+        blocks[[name]] <- block$x
+    }
+    pieces <- lapply(columns, function(name)
+        if (name %in% plain) x[, name, drop = FALSE] else blocks[[name]])
+    all <- do.call(cbind, pieces)
+    rownames(all) <- rownames(x)
+    list(x = all, design = design)
+}
+
+## One non-numeric column as model.matrix() codes it next to an intercept.
+## On training data its levels are taken from the data (and a column of
+## one value refused, as model.matrix() cannot code it); on new data the
+## training levels are used.
+expandColumn <- function(name, frame, levels, arg, training) {
+    values <- frame[[1L]]
+    if (training && is.null(dim(values)) && length(unique(values)) < 2L)
+        argError(arg, "column ", name, " has a single value, so it cannot ",
+                 "separate the samples; leave it out of the formula")
+    form <- stats::reformulate(sprintf("`%s`", name))
+    xlev <- if (!training && !is.null(levels))
+                stats::setNames(list(levels), name)
+    mf <- tryCatch(stats::model.frame(form, frame, xlev = xlev,
+                                      drop.unused.levels = training,
+                                      na.action = stats::na.pass),
+                   error = function(e) argError(arg, conditionMessage(e)))
+    mm <- stats::model.matrix(attr(mf, "terms"), mf)
+    list(x = mm[, -1L, drop = FALSE],
+         levels = stats::.getXlevels(attr(mf, "terms"), mf)[[name]])
+}
+
+## The "model" route: model.frame() applies subset and na.action (a
+## missing value is refused unless na.action says otherwise).
+modelDesign <- function(formula, data, subset, na.action, mode, env, xArg) {
+    args <- list(formula = formula, data = data, drop.unused.levels = TRUE,
+                 na.action = if (identical(mode, "refuse")) stats::na.pass
+                             else na.action)
+    if (!is.null(subset)) args$subset <- subset
+    mf <- tryCatch(do.call(stats::model.frame, args), error = function(e)
+        argError("formula", conditionMessage(e),
+                 if (grepl("protect", conditionMessage(e)))
+                     paste0("; model.frame() cannot hold this many ",
+                            "variables: name the columns, or leave the ",
+                            "transformations and interactions out")))
+    terms <- attr(mf, "terms")
+    if (attr(terms, "response") != 1L)
+        argError("formula", "needs the labels on the left of ~")
+    design <- list(route = "model", terms = stats::delete.response(terms),
+                   xlevels = stats::.getXlevels(terms, mf))
+    mm <- stats::model.matrix(terms, mf)
+    design$contrasts <- attr(mm, "contrasts")
+    x <- modelColumns(mm, data)
+    if (!ncol(x))
+        argError("formula", "names no variables on the right of ~")
+    if (identical(mode, "refuse") && anyNA(x))
+        naRefused(colnames(x)[colSums(is.na(x)) > 0], xArg, TRUE)
+    list(x = x, y = unname(stats::model.response(mf)), design = design,
+         omitted = attr(mf, "na.action"))
+}
+
+## A model matrix without its intercept column, with row names only where
+## the data had names of their own (as on the "columns" route).
+modelColumns <- function(mm, data) {
+    x <- mm[, colnames(mm) != "(Intercept)", drop = FALSE]
+    if (!is.character(attr(data, "row.names"))) rownames(x) <- NULL
+    storage.mode(x) <- "double"
+    x
+}
+
+## The design's variables read from new data (test samples, or samples to
+## predict), with the levels and codings of the training data.
+designMatrix <- function(design, data, arg) {
+    if (!is.data.frame(data) && !is.list(data))
+        argError(arg, "must be a data frame holding the variables of the ",
+                 "formula")
+    if (design$route == "columns")
+        return(readColumns(design, data, NULL, arg)$x)
+    mf <- tryCatch(stats::model.frame(design$terms, data,
+                                      xlev = design$xlevels,
+                                      na.action = stats::na.pass),
+                   error = function(e) argError(arg, conditionMessage(e)))
+    mm <- stats::model.matrix(design$terms, mf,
+                              contrasts.arg = design$contrasts)
+    x <- modelColumns(mm, data)
+    if (anyNA(x))
+        naRefused(colnames(x)[colSums(is.na(x)) > 0], arg, FALSE)
+    x
+}

@@ -1,0 +1,61 @@
+## Data frames of numeric columns as double matrices.  Wide data have
+## tens of thousands of columns, so the columns are joined in one copy
+## (unlist() then dim<-) rather than bound one by one.
+
+## The columns that are not one plain number per sample, by kind.  The
+## matrix methods read logicals as 0 and 1; a formula codes them as
+## model.matrix() does (`logicals = FALSE`).
+## Only columns with attributes or of another type are looked at closely:
+## primitives over 100,000 columns take a fraction of the time a closure does.
+nonNumericColumns <- function(data, columns = names(data), logicals = TRUE) {
+    cols <- .subset(data, columns)
+    suspect <- !vapply(cols, is.numeric, NA) |
+        lengths(lapply(cols, attributes)) > 0L
+    kind <- vapply(cols[suspect], function(col) {
+        if (!is.null(dim(col))) "matrix"
+        else if (is.factor(col)) "factor"
+        else if (is.numeric(col) && !is.object(col) ||
+                 logicals && is.logical(col)) ""
+        else class(col)[1L]
+    }, "")
+    kind[nzchar(kind)]
+}
+
+## The message for such columns tells how to turn them into numbers.
+refuseNonNumeric <- function(kind, arg) {
+    shown <- paste0(names(kind), " (", kind, ")")
+    argError(arg, "has non-numeric columns: ",
+             paste(firstOf(shown, 5L), collapse = ", "),
+             if (length(shown) > 5L) ", ...",
+             if (any(kind == "matrix"))
+                 paste0("; as.matrix(", arg, ") splits matrix columns into ",
+                        "one column per variable"),
+             if (any(kind != "matrix"))
+                 paste0("; code the others as numbers (for example with ",
+                        "model.matrix(~ ., ", arg, ")[, -1]) or use the ",
+                        "formula method, which expands factors and characters"))
+}
+
+## `rows` (optional) picks samples; the row names come along when they
+## are not the automatic 1..n.
+frameMatrix <- function(data, columns = names(data), rows = NULL) {
+    cols <- .subset(data, columns)
+    if (!is.null(rows)) cols <- lapply(cols, `[`, rows)
+    n <- if (is.null(rows)) .row_names_info(data, 2L) else length(rows)
+    x <- unlist(cols, use.names = FALSE)
+    if (!is.double(x)) x <- as.double(x)
+    dim(x) <- c(n, length(columns))
+    rn <- attr(data, "row.names")
+    rn <- if (is.character(rn)) if (is.null(rows)) rn else rn[rows]
+    dimnames(x) <- list(rn, columns)
+    x
+}
+
+## Names for the columns that have none: V and the column number, as
+## as.data.frame() names them, so the given names stay.
+fillColumnNames <- function(names, p) {
+    if (is.null(names)) names <- character(p)
+    empty <- is.na(names) | !nzchar(names)
+    names[empty] <- sprintf("V%d", which(empty))
+    names
+}

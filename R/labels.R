@@ -1,0 +1,54 @@
+## Class labels given as numbers.  A label is a value, not a printed form:
+## 100000L and 1e5 are the same class, so classes are named by one format
+## (no scientific notation) and test labels are matched by value.
+
+## Training labels of a numeric vector as a factor.  NaN and Inf would become
+## classes called "NaN" and "Inf", so they are refused; NA stays NA for the
+## missing-label check that follows.
+numericLabels <- function(y, arg) {
+    bad <- which(is.nan(y) | is.infinite(y))
+    if (length(bad))
+        argError(arg, "numeric labels must be finite; found ",
+                 format(y[bad[1L]]), " at sample ", bad[1L],
+                 "; use a factor for other labels")
+    if (any(!is.na(y) & y != trunc(y)))
+        argError(arg, "numeric labels must be whole numbers; ",
+                 "use a factor for other labels")
+    values <- sort(unique(y[!is.na(y)]))
+    factor(match(y, values), levels = seq_along(values),
+           labels = labelNames(values))
+}
+
+labelNames <- function(values)
+    format(as.double(values), scientific = FALSE, trim = TRUE, digits = 15L)
+
+## Codes test labels with the training classes: numbers by value (against
+## the classes whose names read as numbers), everything else by name.
+codeTestLabels <- function(ytest, classes, arg, rows, rowsArg) {
+    if (!(is.factor(ytest) || is.character(ytest) || is.logical(ytest) ||
+          is.numeric(ytest)) || !is.null(dim(ytest)))
+        argError(arg, "must be a factor, a character vector or ",
+                 "whole-number labels")
+    if (anyNA(ytest) && !(is.numeric(ytest) && any(is.nan(ytest))))
+        argError(arg, "must not contain missing labels")
+    if (length(ytest) != rows)
+        argError(arg, "has ", length(ytest), " labels but ", rowsArg,
+                 " has ", rows, " rows (one label per sample)")
+    if (is.numeric(ytest)) {
+        values <- as.double(ytest)
+        bad <- which(!is.finite(values))
+        if (length(bad))
+            argError(arg, "numeric labels must be finite; found ",
+                     format(values[bad[1L]]), " at sample ", bad[1L])
+        code <- match(values, suppressWarnings(as.double(classes)))
+        shown <- labelNames(values)
+    } else {
+        shown <- as.character(ytest)
+        code <- match(shown, classes)
+    }
+    unknown <- unique(shown[is.na(code)])
+    if (length(unknown))
+        argError(arg, "has labels that are not classes of y: ",
+                 paste(firstOf(unknown, 5L), collapse = ", "))
+    factor(classes[code], levels = classes)
+}

@@ -1,0 +1,76 @@
+## The plots of the two result classes.  Each panel takes its defaults
+## from the data and lets `...` override any of them (main, xlab, col,
+## ylim, ...), as plot() methods do.  A plot keeps the user's device
+## settings: it draws into the panels of a layout the user has set up, and
+## changes margins or the panel layout only while it draws.
+
+plot.quill_weights <- function(x, top = 20, which = 1:2, ...) {
+    if (!is.numeric(which) || !length(which) || !all(which %in% 1:2))
+        argError("which", "must name plots 1 (weights) and/or 2 (error)")
+    which <- unique(which)
+    if (1 %in% which) {
+        tw <- topTable(x$ranking, x$weights, top, "weight", arg = "top")
+        if (!nrow(tw))
+            argError("top", "must be at least 1 to draw the weights")
+    }
+    if (length(which) > 1L && onePanelDevice()) {
+        old <- graphics::par(mfrow = c(1L, length(which)))
+        on.exit(graphics::par(old), add = TRUE)
+    }
+    for (w in which)
+        if (w == 1L) weightPanel(x, tw, ...) else errorPanel(x, ...)
+    invisible(x)
+}
+
+## A device that shows one plot per page: neither mfrow, mfcol nor
+## layout() has split it.
+onePanelDevice <- function() all(graphics::par("mfrow") == 1L)
+
+## Horizontal bars, best variable on top; the left margin grows to fit the
+## longest name, and the dotted line is the uniform weight.
+weightPanel <- function(x, tw, ...) {
+    args <- utils::modifyList(list(
+        height = rev(tw$weight), names.arg = rev(tw$variable), horiz = TRUE,
+        las = 1, cex.names = 0.7, xlab = "weight",
+        main = sprintf("Top %d variable weights", nrow(tw))), list(...))
+    widest <- max(graphics::strwidth(args$names.arg, units = "inches",
+                                     cex = args$cex.names))
+    mai <- graphics::par("mai")
+    old <- graphics::par(mai = c(mai[1L], max(mai[2L], widest + 0.25),
+                                 mai[3L:4L]))
+    on.exit(graphics::par(old))
+    do.call(graphics::barplot, args)
+    graphics::abline(v = 1 / length(x$weights), lty = 3)
+}
+
+errorPanel <- function(x, ...) {
+    err <- x$mean_oob_error
+    args <- utils::modifyList(list(
+        x = seq_along(err), y = err, type = "b", pch = 20, xlab = "iteration",
+        ylab = "mean out-of-bag error",
+        main = "Out-of-bag error per iteration"), list(...))
+    do.call(graphics::plot, args)
+    if (!is.na(x$stopped_at))
+        graphics::abline(v = x$stopped_at, lty = 2)
+}
+
+## Test and training error against the number of trees; the legend follows
+## the colours and line types in use.
+plot.quill_curves <- function(x, ...) {
+    err <- cbind(test = x$test_error, training = x$train_error)
+    args <- utils::modifyList(list(
+        x = seq_len(nrow(err)), y = err, type = "l", lty = 1:2,
+        col = grDevices::gray(c(0, 0.4)), xlab = "number of trees",
+        ylab = "error rate", main = "Forest error",
+        ylim = range(0, err, na.rm = TRUE)), list(...))
+    do.call(graphics::matplot, args)
+    points <- args$type %in% c("p", "b", "o")
+    graphics::legend("topright", legend = c("test", "training"),
+                     lty = if (args$type != "p") rep_len(args$lty, 2L),
+                     col = rep_len(args$col, 2L),
+                     lwd = if (!is.null(args$lwd)) rep_len(args$lwd, 2L),
+                     pch = if (points) rep_len(if (is.null(args$pch)) c("1", "2")
+                                               else args$pch, 2L),
+                     bty = "n")
+    invisible(x)
+}

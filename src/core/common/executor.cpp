@@ -1,0 +1,17 @@
+#include "core/common/executor.h"
+
+namespace quill {
+
+namespace {
+
+void runInPlace(void *, int count, TaskFunction task, void *context)
+{
+    for (int i = 0; i < count; i++)
+        task(context, i, 0);
+}
+
+} // namespace
+
+Executor inPlaceExecutor() { return Executor{&runInPlace, nullptr, 1}; }
+
+} // namespace quill

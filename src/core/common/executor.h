@@ -1,0 +1,28 @@
+#ifndef QUILL_EXECUTOR_H
+#define QUILL_EXECUTOR_H
+
+namespace quill {
+
+// Runs count independent tasks, task(context, index, worker) for index
+// 0..count-1, on up to `workers` workers (worker numbers 0..workers-1, each
+// running one task at a time), and returns when all are done. Tasks must
+// not touch R: only the caller's thread may. The core does not know whether
+// the tasks run on threads; results never depend on it.
+typedef void (*TaskFunction)(void *context, int index, int worker);
+
+struct Executor {
+    void (*forEach)(void *self, int count, TaskFunction task, void *context);
+    void *self;
+    int workers;
+    void run(int count, TaskFunction task, void *context) const
+    {
+        forEach(self, count, task, context);
+    }
+};
+
+// Runs every task in turn on the caller's thread, as worker 0.
+Executor inPlaceExecutor();
+
+} // namespace quill
+
+#endif

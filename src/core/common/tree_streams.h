@@ -1,0 +1,67 @@
+#ifndef QUILL_TREE_STREAMS_H
+#define QUILL_TREE_STREAMS_H
+
+#include <cstdint>
+#include "core/common/philox.h"
+#include "core/common/random_source.h"
+
+namespace quill {
+
+// Independent random streams, one per tree (and per purpose), under one key
+// drawn once per call. Stream (a, b) is the Philox sequence whose counter
+// holds the block number in its first two words and a, b in the other two,
+// so a tree's numbers depend only on the key and its numbers, never on
+// which thread grows it or when.
+struct StreamKey {
+    std::uint32_t word[2];
+};
+
+// Purposes of a tree's streams in learning on a fixed ranking: growing the
+// tree, and breaking the forests' vote ties after it.
+const std::uint32_t STREAM_GROW = 0;
+const std::uint32_t STREAM_VOTES = 1u << 31;
+
+struct TreeStream {
+    StreamKey key;
+    std::uint32_t first, second; // the stream's numbers
+    std::uint64_t block;         // next block to draw
+    PhiloxBlock buffer;
+    int used; // uniforms taken from buffer (two per block)
+
+    // Uniform in (0, 1) with 53 random bits, from two words of a block.
+    double next()
+    {
+        if (used == 2) {
+            PhiloxBlock counter = {{static_cast<std::uint32_t>(block),
+                                    static_cast<std::uint32_t>(block >> 32), first, second}};
+            buffer = philox4x32(counter, key.word[0], key.word[1]);
+            block++;
+            used = 0;
+        }
+        std::uint32_t high = buffer.word[2 * used] >> 5, low = buffer.word[2 * used + 1] >> 6;
+        used++;
+        return (high * 67108864.0 + low + 0.5) / 9007199254740992.0;
+    }
+};
+
+inline TreeStream openStream(StreamKey key, std::uint32_t first, std::uint32_t second)
+{
+    TreeStream stream;
+    stream.key = key;
+    stream.first = first;
+    stream.second = second;
+    stream.block = 0;
+    stream.used = 2;
+    return stream;
+}
+
+inline double nextStreamUniform(void *state) { return static_cast<TreeStream *>(state)->next(); }
+
+inline RandomSource sourceOf(TreeStream &stream)
+{
+    return RandomSource{&nextStreamUniform, &stream};
+}
+
+} // namespace quill
+
+#endif

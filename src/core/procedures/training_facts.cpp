@@ -1,0 +1,22 @@
+#include "core/procedures/training_facts.h"
+
+namespace quill {
+
+void countClasses(const int *label, int count, int classCount, int *classSize)
+{
+    for (int k = 0; k < classCount; k++)
+        classSize[k] = 0;
+    for (int i = 0; i < count; i++)
+        classSize[label[i] - 1]++;
+}
+
+bool variableVaries(const DataMatrix &data, int v)
+{
+    double first = data.at(0, v);
+    for (int s = 1; s < data.sampleCount; s++)
+        if (data.at(s, v) != first)
+            return true;
+    return false;
+}
+
+} // namespace quill

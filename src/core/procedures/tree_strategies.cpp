@@ -1,0 +1,76 @@
+#include <cstring>
+#include "core/procedures/tree_strategies.h"
+
+namespace quill {
+
+namespace {
+
+std::size_t packedBytes(const PackedLayout &layout)
+{
+    return static_cast<std::size_t>(layout.keptCount) * layout.columnLength *
+           sizeof(SortedEntry);
+}
+
+} // namespace
+
+VariableSampler makeSampler(int varCount, Arena &arena)
+{
+    VariableSampler sampler;
+    sampler.cumProba = arena.array<double>(varCount);
+    sampler.varOrder = arena.array<int>(varCount);
+    sampler.varCount = varCount;
+    sampler.nonDecreasing = true;
+    return sampler;
+}
+
+PackedTrees makePackedTrees(ColumnStore &store, VariableSampler *sampler, bool ownsSampler,
+                            int varsPerTree, bool fixedList, Arena &arena)
+{
+    const int varCount = store.varCount, sampleCount = store.sampleCount;
+    int columns = varsPerTree < varCount ? varsPerTree : varCount;
+    if (columns < 1)
+        columns = 1;
+    const long length = sampleCount > 0 ? sampleCount : 1;
+    PackedTrees trees;
+    trees.store = &store;
+    trees.presortWork = makePresortWork(sampleCount, arena);
+    trees.sampler = sampler;
+    trees.ownsSampler = ownsSampler;
+    trees.layout.entries = arena.array<SortedEntry>(length * columns);
+    trees.layout.scratch = arena.array<SortedEntry>(length);
+    trees.layout.columnLength = sampleCount;
+    trees.layout.columnOf = arena.array<int>(varCount);
+    trees.layout.keptVars = arena.array<int>(columns);
+    trees.layout.keptCount = 0;
+    for (int v = 0; v < varCount; v++)
+        trees.layout.columnOf[v] = -1; // no column kept yet
+    trees.listDrawn = false;
+    trees.pristine = fixedList ? arena.array<SortedEntry>(length * columns) : nullptr;
+    trees.pristineReady = false;
+    return trees;
+}
+
+int PackedTrees::grow(const int *inBag, GrowthInput &in, const TreeRecord &tree,
+                      GrowthWork &work, double *giniDecrease, int *splitVarFlag,
+                      RandomSource &random)
+{
+    if (pristine && pristineReady) {
+        std::memcpy(layout.entries, pristine, packedBytes(layout));
+        in.inBagCount = store->sampleCount;
+        return growTree(layout, in, tree, work, giniDecrease, splitVarFlag, random);
+    }
+    keepColumns(layout, in.omega, in.varsPerTree);
+    for (int j = 0; j < layout.keptCount; j++)
+        ensureSorted(*store, layout.keptVars[j], presortWork);
+    in.inBagCount = packInBagColumns(layout, *store, inBag);
+    if (pristine) {
+        std::memcpy(pristine, layout.entries, packedBytes(layout));
+        pristineReady = true;
+        return growTree(layout, in, tree, work, giniDecrease, splitVarFlag, random);
+    }
+    int nodeCount = growTree(layout, in, tree, work, giniDecrease, splitVarFlag, random);
+    releaseColumns(layout);
+    return nodeCount;
+}
+
+} // namespace quill

@@ -1,0 +1,31 @@
+#include "core/procedures/tree_work.h"
+
+namespace quill {
+
+TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCapacity,
+                      int varsPerTree, Arena &arena)
+{
+    const long K = classCount, M = nodeCapacity, n = sampleCount;
+    TreeWork work;
+    work.bagCount = arena.array<int>(n);
+    work.inBag = arena.array<int>(n);
+    work.sampleWeight = arena.array<double>(n);
+    work.growth.nodeFirstPos = arena.array<int>(M);
+    work.growth.nodeSpan = arena.array<int>(M);
+    work.growth.nodeClassTotal = arena.array<double>(K * M);
+    work.growth.classTotal = arena.array<double>(K);
+    work.growth.classTotalLeft = arena.array<double>(K);
+    work.growth.classTotalRight = arena.array<double>(K);
+    work.growth.goesLeft = arena.array<int>(n);
+    work.growth.nodeSamples = arena.array<int>(n);
+    work.splitLow = arena.array<int>(M);
+    work.splitHigh = arena.array<int>(M);
+    work.splitVarFlag = arena.array<int>(varCount);
+    work.giniDecrease = arena.array<double>(varCount);
+    work.treeClass = arena.array<int>(n);
+    work.terminalNode = arena.array<int>(n);
+    work.omega = arena.array<int>(varsPerTree);
+    return work;
+}
+
+} // namespace quill

@@ -1,0 +1,61 @@
+#ifndef QUILL_WEIGHTING_RUN_H
+#define QUILL_WEIGHTING_RUN_H
+
+#include "core/common/arena.h"
+#include "core/common/data_matrix.h"
+
+namespace quill {
+
+// The settings of a weighting run. classCount is the count after raising
+// 1 to 2.
+struct WeightingSettings {
+    int varCount, sampleCount, classCount;
+    int treeCount, varsPerTree, nodeCapacity;
+    int iterationCount, topCount;
+    long checkPeriod; // iterationCount + 1 when no iteration checks
+    bool keepBagCounts, keepAllTrees;
+    int useClassWeight; // 1: class-weighted out-of-bag error
+};
+
+struct TrainingData {
+    DataMatrix data;        // read for thresholds and out-of-bag predictions
+    const int *classLabel;  // 1-based class of every sample
+};
+
+// The trees of the last iteration: one slice of nodeCapacity nodes per kept
+// tree (every tree when keepAllTrees, else the last tree in slice 0), and
+// every tree's bag counts when keepBagCounts.
+struct ForestRecord {
+    int *treeNodeCount;
+    int *nodeState, *splitVar, *childNode, *terminalClass;
+    double *splitValue;
+    int *treeBagCount;
+};
+
+// What the iterations derive, accumulate and report besides the trees.
+struct IterationState {
+    int *classSize;
+    double *classFrequency; // class sizes over n: what a bootstrap draw adds
+    double *classWeight;    // weights of the class-weighted error, else 0
+    double *treeError;      // out-of-bag error of each tree of the iteration
+    double *giniDecrease;   // split gains of the iteration's trees
+    double *gradient;       // kept over the whole run
+    double *meanOobError;   // entry i: mean tree error of iteration i
+};
+
+struct WeightingRun {
+    WeightingSettings settings;
+    TrainingData training;
+    double *proba; // the weights the lists are drawn from
+    IterationState state;
+    ForestRecord forest;
+};
+
+// The per-iteration work space of the state (gradient and meanOobError
+// stay the caller's).
+void allocateIterationState(IterationState &state, const WeightingSettings &settings,
+                            Arena &arena);
+
+} // namespace quill
+
+#endif

@@ -1,0 +1,142 @@
+#include "core/tree/sorted_layouts.h"
+
+namespace quill {
+
+void RowMajorLayout::beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
+                                int *goesLeft, int *nodeSamples) const
+{
+    for (int i = 0; i < sampleCount; i++) {
+        goesLeft[i] = 0;
+        moveScratch[i] = 0;
+    }
+    RowMajorColumn split = column(bestVar - 1);
+    for (int p = firstPos; p <= bestSplit; p++)
+        goesLeft[split.sample(p) - 1] = 1;
+    for (int p = bestSplit + 1; p <= lastPos; p++)
+        goesLeft[split.sample(p) - 1] = 0;
+    std::size_t stride = static_cast<std::size_t>(varCount);
+    for (int v = 0; v < varCount; v++) {
+        int *order = sortOrder + v;
+        int slot = firstPos - 1;
+        for (int p = firstPos; p <= lastPos; p++) {
+            int s = order[(p - 1) * stride];
+            if (goesLeft[s - 1] == 1)
+                moveScratch[slot++] = s;
+        }
+        for (int p = firstPos; p <= lastPos; p++) {
+            int s = order[(p - 1) * stride];
+            if (goesLeft[s - 1] == 0)
+                moveScratch[slot++] = s;
+        }
+        for (int p = firstPos; p <= lastPos; p++)
+            order[(p - 1) * stride] = moveScratch[p - 1];
+    }
+    for (int p = firstPos; p <= lastPos; p++)
+        nodeSamples[p - 1] = split.sample(p);
+}
+
+void PackedLayout::beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
+                              int *goesLeft, int *nodeSamples) const
+{
+    const SortedEntry *split = columnEntries(bestVar - 1);
+    for (int p = firstPos; p <= bestSplit; p++)
+        goesLeft[split[p - 1].sample - 1] = 1;
+    for (int p = bestSplit + 1; p <= lastPos; p++)
+        goesLeft[split[p - 1].sample - 1] = 0;
+    for (int p = firstPos; p <= lastPos; p++)
+        nodeSamples[p - 1] = split[p - 1].sample;
+}
+
+void PackedLayout::finishSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
+                               const int *goesLeft, bool leftWaits, bool rightWaits) const
+{
+    if (!leftWaits && !rightWaits)
+        return;
+    const SortedEntry *split = columnEntries(bestVar - 1);
+    for (int j = 0; j < keptCount; j++) {
+        SortedEntry *entries = columnEntries(keptVars[j]);
+        if (entries == split)
+            continue; // already left side first, each side in order
+        // Every entry is written and then kept or not by its flag, which
+        // keeps the walks free of hard-to-predict branches. The left side
+        // is compacted in place from the front, the right side from the back;
+        // when both are needed the right side waits in the scratch.
+        if (leftWaits && rightWaits) {
+            int left = firstPos - 1, right = 0;
+            for (int p = firstPos - 1; p < lastPos; p++) {
+                SortedEntry e = entries[p];
+                int goes = goesLeft[e.sample - 1];
+                entries[left] = e;
+                scratch[right] = e;
+                left += goes;
+                right += 1 - goes;
+            }
+            for (int i = 0; i < right; i++)
+                entries[bestSplit + i] = scratch[i];
+        } else if (leftWaits) {
+            int left = firstPos - 1;
+            for (int p = firstPos - 1; p < lastPos; p++) {
+                SortedEntry e = entries[p];
+                entries[left] = e;
+                left += goesLeft[e.sample - 1];
+            }
+        } else {
+            int right = lastPos - 1;
+            for (int p = lastPos - 1; p >= firstPos - 1; p--) {
+                SortedEntry e = entries[p];
+                entries[right] = e;
+                right -= 1 - goesLeft[e.sample - 1];
+            }
+        }
+    }
+}
+
+void keepColumns(PackedLayout &layout, const int *omega, int varsPerTree)
+{
+    layout.keptCount = 0;
+    for (int e = 0; e < varsPerTree; e++) {
+        int v = omega[e];
+        if (layout.columnOf[v] < 0) {
+            layout.columnOf[v] = layout.keptCount;
+            layout.keptVars[layout.keptCount++] = v;
+        }
+    }
+}
+
+void releaseColumns(PackedLayout &layout)
+{
+    for (int j = 0; j < layout.keptCount; j++)
+        layout.columnOf[layout.keptVars[j]] = -1;
+    layout.keptCount = 0;
+}
+
+int packInBagColumns(PackedLayout &layout, const ColumnStore &store, const int *inBag)
+{
+    const int sampleCount = store.sampleCount;
+    int inBagCount = 0;
+    for (int s = 0; s < sampleCount; s++)
+        if (inBag[s] != 0)
+            inBagCount++;
+    for (int j = 0; j < layout.keptCount; j++) {
+        const int *order = store.orderOf(layout.keptVars[j]);
+        const double *values = store.column(layout.keptVars[j]);
+        SortedEntry *entries = layout.columnEntries(layout.keptVars[j]);
+        int placed = 0, rank = 0;
+        double previous = 0.0;
+        for (int p = 0; p < sampleCount && placed < inBagCount; p++) {
+            int s = order[p];
+            if (inBag[s - 1] == 0)
+                continue;
+            double value = values[s - 1];
+            if (placed == 0 || value > previous)
+                rank++;
+            previous = value;
+            entries[placed].sample = s;
+            entries[placed].rank = rank;
+            placed++;
+        }
+    }
+    return inBagCount;
+}
+
+} // namespace quill

@@ -1,0 +1,105 @@
+#ifndef QUILL_SPLIT_SEARCH_H
+#define QUILL_SPLIT_SEARCH_H
+
+#include "core/common/random_source.h"
+
+namespace quill {
+
+// What the search needs to know about one node: its positions in the
+// working order and the weighted class populations of its samples.
+struct SplitNode {
+    const int *classLabel;     // 1-based class of every sample
+    const double *sampleWeight; // weight of every sample
+    int classCount;
+    int firstPos, lastPos;      // 1-based, inclusive
+    const double *classTotal;   // the node's class populations
+};
+
+// The best split found so far. bestVar and bestSplit point at the caller's
+// results, which are written only when a split is taken.
+struct SplitChoice {
+    int *bestVar;   // 1-based
+    int *bestSplit; // last position of the left part
+    double best;
+};
+
+// Walks one column of the node, moving one sample at a time from the right
+// side to the left and keeping the weighted sums of squares up to date, and
+// offers every admissible cut to the choice. Ties are settled with one
+// uniform number for every cut equal to the best as it stands, including a
+// cut that has just become the best.
+template <class Column>
+inline void scanColumn(const Column &column, int variable, const SplitNode &node,
+                       double nodeSquares, double nodeWeight, double *classTotalLeft,
+                       double *classTotalRight, SplitChoice &choice, RandomSource &random)
+{
+    // Locals, so that the stores into the class sums cannot be taken to
+    // change them: the walk then keeps them in registers.
+    const double *sampleWeight = node.sampleWeight;
+    const int *classLabel = node.classLabel;
+    double best = choice.best;
+    for (int c = 0; c < node.classCount; c++) {
+        classTotalLeft[c] = 0.0;
+        classTotalRight[c] = node.classTotal[c];
+    }
+    double leftSquares = 0.0, leftWeight = 0.0;
+    double rightSquares = nodeSquares, rightWeight = nodeWeight;
+    for (int k = node.firstPos, last = node.lastPos; k < last; k++) {
+        int sample = column.sample(k);
+        double w = sampleWeight[sample - 1];
+        int c = classLabel[sample - 1] - 1;
+        double left = classTotalLeft[c];
+        double right = classTotalRight[c];
+        leftSquares = leftSquares + w * (left + left + w);
+        rightSquares = rightSquares + w * (w - 2 * right);
+        leftWeight = leftWeight + w;
+        rightWeight = rightWeight - w;
+        classTotalLeft[c] = left + w;
+        classTotalRight[c] = right - w;
+        // Equal neighbours are never separated. Both sides must weigh more
+        // than 1e-5 (the smaller side decides; a NaN weight admits nothing).
+        if (!(column.rank(k) < column.rank(k + 1)))
+            continue;
+        if (!(rightWeight > 1e-05 && leftWeight > 1e-05))
+            continue;
+        double criterion = leftSquares / leftWeight + rightSquares / rightWeight;
+        if (criterion > best) {
+            *choice.bestSplit = k;
+            *choice.bestVar = variable + 1;
+            best = criterion;
+        }
+        if (criterion == best && random.uniform() > 0.5) {
+            *choice.bestSplit = k;
+            *choice.bestVar = variable + 1;
+            best = criterion;
+        }
+    }
+    choice.best = best;
+}
+
+// The best weighted-Gini split of a node over the variables of omega, in
+// omega's order (a repeated entry is searched again). Returns false when no
+// cut is admissible; splitDecrease is written in every case.
+template <class Layout>
+bool searchBestSplit(const Layout &layout, const SplitNode &node, const int *omega,
+                     int varsPerTree, double *classTotalLeft, double *classTotalRight,
+                     int *bestVar, int *bestSplit, double *splitDecrease, RandomSource &random)
+{
+    double nodeSquares = 0.0, nodeWeight = 0.0;
+    for (int c = 0; c < node.classCount; c++) {
+        nodeSquares += node.classTotal[c] * node.classTotal[c];
+        nodeWeight += node.classTotal[c];
+    }
+    SplitChoice choice = {bestVar, bestSplit, -1e25};
+    for (int e = 0; e < varsPerTree; e++) {
+        int variable = omega[e];
+        scanColumn(layout.column(variable), variable, node, nodeSquares, nodeWeight,
+                   classTotalLeft, classTotalRight, choice, random);
+    }
+    *splitDecrease = choice.best - nodeSquares / nodeWeight;
+    return !(choice.best < -1e10);
+}
+
+} // namespace quill
+
+#endif

@@ -1,0 +1,39 @@
+#ifndef QUILL_TREE_PREDICT_H
+#define QUILL_TREE_PREDICT_H
+
+#include <cstddef>
+#include "core/common/data_matrix.h"
+
+namespace quill {
+
+// Drops sample s of data down the tree and returns the 1-based terminal node
+// reached. A value at most the threshold goes left; anything else, NaN
+// included, goes right.
+inline int terminalNodeOf(const DataMatrix &data, int s, const int *childNode,
+                          const int *nodeState, const double *splitValue, const int *splitVar)
+{
+    const double *sample = data.sampleStart(s);
+    int k = 1;
+    while (nodeState[k - 1] != -1) {
+        double value = sample[data.columnOffset(splitVar[k - 1] - 1)];
+        k = (value <= splitValue[k - 1]) ? childNode[2 * (k - 1)] : childNode[2 * (k - 1) + 1];
+    }
+    return k;
+}
+
+// The numeric threshold of every internal node among the first nodeCount:
+// the midpoint between the values that its two split samples (splitLow,
+// the largest sent left, and splitHigh, the smallest sent right) have on
+// its split variable. Other nodes keep their entries.
+void setThresholds(const DataMatrix &data, const int *splitVar, const int *splitLow,
+                   const int *splitHigh, double *splitValue, const int *nodeState,
+                   int nodeCount);
+
+// The class and the 1-based terminal node of every sample of data.
+void classifySamples(const DataMatrix &data, const int *childNode, const int *nodeState,
+                     const double *splitValue, const int *splitVar, const int *terminalClass,
+                     int *treeClass, int *terminalNode);
+
+} // namespace quill
+
+#endif

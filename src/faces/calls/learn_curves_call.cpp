@@ -1,0 +1,137 @@
+// Learning on a fixed ranking behind learn_curves(): R's training and test
+// matrices read in place, the results returned as a list. The draws and
+// results are those of classLearn on the same data and seed.
+#include <cmath>
+#include "core/procedures/fixed_ranking.h"
+#include "faces/calls/call_args.h"
+#include "faces/calls/result_list.h"
+#include "faces/common/r_arena.h"
+#include "faces/common/r_hooks.h"
+#include "faces/common/r_random.h"
+#include "faces/common/stream_key.h"
+#include "faces/common/thread_pool.h"
+#include "faces/package_entries.h"
+
+namespace {
+
+quill::LearnSettings learnSettings(SEXP settings, const quill::DataMatrix &train,
+                                   const quill::DataMatrix &test, int classCount)
+{
+    using namespace quill;
+    LearnSettings z;
+    z.varCount = train.varCount;
+    z.sampleCount = train.sampleCount;
+    z.classCount = classCount;
+    z.testCount = test.sampleCount;
+    z.treeCount = settingInt(settings, "trees");
+    z.varsPerTree = settingInt(settings, "vars_per_tree");
+    z.topVarCount = settingInt(settings, "top_count");
+    z.nodeCapacity = settingInt(settings, "node_capacity");
+    z.useClassWeight = settingFlag(settings, "class_weighted") ? 1 : 0;
+    z.keepAllTrees = settingFlag(settings, "keep_forest");
+    if (z.treeCount < 1 || z.varsPerTree < 1 || z.varsPerTree > z.varCount ||
+        z.topVarCount < 1 || z.topVarCount > z.varCount || z.nodeCapacity < 3 ||
+        z.nodeCapacity % 2 == 0)
+        callError("the settings of the fixed-ranking run are out of range");
+    return z;
+}
+
+void requirePriors(const quill::LearnData &data, int sampleCount, int classCount)
+{
+    bool weighted = false;
+    for (int k = 0; k < classCount; k++)
+        if (!std::isfinite(data.classPrior[k]) || data.classPrior[k] < 0.0)
+            quill::callError("class_prior: must be finite and non-negative");
+    for (int i = 0; i < sampleCount; i++)
+        weighted = weighted || data.classPrior[data.classLabel[i] - 1] > 0.0;
+    if (!weighted)
+        quill::callError("class_prior: every class of y has a prior of 0, so no sample "
+                         "carries weight and no tree can split");
+}
+
+quill::CurveOutputs curveOutputs(quill::ResultList &results, const quill::LearnSettings &z)
+{
+    const long K = z.classCount;
+    const long slots = static_cast<long>(z.nodeCapacity) * (z.keepAllTrees ? z.treeCount : 1);
+    quill::CurveOutputs out;
+    out.testError = results.addDoubles("test_error", z.treeCount);
+    out.trainError = results.addDoubles("train_error", z.treeCount);
+    out.treeNodeCount = results.addInts("node_counts", z.treeCount);
+    out.testVotes = results.addDoubles("test_votes", K * z.testCount);
+    out.trainVotes = results.addInts("train_votes", K * z.sampleCount);
+    out.testForestClass = results.addInts("test_class", z.testCount);
+    out.trainForestClass = results.addInts("train_class", z.sampleCount);
+    out.nodeState = results.addInts("node_state", slots);
+    out.splitVar = results.addInts("split_var", slots);
+    out.childNode = results.addInts("child_node", 2 * slots);
+    out.terminalClass = results.addInts("terminal_class", slots);
+    out.splitValue = results.addDoubles("split_value", slots);
+    return out;
+}
+
+} // namespace
+
+extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLabels,
+                                   SEXP testColumns, SEXP classCount, SEXP score,
+                                   SEXP classPrior, SEXP voteDivisor, SEXP classWeight,
+                                   SEXP settings)
+{
+    using namespace quill;
+    Arena arena = rTransientArena();
+    DataMatrix train = borrowedMatrix(x, R_NilValue, nullptr, "x");
+    if (testColumns != R_NilValue && Rf_length(testColumns) != train.varCount)
+        callError("xtest: needs one column for every column of x");
+    int *testColumnOf = arena.array<int>(train.varCount);
+    DataMatrix test = borrowedMatrix(xtest, testColumns, testColumnOf, "xtest");
+    if (test.varCount != train.varCount)
+        callError("xtest: has %d columns but x has %d", test.varCount, train.varCount);
+    const int K = Rf_asInteger(classCount);
+    if (K < 2 || train.sampleCount < 1)
+        callError("y: needs at least two classes and one sample");
+    LearnData data = {train,
+                      test,
+                      intVector(labels, train.sampleCount, "y"),
+                      intVector(testLabels, test.sampleCount, "ytest"),
+                      doubleVector(classPrior, K, "class_prior"),
+                      doubleVector(voteDivisor, K, "vote_divisor"),
+                      doubleVector(classWeight, K, "class_weights")};
+    requireClassCodes(data.classLabel, train.sampleCount, K, "y");
+    requireClassCodes(data.testLabel, test.sampleCount, K, "ytest");
+    requirePriors(data, train.sampleCount, K);
+    LearnSettings z = learnSettings(settings, train, test, K);
+
+    double *scoreKeys = arena.array<double>(z.varCount);
+    int *rankedVar = arena.array<int>(z.varCount);
+    rankVariables(doubleVector(score, z.varCount, "score"), z.varCount, scoreKeys, rankedVar);
+    LearnWork work = makeLearnWork(z, arena);
+    ColumnStore store = makeColumnStore(train, arena);
+    PresortWork presort = makePresortWork(z.sampleCount, arena);
+    if (!rootSplitsWithinReach(z, data, store, rankedVar, presort, work.tree.sampleWeight,
+                               work.tree.growth.classTotal))
+        callError("score: none of the %d best-ranked variables that the trees may use "
+                  "separates the weighted training samples (a variable must take two "
+                  "different values, with more than 1e-5 of class prior weight on either "
+                  "side): no tree can split",
+                  z.drawnLists() ? z.topVarCount : z.varsPerTree);
+
+    ResultList results = newResultList(12);
+    CurveOutputs out = curveOutputs(results, z);
+    Failure failure;
+    if (settingFlag(settings, "sequential_rng")) {
+        PackedTrees trees =
+            makePackedTrees(store, nullptr, false, z.varsPerTree, !z.drawnLists(), arena);
+        RandomSource random = rUniformSource();
+        RunHooks hooks = rConsoleHooks(false);
+        failure = runFixedRanking(z, data, rankedVar, out, work, trees, random, hooks);
+    } else {
+        StreamKey key = drawStreamKey();
+        ParallelLearning parallel = makeParallelLearning(
+            z, store, poolExecutor(settingInt(settings, "threads")), key, arena);
+        RunHooks hooks = rConsoleHooks(false, false);
+        failure = runParallelFixedRanking(z, data, rankedVar, out, parallel, hooks);
+    }
+    if (failure.failed())
+        raiseFailure(failure);
+    UNPROTECT(1);
+    return results.list;
+}

@@ -1,0 +1,32 @@
+#ifndef QUILL_PACKAGE_ENTRIES_H
+#define QUILL_PACKAGE_ENTRIES_H
+
+#include <Rinternals.h>
+
+// Entries that the package's own R functions call, beside the exported
+// library routines of quill.h.
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// draw_omega between GetRNGstate() and PutRNGstate(), for draw_variables().
+void quill_draw_omega(double *proba, int *varCount, int *omega, int *varsPerTree,
+                      double *cumProba, int *varOrder);
+
+// Columns of a double matrix: the first few holding a value that is not
+// finite, and whether each takes a single value.
+SEXP quill_scan_columns(SEXP x);
+
+// The weighting run of learn_weights() on R's matrix, read in place.
+SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP columns, SEXP settings);
+
+// Learning on a fixed ranking for learn_curves(), on R's matrices in place.
+SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLabels, SEXP testColumns,
+                        SEXP classCount, SEXP score, SEXP classPrior, SEXP voteDivisor,
+                        SEXP classWeight, SEXP settings);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

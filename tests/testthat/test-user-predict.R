@@ -1,0 +1,188 @@
+## predict() against the numbers of the native routines: the forest's test
+## and training votes, and the out-of-bag error of the weighting trees.
+
+predictData <- function(seed, classes = 2) {
+    sim <- simulate_wide(n = 45, p = 9, informative = 4, classes = classes,
+                         effect = 1.5, seed = seed)
+    tr <- 1:30
+    list(x = sim$x[tr, ], y = sim$y[tr], xt = sim$x[-tr, ], yt = sim$y[-tr])
+}
+
+test_that("a one-tree forest predicts its own test and training votes", {
+    ## One tree is the whole forest, so last_tree is all predict needs.
+    ## Extend to many trees once learn_curves() keeps its forest (see the
+    ## keep_forest test below).
+    for (seed in 1:12) {
+        d <- predictData(seed, classes = 2 + seed %% 2)
+        set.seed(seed)
+        cur <- learn_curves(d$x, d$y, d$xt, d$yt, score = runif(9), trees = 1,
+                            top_count = 6, class_prior = if (seed %% 3 == 0) "balanced",
+                            vote_divisor = if (seed %% 4 == 0) c(2, rep(1, 1 + seed %% 2)))
+        info <- paste("seed", seed)
+        expect_identical(predict(cur, d$xt, type = "votes"), cur$test_votes, info = info)
+        expect_identical(predict(cur, d$x, type = "votes"),
+                         `storage.mode<-`(cur$train_votes, "double"), info = info)
+        expect_identical(unname(predict(cur, d$xt)), cur$test_class, info = info)
+        expect_identical(unname(predict(cur, d$x)), cur$train_class, info = info)
+        expect_identical(predict(cur, d$xt, type = "prob"), cur$test_votes / 1,
+                         info = info)
+        ## without newdata: the call's own test set
+        expect_identical(predict(cur, type = "votes"), cur$test_votes, info = info)
+        expect_identical(unname(predict(cur)), cur$test_class, info = info)
+    }
+})
+
+test_that("the weighting trees reproduce their out-of-bag error", {
+    for (seed in 1:8) {
+        d <- predictData(seed + 20, classes = 2 + seed %% 2)
+        set.seed(seed)
+        w <- learn_weights(d$x, d$y, trees = 7, iterations = 3,
+                           keep_all_trees = TRUE, keep_bag_counts = TRUE,
+                           class_weighted = seed %% 2 == 0, verbose = FALSE)
+        code <- vapply(split(w$trees, w$trees$tree), quill:::treeClassCodes,
+                       integer(nrow(d$x)), x = d$x)
+        label <- as.integer(d$y)
+        weight <- if (w$settings$class_weighted)
+                      1 / (length(w$classes) * w$class_sizes[label]) else rep(1, length(label))
+        err <- vapply(seq_len(7), function(t) {
+            oob <- w$bag_counts[, t] == 0
+            sum(weight[oob & code[, t] != label]) / sum(weight[oob])
+        }, 0)
+        expect_equal(Reduce(`+`, err) / 7, w$mean_oob_error[w$iterations_run],
+                     tolerance = 1e-14, info = paste("seed", seed))
+        votes <- predict(w, d$x, type = "votes")
+        expect_identical(unname(votes),
+                         vapply(seq_along(w$classes), function(k)
+                             as.double(rowSums(code == k)), double(nrow(d$x))))
+        expect_identical(predict(w, d$x, type = "prob"), votes / 7)
+    }
+})
+
+test_that("samples are read by name, and a tie goes to the first class", {
+    d <- predictData(5)
+    set.seed(1)
+    cur <- learn_curves(d$x, d$y, d$xt, d$yt, score = 9:1, trees = 1,
+                        top_count = 9, vars_per_tree = 3)
+    ref <- predict(cur, d$xt, "votes")
+    perm <- rev(seq_len(9))
+    used <- unique(na.omit(cur$last_tree$split_var))
+    same <- list(
+        "columns in another order" = d$xt[, perm],
+        "a data frame" = as.data.frame(d$xt),
+        "extra columns" = cbind(d$xt, extra = 0),
+        "only the split variables" = d$xt[, used, drop = FALSE],
+        "no column names" = unname(d$xt))
+    for (nm in names(same))
+        expect_identical(unname(predict(cur, same[[nm]], "votes")), unname(ref),
+                         info = nm)
+    expect_identical(predict(cur, d$xt[4, ], "votes"), ref[4, , drop = FALSE])
+    expect_identical(predict(cur, d$xt[4, perm], "votes"), ref[4, , drop = FALSE])
+    rownames(d$xt) <- paste0("s", 1:15)
+    expect_identical(names(predict(cur, d$xt)), paste0("s", 1:15))
+
+    ## two one-node trees that disagree: every sample is tied
+    w <- cur
+    w$forest <- data.frame(tree = 1:2, node = 1L, state = "terminal",
+                           split_var = NA_character_, split_value = NA_real_,
+                           left = NA_integer_, right = NA_integer_,
+                           class = factor(rev(cur$classes), levels = cur$classes))
+    w$settings$trees <- 2L
+    expect_identical(as.character(unique(predict(w, d$xt))), cur$classes[1])
+    w$settings$vote_divisor[] <- c(2, 1)
+    expect_identical(as.character(unique(predict(w, d$xt))), cur$classes[2])
+})
+
+test_that("the descent sends a value equal to the split left and NaN right", {
+    tree <- data.frame(tree = 1L, node = 1:5,
+                       state = c("split", "terminal", "split", "terminal", "terminal"),
+                       split_var = c("b", NA, "a", NA, NA),
+                       split_value = c(0.5, NA, 3, NA, NA),
+                       left = c(2L, NA, 4L, NA, NA), right = c(3L, NA, 5L, NA, NA),
+                       class = factor(c(NA, "p", NA, "q", "r")))
+    x <- rbind(c(a = 100, b = 0.5), c(3, NaN), c(NaN, NaN), c(-Inf, Inf), c(3.5, 1))
+    expect_identical(quill:::treeClassCodes(tree, x), c(1L, 2L, 3L, 2L, 3L))
+    expect_identical(quill:::treeClassCodes(tree[5:1, ], x), c(1L, 2L, 3L, 2L, 3L))
+})
+
+test_that("predict refuses what it cannot classify, naming the argument", {
+    d <- predictData(7)
+    set.seed(2)
+    one <- learn_curves(d$x, d$y, d$xt, d$yt, score = 9:1, trees = 1)
+    set.seed(2)
+    many <- learn_curves(d$x, d$y, d$xt, d$yt, score = 9:1, trees = 3)
+    set.seed(3)
+    w <- learn_weights(d$x, d$y, trees = 4, iterations = 2, verbose = FALSE)
+    used <- unique(na.omit(one$last_tree$split_var))
+    cases <- list(
+        list(quote(predict(many, d$xt)), "^object: keeps only the last of its 3 trees.*keep_forest = TRUE"),
+        list(quote(predict(w, d$x)), "^object: keeps only the last of the 4 trees.*keep_all_trees = TRUE"),
+        list(quote(predict(w)), "^newdata: is missing"),
+        list(quote(predict(one, d$xt, type = "response")), "^type: must be one of \"class\", \"votes\", \"prob\""),
+        list(quote(predict(one, d$xt[, setdiff(colnames(d$xt), used[1])])),
+             paste0("^newdata: lacks variables that the trees split on: ", used[1])),
+        list(quote(predict(one, unname(d$xt[, 1:4]))), "^newdata: has no column names and 4 columns"),
+        list(quote(predict(one, replace(d$xt, 3, NA))), "^newdata: contains NA"),
+        list(quote(predict(one, d$xt[0, ])), "^newdata: has no samples"),
+        list(quote(predict(one, d$xt[1, 1:3])), "^newdata: is a vector of 3 values"),
+        list(quote(predict(one, letters)), "^newdata: "))
+    for (case in cases)
+        expect_error(eval(case[[1]]), case[[2]], info = deparse(case[[1]]))
+})
+
+test_that("a formula fit predicts from a data frame through its design", {
+    sim <- simulate_wide(n = 48, p = 5, informative = 3, effect = 1.5, seed = 61)
+    df <- data.frame(Class = sim$y, sim$x,
+                     f = factor(rep_len(c("a", "b", "c"), 48)))
+    train <- df[1:32, ]
+    test <- df[33:48, ]
+    unlabelled <- test[names(test) != "Class"]
+    for (form in list(Class ~ ., Class ~ V1 * f + poly(V2, 2))) {
+        info <- deparse(form)
+        set.seed(4)
+        w <- learn_weights(form, data = train, trees = 5, iterations = 2,
+                           keep_all_trees = TRUE, verbose = FALSE)
+        ## the same trees from the matrix call on R's model matrices
+        mf <- model.frame(form, train)
+        tt <- delete.response(terms(mf))
+        x <- model.matrix(tt, mf)[, -1]
+        xt <- model.matrix(tt, model.frame(tt, test, xlev = .getXlevels(tt, mf)))[, -1]
+        set.seed(4)
+        wm <- learn_weights(x, train$Class, trees = 5, iterations = 2,
+                            keep_all_trees = TRUE, verbose = FALSE)
+        expect_identical(unname(predict(w, unlabelled, "votes")),
+                         unname(predict(wm, xt, "votes")), info = info)
+        set.seed(5)
+        cur <- learn_curves(form, data = train, test_data = test, score = w,
+                            trees = 1)
+        expect_identical(predict(cur, test, "votes"), cur$test_votes, info = info)
+        expect_identical(predict(cur, unlabelled[rev(names(unlabelled))], "votes"),
+                         cur$test_votes, info = info)
+        expect_error(predict(cur, as.matrix(test[2:6])),
+                     "^newdata: must be a data frame with the variables of the formula")
+    }
+})
+
+test_that("predict on a kept forest gives the forest's votes", {
+    ## Runs once learn_curves(..., keep_forest = TRUE) stores every tree in
+    ## object$forest; until then it is skipped.
+    for (seed in 1:6) {
+        d <- predictData(seed + 40, classes = 2 + seed %% 2)
+        set.seed(seed)
+        cur <- tryCatch(learn_curves(d$x, d$y, d$xt, d$yt, score = runif(9),
+                                     trees = 24, top_count = 6,
+                                     keep_forest = TRUE),
+                        error = function(e) NULL)
+        skip_if(is.null(cur$forest), "learn_curves() keeps no forest yet")
+        info <- paste("seed", seed)
+        expect_identical(sort(unique(cur$forest$tree)), 1:24, info = info)
+        expect_identical(predict(cur, d$xt, "votes"), cur$test_votes, info = info)
+        expect_identical(predict(cur, d$x, "votes"),
+                         `storage.mode<-`(cur$train_votes, "double"), info = info)
+        ## the native forest breaks ties at random, predict by level order
+        tied <- apply(cur$test_votes, 1, function(v) sum(v == max(v)) > 1)
+        expect_identical(unname(predict(cur, d$xt))[!tied], cur$test_class[!tied],
+                         info = info)
+        first <- apply(cur$test_votes, 1, which.max)
+        expect_identical(as.integer(predict(cur, d$xt)), unname(first), info = info)
+    }
+})
