@@ -7,7 +7,10 @@
 #   QUILL_BENCH_QUICK=1 Rscript bench/selection.R     (small data, a minute)
 #
 # quill is taken from the library path (R_LIBS).  QUILL_BENCH_WORKERS sets
-# the number of local workers (default 4).
+# the number of local workers (default 4).  Every task runs on one thread
+# (options(quill.threads = 1)), so that the figures measure the scale-out
+# over processes; one more sequential run gives each task as many threads
+# as there are workers, the same cores used the other way.
 suppressPackageStartupMessages({
     library(quill)
     library(future)
@@ -15,6 +18,7 @@ suppressPackageStartupMessages({
 quick <- nzchar(Sys.getenv("QUILL_BENCH_QUICK"))
 workers <- as.integer(Sys.getenv("QUILL_BENCH_WORKERS", "4"))
 say <- function(...) { cat(..., "\n", sep = ""); utils::flush.console() }
+options(quill.threads = 1L)
 
 ## The data of the targets, and learn_weights() settings that rank well at
 ## this width (learn_weights()'s defaults draw too few variables per
@@ -131,6 +135,10 @@ suppressMessages(untraceCalls())
 # The first learn_weights() call is the ranking on all samples, not a fold's.
 foldCalls <- sum(callTimes$weights[-1L]) + sum(callTimes$curves)
 sameResult <- identical(sequentialRun$value, parallelRuns$run$value)
+options(quill.threads = workers)
+threadedRun <- timed(select(parallelRuns$sim, seeds[1L]))
+options(quill.threads = 1L)
+sameResult <- sameResult && identical(threadedRun$value, sequentialRun$value)
 
 ## ---- report ------------------------------------------------------------
 md <- function(df, digits = 4) {
@@ -163,7 +171,8 @@ md(data.frame(
                "sum of the folds' learn_weights() + learn_curves() calls, s",
                "the ranking on all samples (one learn_weights() call), s",
                "sequential time / folds' calls (target at most 1.2)",
-               "results identical under both plans",
+               sprintf("sequential, %d threads per task, s", workers),
+               "results identical under every plan and thread count",
                "size of x, MB",
                "resident memory of a worker before the runs, MB",
                "peak resident memory per worker, MB (max over workers)",
@@ -173,6 +182,7 @@ md(data.frame(
               format(foldCalls, digits = 4),
               format(callTimes$weights[1L], digits = 3),
               format(seqSeconds / foldCalls, digits = 4),
+              format(threadedRun$seconds, digits = 4),
               as.character(sameResult),
               format(xMB, digits = 3),
               format(max(startMemory), digits = 4),
