@@ -74,8 +74,8 @@
 }
 \examples{
 sim <- simulate_wide(n = 60, p = 100, informative = 5, effect = 1.2,
-                     seed = 1)
-set.seed(1)
+                     seed = 3)
+set.seed(3)
 sel <- select_variables(sim$x, sim$y, trees = 100, iterations = 30,
                         vars_per_tree = 2, check_period = 0,
                         folds = 3, repeats = 2,

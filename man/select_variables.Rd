@@ -207,8 +207,8 @@ future::plan(future.batchtools::batchtools_slurm,
 }
 \examples{
 sim <- simulate_wide(n = 60, p = 100, informative = 5, effect = 1.2,
-                     seed = 1)
-set.seed(1)
+                     seed = 3)
+set.seed(3)
 sel <- select_variables(sim$x, sim$y, trees = 200, iterations = 40,
                         vars_per_tree = 2, check_period = 0,
                         folds = 3, repeats = 4,
@@ -221,7 +221,7 @@ head(as.data.frame(sel))
 \donttest{
 ## the same call on two local worker processes gives the same result
 future::plan(future::multisession, workers = 2)
-set.seed(1)
+set.seed(3)
 sel2 <- select_variables(sim$x, sim$y, trees = 200, iterations = 40,
                          vars_per_tree = 2, check_period = 0,
                          folds = 3, repeats = 4,
