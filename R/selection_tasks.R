@@ -47,13 +47,6 @@ runSelectionTask <- function(task, x, y, counts, weightSettings,
                                            withThreads(curveSettings,
                                                        threads)))
     }
-    ## A task leaves several copies of its training part as garbage.  When
-    ## they are large, a worker that collects them before its next task
-    ## needs about a third less memory at its peak; a full collection
-    ## takes tens of milliseconds, more than small data are worth.
-    rm(fit)
-    if (8 * length(task$train) * ncol(x) >= 2^26)
-        gc()
     progress(task$label)
     result
 }

@@ -148,14 +148,13 @@ future::plan(future.batchtools::batchtools_slurm,
   fold's best \code{max(top_counts)} variables and its errors).  A worker
   holds one copy of \code{x} (\eqn{8 n p} bytes for \eqn{n} samples and
   \eqn{p} variables) and, while a task runs, its training part and the
-  working copies that \code{\link{learn_weights}} makes of it; with
-  training parts of 64 MiB or more, every task ends with a garbage
-  collection so that these do not pile up.  Measured with 200 samples and
-  60,000 variables (\code{x} of 92 MB) and 5 folds, a worker's peak
-  resident memory was R's own plus about 6 times the size of \code{x}.
-  For workers on the same machine, plan for the caller's copy plus that
-  much per worker (forked workers of \code{plan(multicore)} share the
-  caller's copy of \code{x} until they write to it).  A plan that limits the size of what it exports (option
+  work space of \code{\link{learn_weights}}.  Measured with 200 samples
+  and 60,000 variables (\code{x} of 92 MB) and 5 folds, a worker's peak
+  resident memory was R's own, plus its copy of \code{x}, plus about 1.2
+  times the size of \code{x}.  For workers on the same machine, plan for
+  the caller's copy plus that much per worker (forked workers of
+  \code{plan(multicore)} share the caller's copy of \code{x} until they
+  write to it).  A plan that limits the size of what it exports (option
   \code{future.globals.maxSize} set before \code{plan()}, or the
   \code{maxSizeOfObjects} argument of the plan) must allow the data.
 
