@@ -52,9 +52,14 @@ checkThreads <- function(threads, rng) {
     threads
 }
 
+## R CMD check --as-cran asks packages to use at most 2 cores.
 defaultThreads <- function() {
     cores <- parallel::detectCores()
-    if (is.na(cores) || cores < 1L) 1L else as.integer(cores)
+    cores <- if (is.na(cores) || cores < 1L) 1L else as.integer(cores)
+    if (nzchar(Sys.getenv("_R_CHECK_LIMIT_CORES_")) &&
+        !identical(toupper(Sys.getenv("_R_CHECK_LIMIT_CORES_")), "FALSE"))
+        cores <- min(cores, 2L)
+    cores
 }
 
 checkFlag <- function(value, arg) {

@@ -4,7 +4,8 @@ learn_curves.default <- function(x, y, xtest, ytest, score, ..., trees = 100,
                                  top_count = NULL, vars_per_tree = NULL,
                                  class_prior = NULL, vote_divisor = NULL,
                                  class_weighted = FALSE, class_weights = NULL,
-                                 node_capacity = NULL, threads = NULL,
+                                 node_capacity = NULL, keep_forest = FALSE,
+                                 threads = NULL,
                                  rng = c("streams", "sequential")) {
     fit <- learnCurvesFit(x, y, xtest, ytest, score, trees = trees,
                           top_count = top_count, vars_per_tree = vars_per_tree,
@@ -12,7 +13,8 @@ learn_curves.default <- function(x, y, xtest, ytest, score, ..., trees = 100,
                           vote_divisor = vote_divisor,
                           class_weighted = class_weighted,
                           class_weights = class_weights,
-                          node_capacity = node_capacity, threads = threads,
+                          node_capacity = node_capacity,
+                          keep_forest = keep_forest, threads = threads,
                           rng = rng, ...)
     fit$call <- curvesCall(match.call())
     fit
@@ -29,8 +31,9 @@ learnCurvesFit <- function(x, y, xtest, ytest, score, ..., trees = 100,
                            top_count = NULL, vars_per_tree = NULL,
                            class_prior = NULL, vote_divisor = NULL,
                            class_weighted = FALSE, class_weights = NULL,
-                           node_capacity = NULL, threads = NULL,
-                           rng = c("streams", "sequential"), xArg = "x", yArg = "y",
+                           node_capacity = NULL, keep_forest = FALSE,
+                           threads = NULL, rng = c("streams", "sequential"),
+                           xArg = "x", yArg = "y",
                            testArgs = c("xtest", "ytest")) {
     refuseUnknownArguments(...)
     for (arg in c("xtest", "ytest", "score"))
@@ -55,6 +58,7 @@ learnCurvesFit <- function(x, y, xtest, ytest, score, ..., trees = 100,
     warnSameTrees(trees, vars_per_tree, top_count)
     node_capacity <- checkCapacity(node_capacity, n)
     class_weighted <- checkFlag(class_weighted, "class_weighted")
+    keep_forest <- checkFlag(keep_forest, "keep_forest")
     rng <- checkChoice(rng, "rng")
     threads <- checkThreads(threads, rng)
 
@@ -77,11 +81,12 @@ learnCurvesFit <- function(x, y, xtest, ytest, score, ..., trees = 100,
 
     nt <- test$n
     checkLength(as.double(max(n, nt)) * K, "vote matrix")
-    checkLength(2 * as.double(node_capacity), "tree record")
+    checkLength(2 * as.double(node_capacity) * if (keep_forest) trees else 1,
+                "tree record")
     settings <- list(trees = trees, top_count = top_count,
                      vars_per_tree = vars_per_tree,
                      node_capacity = node_capacity,
-                     class_weighted = class_weighted, keep_forest = FALSE,
+                     class_weighted = class_weighted, keep_forest = keep_forest,
                      threads = threads, sequential_rng = rng == "sequential")
     res <- .Call(quill_learn_curves, d$x, as.integer(d$y), test$x,
                  as.integer(test$y), test$columns, K, score, class_prior,
@@ -91,8 +96,14 @@ learnCurvesFit <- function(x, y, xtest, ytest, score, ..., trees = 100,
         matrix(v, nrow = rows, ncol = K, byrow = TRUE,
                dimnames = list(names, classes))
     asClass <- function(v) factor(classes[v], levels = classes)
-    count <- res$node_counts[trees]
-    nodes <- seq_len(count)
+    treeIds <- if (keep_forest) seq_len(trees) else trees
+    counts <- res$node_counts[treeIds]
+    node <- sequence(counts)
+    slot <- rep.int((seq_along(treeIds) - 1L) * node_capacity, counts) + node
+    record <- treeFrame(rep.int(treeIds, counts), node, slot, res$node_state,
+                        res$split_var, res$child_node, res$terminal_class,
+                        res$split_value, vars, classes)
+    lastRows <- record$tree == trees
 
     structure(list(
         test_error = res$test_error,
@@ -104,10 +115,8 @@ learnCurvesFit <- function(x, y, xtest, ytest, score, ..., trees = 100,
         train_class = asClass(res$train_class),
         test_labels = test$y,
         train_labels = d$y,
-        last_tree = treeFrame(rep.int(trees, count), nodes, nodes,
-                              res$node_state, res$split_var, res$child_node,
-                              res$terminal_class, res$split_value, vars,
-                              classes),
+        last_tree = `rownames<-`(record[lastRows, , drop = FALSE], NULL),
+        forest = if (keep_forest) record,
         score = score,
         ranking = vars[nativeRanking(score)],
         classes = classes,
@@ -120,7 +129,8 @@ learnCurvesFit <- function(x, y, xtest, ytest, score, ..., trees = 100,
                         class_weights = stats::setNames(class_weights,
                                                         classes),
                         node_capacity = node_capacity,
-                        threads = threads, rng = rng),
+                        keep_forest = keep_forest, threads = threads,
+                        rng = rng),
         call = NULL), class = "quill_curves")
 }
 

@@ -1,15 +1,23 @@
 ## Printing, summaries and data frames for the two result classes.
 
+## Why the run ended, and how much its top set still moved at the last
+## checks: the number of the previous check's top variables that were again
+## among the top at each of the last (at most) three checks.
 stopText <- function(object) {
     s <- object$settings
+    counts <- object$stable_counts
+    last <- utils::tail(counts[names(counts) != "1"], 3L)
+    moved <- if (length(last))
+        sprintf("; the last checks kept %s of the top %d",
+                paste(last, collapse = ", "), s$top_count) else ""
     if (!is.na(object$stopped_at))
-        sprintf("stopped at iteration %d: the top %d variables did not change",
+        sprintf("stopped at iteration %d: the top %d variables were the same set at two checks in a row",
                 object$stopped_at, s$top_count)
     else if (s$check_period == 0L)
-        "ran all iterations (no stability check)"
+        "ran every iteration (no stability check)"
     else
-        sprintf("ran all iterations (top %d variables never stable)",
-                s$top_count)
+        sprintf("ran out of iterations before the top %d settled%s",
+                s$top_count, moved)
 }
 
 headerWeights <- function(object) {
@@ -23,6 +31,11 @@ headerWeights <- function(object) {
                 s$trees, s$vars_per_tree))
     cat(sprintf("  iterations: %d of %d, %s\n", object$iterations_run,
                 s$iterations, stopText(object)))
+    cat(sprintf("  %d of %d variables carry weight%s\n",
+                sum(object$weights > 0), length(object$weights),
+                if (length(object$left_out))
+                    sprintf(" (%d take a single value and were left out)",
+                            length(object$left_out)) else ""))
     err <- object$mean_oob_error
     if (length(err))
         cat(sprintf("  mean out-of-bag error: %.4f (iteration 1), %.4f (iteration %d)\n",

@@ -7,15 +7,8 @@
 ## variables in learn_curves() both rank that way, so the top variables shown
 ## are the ones the run compared or grew its trees on.
 
-## revsort's order, taken from the weighted draw's sort with no draw made
-## (no random number is used).
-nativeRanking <- function(values) {
-    p <- length(values)
-    if (p == 0L) return(integer())
-    .C("draw_omega", proba = as.double(values), varCount = p,
-       omega = integer(1L), varsPerTree = 0L, cumProba = double(p),
-       varOrder = integer(p), PACKAGE = "quill")$varOrder + 1L
-}
+nativeRanking <- function(values)
+    .Call(quill_rank_weights, as.double(values))
 
 top_variables <- function(object, k = 10, ...) UseMethod("top_variables")
 

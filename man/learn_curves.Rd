@@ -14,7 +14,8 @@ learn_curves(x, ...)
 \method{learn_curves}{default}(x, y, xtest, ytest, score, ..., trees = 100,
              top_count = NULL, vars_per_tree = NULL, class_prior = NULL,
              vote_divisor = NULL, class_weighted = FALSE,
-             class_weights = NULL, node_capacity = NULL)
+             class_weights = NULL, node_capacity = NULL, keep_forest = FALSE,
+             threads = NULL, rng = c("streams", "sequential"))
 
 \method{learn_curves}{formula}(formula, data, test_data, score, ..., subset,
              na.action)
@@ -77,6 +78,16 @@ learn_curves(x, ...)
     \eqn{1/m_k} with \eqn{m_k} the test class sizes).}
   \item{node_capacity}{the largest number of nodes of one tree, odd and at
     least 3; by default \code{2 * nrow(x) - 1}, which no tree can exceed.}
+  \item{keep_forest}{keep every tree in \code{forest}, so that
+    \code{\link[=predict.quill_curves]{predict}} classifies new samples
+    with the whole forest (otherwise only the last tree is kept).}
+  \item{threads, rng}{as for \code{\link{learn_weights}}: with
+    \code{rng = "streams"} (the default) tree \eqn{t} grows on a stream of
+    its own and breaks its vote ties on another, batches of trees grow on
+    \code{threads} threads and the forests are measured in tree order after
+    each batch, so the result does not depend on \code{threads};
+    \code{rng = "sequential"} draws from R's generator in turn on one
+    thread, as \code{classLearn} does.}
   \item{\dots}{for the formula method, the settings of the default method;
     otherwise not used.  The settings must be named in full: an unknown or
     abbreviated name is an error.}
@@ -84,10 +95,10 @@ learn_curves(x, ...)
 \details{
   Unlike \code{\link{learn_weights}}, no bootstrap is drawn: every tree
   sees every training sample.  Trees differ through their drawn variable
-  lists and through random tie-breaks.  All random numbers come from R's
-  generator, so \code{set.seed(s)} before a call makes it repeat exactly,
-  and the result holds the same numbers as the native routine called
-  directly, \code{.C("classLearn", ..., PACKAGE = "quill")}.
+  lists and through random tie-breaks.  \code{set.seed(s)} before a call
+  makes it repeat exactly; with \code{rng = "sequential"} the result
+  holds the same numbers as the native routine called directly,
+  \code{.C("classLearn", ..., PACKAGE = "quill")}.
 
   \code{ranking} in the result orders tied scores as the native routine
   does when it picks the best \code{top_count} (R's \code{revsort}, not
@@ -108,6 +119,9 @@ learn_curves(x, ...)
   \item{last_tree}{the last tree, as a data frame with a row per node (the
     columns of the \code{trees} element of
     \code{\link[=quill_weights]{quill_weights}}).}
+  \item{forest}{with \code{keep_forest = TRUE}, every tree in the layout
+    of \code{last_tree}, numbered 1 to \code{trees} in \code{tree}; else
+    \code{NULL}.}
   \item{score, ranking}{the score per variable, and the variable names by
     decreasing score.}
   \item{classes, dims, settings, call}{class names, sizes, the settings

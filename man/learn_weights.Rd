@@ -16,6 +16,7 @@ learn_weights(x, ...)
               vars_per_tree = NULL, check_period = 5, top_count = NULL,
               node_capacity = NULL, keep_all_trees = FALSE,
               keep_bag_counts = FALSE, class_weighted = FALSE,
+              threads = NULL, rng = c("streams", "sequential"),
               verbose = TRUE)
 
 \method{learn_weights}{formula}(formula, data, subset, na.action, ...)
@@ -70,6 +71,16 @@ learn_weights(x, ...)
     out-of-bag samples over the weight of all out-of-bag samples.  Classes
     then weigh about the same in total, exactly so only when the
     out-of-bag samples keep the class proportions of \code{y}.}
+  \item{threads}{the number of threads that grow the trees of an
+    iteration at once.  By default the option \code{quill.threads}, or,
+    when it is not set, the number of cores the machine reports (at most 2
+    under \code{R CMD check --as-cran}).  The result does not depend on
+    it (see Details).}
+  \item{rng}{where the random numbers come from: \code{"streams"} (the
+    default) gives every tree a random stream of its own, so that the trees
+    can grow on any number of threads with the same result;
+    \code{"sequential"} draws every number from R's generator in turn, on
+    one thread, exactly as the native routine \code{classAgregTree} does.}
   \item{verbose}{print the progress lines of the stability check
     (\code{"iteration ..."} and \code{"  stable variables: ..."}).  The
     results are the same either way.}
@@ -118,11 +129,24 @@ learn_weights(x, ...)
   that \code{\link[=predict.quill_weights]{predict}} and the test data of
   \code{\link{learn_curves}} are read the same way.
 
-  \emph{Reproducibility.}  All random numbers come from R's generator, so
-  \code{set.seed(s)} before a call makes it repeat exactly.  The call
-  \code{learn_weights(x, y, ...)} returns the same numbers as the native
-  routine called directly, \code{.C("classAgregTree", ..., PACKAGE =
-  "quill")}, with \code{t(x)} as data and the labels coded 1 to K.
+  \emph{Reproducibility and threads.}  \code{set.seed(s)} before a call
+  makes it repeat exactly, whatever \code{threads} is.  With
+  \code{rng = "streams"} the call draws two numbers from R's generator
+  (so it moves \code{.Random.seed} by two uniform draws) and turns them
+  into the key of a counter-based generator (Philox4x32-10); tree \eqn{t}
+  of iteration \eqn{i} takes all its random numbers (its bootstrap sample,
+  its variable list, its tie-breaks) from the stream numbered
+  \eqn{(i, t)} under that key.  The trees of an iteration are grown in
+  batches by a pool of threads and their errors and gradient terms are
+  added up in tree order afterwards, so the weights are the same for one
+  thread or many; interrupts are checked between batches, several times a
+  second.  This is the default because the weights need many cheap trees
+  and a machine's cores grow them several times faster.  With
+  \code{rng = "sequential"} every number comes from R's generator in the
+  order of the native routine, on one thread: the call then returns the
+  same numbers as \code{.C("classAgregTree", ..., PACKAGE = "quill")}
+  with \code{t(x)} as data and the labels coded 1 to K.  The two settings
+  give different, equally valid, random weights.
 
   \emph{Ties.}  Equal weights (for example the many weights that reach 0)
   are ranked as the stability check inside the run ranks them, by R's

@@ -68,6 +68,7 @@ static const R_CMethodDef cMethods[] = {
 
 static const R_CallMethodDef callMethods[] = {
     CALL_ENTRY(quill_scan_columns),
+    CALL_ENTRY(quill_rank_weights),
     CALL_ENTRY(quill_learn_weights),
     CALL_ENTRY(quill_learn_curves),
     {nullptr, nullptr, 0}};

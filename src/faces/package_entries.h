@@ -17,6 +17,9 @@ void quill_draw_omega(double *proba, int *varCount, int *omega, int *varsPerTree
 // finite, and whether each takes a single value.
 SEXP quill_scan_columns(SEXP x);
 
+// 1-based positions by decreasing value, ties as the procedures rank them.
+SEXP quill_rank_weights(SEXP values);
+
 // The weighting run of learn_weights() on R's matrix, read in place.
 SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP columns, SEXP settings);
 

@@ -43,7 +43,7 @@ test_that("learn_weights returns the numbers of the raw call", {
              keepAll = 1L, keepBag = 1L, weighted = 0L),
         list(trees = 10, iterations = 6, vpt = 5, period = 0, top = 3,
              keepAll = 0L, keepBag = 0L, weighted = 1L),
-        list(trees = 12, iterations = 9, vpt = 2, period = 3, top = 12,
+        list(trees = 12, iterations = 9, vpt = 2, period = 3, top = 11,
              keepAll = 0L, keepBag = 1L, weighted = 0L))
     for (s in settings) {
         set.seed(21)
@@ -153,15 +153,18 @@ test_that("verbose = FALSE prints nothing and changes nothing", {
     set.seed(3)
     loud <- capture.output(a <- learn_weights(sim$x, sim$y, trees = 8,
                                               iterations = 6, check_period = 3,
-                                              top_count = 12, verbose = TRUE))
+                                              top_count = 11, verbose = TRUE))
     set.seed(3)
     quiet <- capture.output(b <- learn_weights(sim$x, sim$y, trees = 8,
                                                iterations = 6, check_period = 3,
-                                               top_count = 12, verbose = FALSE))
+                                               top_count = 11, verbose = FALSE))
     expect_identical(quiet, character())
     expect_identical(withoutCall(a), withoutCall(b))
-    ## top_count = ncol(x) can never change, so the first check stops the run
-    expect_identical(loud, c("iteration     3 ", "  stable variables:     12 "))
+    ## the check's lines are the counts the fit records
+    expect_identical(loud[1:2], c("iteration     3 ",
+                                  sprintf("  stable variables:  %5d ",
+                                          a$stable_counts[["3"]])))
+    expect_identical(a$stable_counts[["3"]], 11L)
     expect_identical(a$stopped_at, 3L)
     expect_length(a$mean_oob_error, 3L)
     expect_true(all(a$mean_oob_error > 0 & a$mean_oob_error < 1))

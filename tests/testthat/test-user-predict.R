@@ -163,16 +163,11 @@ test_that("a formula fit predicts from a data frame through its design", {
 })
 
 test_that("predict on a kept forest gives the forest's votes", {
-    ## Runs once learn_curves(..., keep_forest = TRUE) stores every tree in
-    ## object$forest; until then it is skipped.
     for (seed in 1:6) {
         d <- predictData(seed + 40, classes = 2 + seed %% 2)
         set.seed(seed)
-        cur <- tryCatch(learn_curves(d$x, d$y, d$xt, d$yt, score = runif(9),
-                                     trees = 24, top_count = 6,
-                                     keep_forest = TRUE),
-                        error = function(e) NULL)
-        skip_if(is.null(cur$forest), "learn_curves() keeps no forest yet")
+        cur <- learn_curves(d$x, d$y, d$xt, d$yt, score = runif(9),
+                            trees = 24, top_count = 6, keep_forest = TRUE)
         info <- paste("seed", seed)
         expect_identical(sort(unique(cur$forest$tree)), 1:24, info = info)
         expect_identical(predict(cur, d$xt, "votes"), cur$test_votes, info = info)

@@ -29,6 +29,9 @@ void startUniform(WeightingRun &run)
     }
     // A stale last entry would join the last iteration's mean.
     clearArray(run.state.meanOobError, static_cast<long>(run.settings.iterationCount) + 1);
+    if (run.stableCounts)
+        for (int i = 0; i < run.settings.iterationCount; i++)
+            run.stableCounts[i] = -1;
 }
 
 // The check after iteration i's step: the best topCount now against those of
@@ -47,6 +50,8 @@ bool stabilityCheck(const WeightingRun &run, DriverWork &driver, int i, const Ru
     }
     if (hooks.stableCount)
         hooks.stableCount(hooks.context, stableCount);
+    if (run.stableCounts)
+        run.stableCounts[i - 1] = stableCount;
     for (int j = 0; j < V; j++)
         driver.previousRanking[j] = driver.currentRanking[j];
     return stop;

@@ -49,6 +49,7 @@ struct WeightingRun {
     double *proba; // the weights the lists are drawn from
     IterationState state;
     ForestRecord forest;
+    int *stableCounts; // per iteration: its check's count, -1 without one (or null)
 };
 
 // The per-iteration work space of the state (gradient and meanOobError

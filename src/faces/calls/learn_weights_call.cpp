@@ -3,6 +3,7 @@
 // classAgregTree on the same data and seed.
 #include "core/procedures/weighting_driver.h"
 #include "faces/calls/call_args.h"
+#include "faces/calls/progress_report.h"
 #include "faces/calls/result_list.h"
 #include "faces/common/r_arena.h"
 #include "faces/common/r_hooks.h"
@@ -69,7 +70,7 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     const int *classLabel = intVector(labels, data.sampleCount, "y");
     requireClassCodes(classLabel, data.sampleCount, K, "y");
 
-    ResultList results = newResultList(10);
+    ResultList results = newResultList(11);
     WeightingRun run;
     run.settings = weightingSettings(settings, data.varCount, data.sampleCount, K);
     const WeightingSettings &z = run.settings;
@@ -81,6 +82,7 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     int *stableIteration = results.addInts("stable_iteration", 1);
     *stableIteration = 0;
     run.forest = forestRecord(results, z);
+    run.stableCounts = results.addInts("stable_counts", z.iterationCount);
 
     DriverWork driver = makeDriverWork(z.varCount, arena);
     ColumnStore store = makeColumnStore(data, arena);
@@ -102,7 +104,9 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
                                                                                    "threads")),
                                                  key, arena);
     }
-    RunHooks hooks = rConsoleHooks(settingFlag(settings, "verbose"), sequentialDraws);
+    ProgressReport report;
+    RunHooks hooks = learnWeightsHooks(settingFlag(settings, "verbose"), sequentialDraws,
+                                       &report);
     Failure failure = runWeighting(run, stableIteration, iterations, driver, hooks);
     if (failure.failed())
         raiseFailure(failure);

@@ -85,6 +85,7 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
     run.state.meanOobError = meanOobError;
     run.forest = ForestRecord{treeNodeCount, nodeState, splitVar,    childNode,
                               terminalClass, splitValue, treeBagCount};
+    run.stableCounts = nullptr;
     DriverWork driver = makeDriverWork(z.varCount, arena);
     ColumnStore store = makeColumnStore(data, arena);
     VariableSampler sampler = makeSampler(z.varCount, arena);

@@ -40,6 +40,7 @@ extern "C" void classForest(
                                giniDecrease, gradient,       meanOobError};
     run.forest = ForestRecord{treeNodeCount, nodeState, splitVar,    childNode,
                               terminalClass, splitValue, treeBagCount};
+    run.stableCounts = nullptr;
     TreeWork work;
     work.bagCount = bagCount;
     work.inBag = inBag;

@@ -1,0 +1,22 @@
+#ifndef QUILL_PROGRESS_REPORT_H
+#define QUILL_PROGRESS_REPORT_H
+
+#include "core/common/run_hooks.h"
+
+namespace quill {
+
+// The progress of a weighting run on R's console, for runs long enough to
+// wait for: beside the stability check's own lines, "iteration i of N"
+// with an estimate of the time left, once a run has taken a few seconds and
+// then every few seconds.
+struct ProgressReport {
+    double startSeconds, lastReportSeconds;
+};
+
+// The hooks of learn_weights(): R's console hooks with the progress report
+// added when verbose; report is the caller's and lives as long as the run.
+RunHooks learnWeightsHooks(bool verbose, bool drawsFromR, ProgressReport *report);
+
+} // namespace quill
+
+#endif
