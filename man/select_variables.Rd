@@ -211,11 +211,12 @@ set.seed(3)
 sel <- select_variables(sim$x, sim$y, trees = 200, iterations = 40,
                         vars_per_tree = 2, check_period = 0,
                         folds = 3, repeats = 4,
-                        curve_settings = list(trees = 50),
-                        keep_forest = FALSE)
+                        curve_settings = list(trees = 50))
 sel
 sim$informative
 head(as.data.frame(sel))
+## the final forest classifies new samples (here the first five again)
+predict(sel, sim$x[1:5, ], type = "prob")
 
 \donttest{
 ## the same call on two local worker processes gives the same result
@@ -224,8 +225,7 @@ set.seed(3)
 sel2 <- select_variables(sim$x, sim$y, trees = 200, iterations = 40,
                          vars_per_tree = 2, check_period = 0,
                          folds = 3, repeats = 4,
-                         curve_settings = list(trees = 50),
-                         keep_forest = FALSE)
+                         curve_settings = list(trees = 50))
 identical(sel, sel2)
 future::plan(future::sequential)
 }

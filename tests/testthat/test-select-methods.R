@@ -111,8 +111,6 @@ test_that("predict gives the forest the selected columns of newdata", {
 })
 
 test_that("the final forest grows on all samples and the selected variables", {
-    skip_if_not("keep_forest" %in% names(formals(learn_curves)),
-                "learn_curves() keeps no forest yet (keep_forest comes with prediction for quill_curves)")
     d <- selData(n = 40, p = 30, informative = 3, effect = 1.5, seed = 17)
     future::plan(future::sequential)
     got <- selRun(d, seed = 5, folds = 3, repeats = 2,
