@@ -100,11 +100,13 @@ weightSettings <- function(usable, n, trees, iterations, vars_per_tree,
 }
 
 ## The defaults of learn_weights(), from the ranking-quality benchmark
-## (bench/DEFAULTS.md): many trees on short variable lists.
+## (bench/DEFAULTS.md): short variable lists, so that a tree's error
+## belongs to the variables it drew, and trees that grow slowly with the
+## number of variables, so that each is drawn often while one iteration's
+## summed gradient stays a small step.
 defaultWeightSettings <- function(usable, n) {
-    list(trees = 100L, iterations = 50L,
-         vars_per_tree = max(1L, floor(sqrt(usable))),
-         check_period = 5L,
+    list(trees = as.integer(round(100 * usable^0.25)), iterations = 200L,
+         vars_per_tree = min(2L, usable), check_period = 10L,
          top_count = max(1L, min(20L, usable - 1L)))
 }
 

@@ -109,3 +109,18 @@ test_that("the streams and the sequential stream are both offered, and named", {
     expect_identical(learn_weights(sim$x, sim$y, trees = 3, iterations = 2,
                                    verbose = FALSE)$settings$threads, 2L)
 })
+
+test_that("many short calls on changing thread counts all finish alike", {
+    # Each call may start workers, and workers started between two calls
+    # must not take part in a job that has ended.
+    sim <- simulate_wide(n = 40, p = 30, informative = 3, seed = 9)
+    threadCounts <- if (identical(Sys.getenv("NOT_CRAN"), "true")) 1:4 else 1:2
+    weightsOf <- function(threads) {
+        set.seed(1)
+        learn_weights(sim$x, sim$y, trees = 17, iterations = 2, threads = threads,
+                      verbose = FALSE)$weights
+    }
+    ref <- weightsOf(1L)
+    for (i in 1:60)
+        expect_identical(weightsOf(threadCounts[1L + i %% length(threadCounts)]), ref)
+})

@@ -127,7 +127,8 @@ test_that("matrix, data frame, formula and label types give one result", {
     perm <- rev(seq_len(ncol(sim$x)))
     set.seed(4)
     fp <- learn_weights(sim$x[, perm], sim$y, trees = 10, iterations = 6,
-                        check_period = 2, top_count = 4, rng = "sequential",
+                        check_period = 2, top_count = 4, vars_per_tree = 3,
+                        rng = "sequential",
                         verbose = FALSE)
     set.seed(4)
     rp <- rawAgreg(sim$x[, perm], as.integer(sim$y), 2L, 10, 6, 3, 2, 4,
@@ -193,16 +194,33 @@ test_that("set.seed before a call repeats it; a new seed changes it", {
 })
 
 test_that("the default settings follow the data", {
-    sim <- userData(n = 20, p = 30, seed = 14)
-    set.seed(1)
-    fit <- learn_weights(sim$x, sim$y, trees = 4, iterations = 2,
+    ## usable variables, n -> trees, top_count (vars_per_tree 2, check every 10)
+    cases <- list(list(p = 30, n = 20L, trees = 234L, top = 20L),
+                  list(p = 16, n = 24L, trees = 200L, top = 15L),
+                  list(p = 3, n = 30L, trees = 132L, top = 2L))
+    for (cs in cases) {
+        sim <- userData(n = cs$n, p = cs$p, seed = 14)
+        set.seed(1)
+        fit <- learn_weights(sim$x, sim$y, iterations = 2, verbose = FALSE)
+        s <- fit$settings
+        info <- paste("p =", cs$p)
+        expect_identical(s$trees, cs$trees, info = info)
+        expect_identical(s$vars_per_tree, 2L, info = info)
+        expect_identical(s$top_count, cs$top, info = info)
+        expect_identical(s$node_capacity, 2L * cs$n - 1L, info = info)
+        expect_identical(s$check_period, 10L, info = info)
+        expect_true(all(fit$node_counts %% 2L == 1L &
+                        fit$node_counts <= 2L * cs$n - 1L), info = info)
+    }
+    ## the rule counts the variables that can split
+    sim <- userData(n = 20, p = 16, seed = 14)
+    fit <- learn_weights(cbind(sim$x, flat = 0), sim$y, iterations = 2,
                          verbose = FALSE)
-    s <- fit$settings
-    expect_identical(s$vars_per_tree, 5L)
-    expect_identical(s$top_count, 20L)
-    expect_identical(s$node_capacity, 39L)
-    expect_identical(s$check_period, 5L)
-    expect_true(all(fit$node_counts %% 2L == 1L & fit$node_counts <= 39L))
+    expect_identical(fit$settings$trees, 200L)
+    expect_identical(fit$settings$iterations, 2L)
+    expect_identical(learn_weights(sim$x, sim$y, trees = 3, verbose = FALSE,
+                                   check_period = 0, threads = 1L)$settings$iterations,
+                     200L)
 })
 
 rawLearn <- function(x, labels, xt, tl, K, trees, vpt, top, prior, divisor,

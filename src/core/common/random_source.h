@@ -9,7 +9,14 @@ namespace quill {
 struct RandomSource {
     double (*next)(void *state);
     void *state;
+    // A whole number in 0..n-1; null: the integer part of uniform() * n, as
+    // the exported routines draw a bootstrap sample.
+    int (*nextBelow)(void *state, int n);
     double uniform() { return next(state); }
+    int below(int n)
+    {
+        return nextBelow ? nextBelow(state, n) : static_cast<int>(next(state) * n);
+    }
 };
 
 } // namespace quill

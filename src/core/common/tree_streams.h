@@ -26,21 +26,31 @@ struct TreeStream {
     std::uint32_t first, second; // the stream's numbers
     std::uint64_t block;         // next block to draw
     PhiloxBlock buffer;
-    int used; // uniforms taken from buffer (two per block)
+    int used; // words taken from buffer
 
-    // Uniform in (0, 1) with 53 random bits, from two words of a block.
-    double next()
+    // The next word of the stream.
+    std::uint32_t word()
     {
-        if (used == 2) {
+        if (used == 4) {
             PhiloxBlock counter = {{static_cast<std::uint32_t>(block),
                                     static_cast<std::uint32_t>(block >> 32), first, second}};
             buffer = philox4x32(counter, key.word[0], key.word[1]);
             block++;
             used = 0;
         }
-        std::uint32_t high = buffer.word[2 * used] >> 5, low = buffer.word[2 * used + 1] >> 6;
-        used++;
+        return buffer.word[used++];
+    }
+    // Uniform in (0, 1) with 53 random bits, from two words.
+    double next()
+    {
+        std::uint32_t high = word() >> 5, low = word() >> 6;
         return (high * 67108864.0 + low + 0.5) / 9007199254740992.0;
+    }
+    // A whole number in 0..n-1 from one word (Lemire's multiply: its bias,
+    // below n / 2^32, does not matter for bootstrap draws).
+    int below(int n)
+    {
+        return static_cast<int>((static_cast<std::uint64_t>(word()) * static_cast<std::uint32_t>(n)) >> 32);
     }
 };
 
@@ -51,15 +61,16 @@ inline TreeStream openStream(StreamKey key, std::uint32_t first, std::uint32_t s
     stream.first = first;
     stream.second = second;
     stream.block = 0;
-    stream.used = 2;
+    stream.used = 4;
     return stream;
 }
 
 inline double nextStreamUniform(void *state) { return static_cast<TreeStream *>(state)->next(); }
+inline int nextStreamBelow(void *state, int n) { return static_cast<TreeStream *>(state)->below(n); }
 
 inline RandomSource sourceOf(TreeStream &stream)
 {
-    return RandomSource{&nextStreamUniform, &stream};
+    return RandomSource{&nextStreamUniform, &stream, &nextStreamBelow};
 }
 
 } // namespace quill

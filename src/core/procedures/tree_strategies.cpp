@@ -20,6 +20,7 @@ VariableSampler makeSampler(int varCount, Arena &arena)
     sampler.varOrder = arena.array<int>(varCount);
     sampler.varCount = varCount;
     sampler.nonDecreasing = true;
+    sampler.scale = 1.0;
     return sampler;
 }
 

@@ -31,6 +31,8 @@ struct FullOrderTrees {
     int varCount, sampleCount;
     int *moveScratch;
     VariableSampler sampler; // cumProba and varOrder, rebuilt for every list
+    // The exported classForest hands back every sample's class.
+    static const bool classifiesInBag = true;
     void beginIteration(const double *, int *) {}
     void clearFlags(int *flags, const int *, int)
     {
@@ -67,6 +69,8 @@ struct PackedTrees {
     // starts from the same packed columns: they are packed once and copied.
     SortedEntry *pristine; // null unless the list is fixed
     bool pristineReady;
+    // Only the out-of-bag samples' classes are read.
+    static const bool classifiesInBag = false;
     void beginIteration(const double *proba, int *flags)
     {
         if (ownsSampler)

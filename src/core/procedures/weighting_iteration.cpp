@@ -38,7 +38,7 @@ bool drawBootstrap(const WeightingRun &run, TreeWork &work, RandomSource &random
     clearArray(work.sampleWeight, n);
     clearArray(work.bagCount, n);
     for (int draw = 0; draw < n; draw++) {
-        int s = static_cast<int>(random.uniform() * n);
+        int s = random.below(n);
         work.bagCount[s]++;
         int y = run.training.classLabel[s];
         classTotal[y - 1] += frequency[y - 1];
@@ -138,14 +138,14 @@ Failure growAcceptedTree(WeightingRun &run, TreeWork &work, Trees &trees, const 
 }
 
 double outOfBagErrorOf(const WeightingRun &run, TreeWork &work, const TreeSlice &slice,
-                       int nodeCount)
+                       int nodeCount, bool classifyInBag)
 {
     const TrainingData &training = run.training;
     setThresholds(training.data, slice.record.splitVar, work.splitLow, work.splitHigh,
                   slice.splitValue, slice.record.nodeState, nodeCount);
     classifySamples(training.data, slice.record.childNode, slice.record.nodeState,
                     slice.splitValue, slice.record.splitVar, slice.record.terminalClass,
-                    work.treeClass, work.terminalNode);
+                    work.treeClass, work.terminalNode, classifyInBag ? nullptr : work.inBag);
     double error = 0.0;
     outOfBagError(run.settings.sampleCount, training.classLabel, work.treeClass, work.inBag,
                   run.settings.useClassWeight == 1 ? run.state.classWeight : nullptr, &error);
@@ -161,7 +161,8 @@ Failure growIterationTree(WeightingRun &run, TreeWork &work, Trees &trees, const
     long bagBase = z.keepBagCounts ? static_cast<long>(t) * z.sampleCount : 0;
     Failure failure = growAcceptedTree(run, work, trees, slice, bagBase, t, random, hooks);
     if (!failure.failed())
-        run.state.treeError[t] = outOfBagErrorOf(run, work, slice, run.forest.treeNodeCount[t]);
+        run.state.treeError[t] = outOfBagErrorOf(run, work, slice, run.forest.treeNodeCount[t],
+                                                 Trees::classifiesInBag);
     return failure;
 }
 
@@ -256,14 +257,13 @@ void growBatchTree(void *context, int index, int workerNumber)
 
 // Batches grow with the trees' speed, so that interrupts are checked a few
 // times a second whatever a tree costs.
-int nextBatchSize(int batch, double seconds, const ParallelTrees &parallel, int remaining)
+int nextBatchSize(int batch, double seconds, const ParallelTrees &parallel)
 {
-    int next = batch;
-    if (seconds < parallel.targetSeconds / 2)
-        next = batch * 2;
-    else if (seconds > parallel.targetSeconds * 2 && batch > parallel.executor.workers)
-        next = batch / 2;
-    return next < remaining ? next : remaining;
+    if (seconds < parallel.targetSeconds / 2 && batch < (1 << 20))
+        return batch * 2;
+    if (seconds > parallel.targetSeconds * 2 && batch > parallel.executor.workers)
+        return batch / 2;
+    return batch;
 }
 
 } // namespace
@@ -292,6 +292,7 @@ ParallelTrees makeParallelTrees(const WeightingSettings &z, ColumnStore &store,
     parallel.lists = arena.array<int>(static_cast<long>(z.treeCount) * z.varsPerTree);
     parallel.failures = arena.array<Failure>(z.treeCount);
     parallel.targetSeconds = 0.1;
+    parallel.batchSize = executor.workers;
     return parallel;
 }
 
@@ -300,14 +301,14 @@ Failure runParallelIteration(WeightingRun &run, ParallelTrees &parallel, const R
 {
     const WeightingSettings &z = run.settings;
     beginIteration(run);
-    prepareSampler(*parallel.sampler, run.proba);
+    prepareIndexSampler(*parallel.sampler, run.proba);
     for (int w = 0; w < parallel.executor.workers; w++)
         parallel.workers[w].trees.beginIteration(run.proba, parallel.workers[w].work.splitVarFlag);
     hooks.interruptPoint();
     clearArray(run.forest.treeNodeCount, z.treeCount);
     IterationBatch batch = {&run, &parallel, iteration, 0};
-    int size = parallel.executor.workers;
     while (batch.firstTree < z.treeCount) {
+        int size = parallel.batchSize;
         if (size > z.treeCount - batch.firstTree)
             size = z.treeCount - batch.firstTree;
         auto start = std::chrono::steady_clock::now();
@@ -321,9 +322,8 @@ Failure runParallelIteration(WeightingRun &run, ParallelTrees &parallel, const R
         }
         batch.firstTree += size;
         hooks.interruptPoint();
-        size = nextBatchSize(size, took.count(), parallel, z.treeCount - batch.firstTree);
-        if (size < 1)
-            size = 1;
+        if (size == parallel.batchSize)
+            parallel.batchSize = nextBatchSize(size, took.count(), parallel);
     }
     storeMeanError(run, iteration);
     return noFailure();

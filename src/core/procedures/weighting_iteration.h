@@ -49,6 +49,7 @@ struct ParallelTrees {
     int *lists;             // every tree's list, treeCount x varsPerTree
     Failure *failures;      // every tree's
     double targetSeconds;   // the time a batch of trees aims at between interrupt checks
+    int batchSize;          // trees per batch, kept from one iteration to the next
 };
 
 ParallelTrees makeParallelTrees(const WeightingSettings &settings, ColumnStore &store,

@@ -29,10 +29,12 @@ void setThresholds(const DataMatrix &data, const int *splitVar, const int *split
                    const int *splitHigh, double *splitValue, const int *nodeState,
                    int nodeCount);
 
-// The class and the 1-based terminal node of every sample of data.
+// The class and the 1-based terminal node of every sample of data, or,
+// when skip is given, of every sample whose skip entry is 0 (the others'
+// entries are left as they are).
 void classifySamples(const DataMatrix &data, const int *childNode, const int *nodeState,
                      const double *splitValue, const int *splitVar, const int *terminalClass,
-                     int *treeClass, int *terminalNode);
+                     int *treeClass, int *terminalNode, const int *skip = nullptr);
 
 } // namespace quill
 

@@ -20,12 +20,27 @@ void prepareSampler(VariableSampler &sampler, const double *proba)
             nonDecreasing = false;
     }
     sampler.nonDecreasing = nonDecreasing;
+    sampler.scale = 1.0;
+}
+
+void prepareIndexSampler(VariableSampler &sampler, const double *proba)
+{
+    const int n = sampler.varCount;
+    double sum = 0.0;
+    for (int i = 0; i < n; i++) {
+        sum += proba[i];
+        sampler.cumProba[i] = sum;
+        sampler.varOrder[i] = i;
+    }
+    sampler.nonDecreasing = true;
+    sampler.scale = sum;
 }
 
 int sampledVariable(const VariableSampler &sampler, double u)
 {
     int last = sampler.varCount - 1;
     const double *cum = sampler.cumProba;
+    u *= sampler.scale;
     if (!sampler.nonDecreasing) {
         // Negative weights make the sums fall somewhere: keep the plain scan.
         int i = 0;

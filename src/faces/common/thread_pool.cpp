@@ -1,3 +1,4 @@
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <new>
@@ -13,14 +14,15 @@ namespace quill {
 
 namespace {
 
-// One run of tasks, shared by the workers that take part in it.
+// One run of tasks, shared by the workers that take part in it. Tasks are
+// claimed and counted without the lock; the lock guards the job itself and
+// the count of workers inside it, so that the next job never starts while a
+// worker still reads this one.
 struct Job {
     TaskFunction task;
     void *context;
     int count;
-    int next;      // next task to hand out
-    int unfinished;
-    int helpers;   // workers 1.. that take part
+    int helpers; // workers 1.. that take part
 };
 
 class ThreadPool {
@@ -31,25 +33,17 @@ class ThreadPool {
 
   private:
     void serve(int worker);
-    bool takeTask(int *index);
-    void finishTask();
+    void work(const Job &job, int worker);
 
     std::mutex mutex;
     std::condition_variable wake, done;
     std::vector<std::thread> threads;
     Job job = {};
+    std::atomic<int> next{0}, unfinished{0};
+    int inside = 0; // workers other than R's thread working on the job
     unsigned long generation = 0;
     bool stopping = false;
 };
-
-ThreadPool *pool = nullptr;
-
-#if !defined(_WIN32)
-// A forked child (parallel::mclapply, future's multicore) has R's thread
-// only: it forgets the parent's workers and starts its own when asked.
-void forgetPoolInChild() { pool = nullptr; }
-bool forkHandlerSet = false;
-#endif
 
 int ThreadPool::ensureWorkers(int wanted)
 {
@@ -65,24 +59,18 @@ int ThreadPool::ensureWorkers(int wanted)
     return wanted < available ? wanted : available;
 }
 
-bool ThreadPool::takeTask(int *index)
+void ThreadPool::work(const Job &current, int worker)
 {
-    if (job.next >= job.count)
-        return false;
-    *index = job.next++;
-    return true;
-}
-
-void ThreadPool::finishTask()
-{
-    if (--job.unfinished == 0)
-        done.notify_all();
+    for (int index = next.fetch_add(1); index < current.count; index = next.fetch_add(1)) {
+        current.task(current.context, index, worker);
+        unfinished.fetch_sub(1);
+    }
 }
 
 void ThreadPool::serve(int worker)
 {
-    unsigned long seen = 0;
     std::unique_lock<std::mutex> lock(mutex);
+    unsigned long seen = generation; // jobs before this thread are not its
     for (;;) {
         wake.wait(lock, [&] { return stopping || generation != seen; });
         if (stopping)
@@ -90,30 +78,33 @@ void ThreadPool::serve(int worker)
         seen = generation;
         if (worker > job.helpers)
             continue;
-        int index;
-        while (takeTask(&index)) {
-            lock.unlock();
-            job.task(job.context, index, worker);
-            lock.lock();
-            finishTask();
-        }
+        Job current = job;
+        inside++;
+        lock.unlock();
+        work(current, worker);
+        lock.lock();
+        if (--inside == 0)
+            done.notify_all();
     }
 }
 
 void ThreadPool::run(int count, TaskFunction task, void *context, int workers)
 {
-    std::unique_lock<std::mutex> lock(mutex);
-    job = Job{task, context, count, 0, count, workers - 1};
-    generation++;
-    wake.notify_all();
-    int index;
-    while (takeTask(&index)) {
-        lock.unlock();
-        task(context, index, 0);
-        lock.lock();
-        finishTask();
+    Job current = {task, context, count, workers - 1};
+    {
+        // A worker still inside the last job reads its counters: wait for
+        // it to leave before they are reset.
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [&] { return inside == 0; });
+        job = current;
+        next.store(0);
+        unfinished.store(count);
+        generation++;
     }
-    done.wait(lock, [&] { return job.unfinished == 0; });
+    wake.notify_all();
+    work(current, 0);
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [&] { return unfinished.load() == 0 && inside == 0; });
 }
 
 void ThreadPool::stop()
@@ -127,6 +118,15 @@ void ThreadPool::stop()
         t.join();
     threads.clear();
 }
+
+ThreadPool *pool = nullptr;
+
+#if !defined(_WIN32)
+// A forked child (parallel::mclapply, future's multicore) has R's thread
+// only: it forgets the parent's workers and starts its own when asked.
+void forgetPoolInChild() { pool = nullptr; }
+bool forkHandlerSet = false;
+#endif
 
 void runOnPool(void *self, int count, TaskFunction task, void *context)
 {

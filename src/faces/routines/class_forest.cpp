@@ -57,7 +57,7 @@ extern "C" void classForest(
 
     makeA(x, sortOrder, valueRank);
     FullOrderTrees trees = {sortOrder->data, bagSortOrder->data, valueRank->data, V, n,
-                            moveScratch,     {cumProba, varOrder, V, true}};
+                            moveScratch,     {cumProba, varOrder, V, true, 1.0}};
     RandomSource random = rUniformSource();
     RunHooks hooks = rConsoleHooks(false);
     Failure failure = runWeightingIteration(run, work, trees, random, hooks, iteration);

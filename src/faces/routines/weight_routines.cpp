@@ -34,7 +34,7 @@ void draw_omega(double *proba, int *varCount, int *omega, int *varsPerTree, doub
 {
     if (*varCount < 1)
         return; // no variable to draw from: nothing written, nothing drawn
-    quill::VariableSampler sampler = {cumProba, varOrder, *varCount, true};
+    quill::VariableSampler sampler = {cumProba, varOrder, *varCount, true, 1.0};
     quill::prepareSampler(sampler, proba);
     quill::RandomSource random = quill::rUniformSource();
     quill::drawVariables(sampler, omega, *varsPerTree, random);
