@@ -2,10 +2,13 @@
 ## count covers them and the frequencies tell them from the noise.
 
 test_that("the informative variables of a seeded case are selected, and only they", {
+    ## A seed whose margins are wide (frequencies of at least 0.9 against
+    ## at most 0.1), so that a change in how the engine draws passes unless
+    ## the selection got worse.
     sim <- simulate_wide(n = 60, p = 100, informative = 5, effect = 1.2,
-                         seed = 3)
+                         seed = 4)
     future::plan(future::sequential)
-    set.seed(3)
+    set.seed(4)
     sel <- select_variables(sim$x, sim$y, trees = 200, iterations = 40,
                             vars_per_tree = 2, check_period = 0, folds = 3,
                             repeats = 4, curve_settings = list(trees = 50),
