@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Install quill into a throw-away library and the peers (ranger,
-# randomForest) into their own library (kept in BENCH_LIB between runs), then
-# run the benchmark. The peers are never needed by the tests.
+# randomForest, mlbench) into their own library (kept in BENCH_LIB between
+# runs), then run the benchmark: speed (bench/run.R), then ranking quality
+# (bench/quality.R), each writing its part of bench/RESULTS.md. The peers
+# are never needed by the tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 peers="${BENCH_LIB:-$HOME/.cache/quill-bench-peers}"
@@ -14,3 +16,4 @@ Rscript --no-init-file "$root/bench/install-peers.R" "$peers" || \
     echo "warning: peers missing; their rows stay empty" >&2
 cd "$root"
 R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/run.R
+R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/quality.R

@@ -56,6 +56,22 @@ makeWide <- function(n, V, informative = integer(), shift = 1, seed = 1L) {
     list(x = x, y = y)
 }
 
+# The same data with the samples in rows, as the R functions and the peers
+# take it, built column by column (no temporary of the full size).
+makeWideSamples <- function(n, V, informative = integer(), shift = 1, seed = 1L) {
+    set.seed(seed)
+    y <- rep(1:2, length.out = n)
+    shift <- rep_len(shift, length(informative))
+    x <- matrix(0, n, V)
+    for (v in seq_len(V)) {
+        col <- stats::rnorm(n)
+        k <- match(v, informative)
+        if (!is.na(k)) col[y == 2L] <- col[y == 2L] + shift[[k]]
+        x[, v] <- col
+    }
+    list(x = x, y = y)
+}
+
 # One weighting run of quill through its native entry point.
 runAgreg <- function(x, y, trees, iterations, varsPerTree, nodeCapacity,
                      checkPeriod = 0L, topCount = 20L) {

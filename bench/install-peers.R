@@ -1,11 +1,12 @@
-# Installs the forest packages the benchmark compares against into a private
-# library, so that they never leak into the package's own tests.
+# Installs the forest packages the benchmark compares against, and mlbench
+# for its Sonar data, into a private library, so that they never leak into
+# the package's own tests.
 #   Rscript bench/install-peers.R LIBDIR
 args <- commandArgs(trailingOnly = TRUE)
 lib <- if (length(args)) args[[1L]] else stop("usage: install-peers.R LIBDIR")
 dir.create(lib, recursive = TRUE, showWarnings = FALSE)
 .libPaths(c(lib, .libPaths()))
-peers <- c("ranger", "randomForest")
+peers <- c("ranger", "randomForest", "mlbench")
 have <- vapply(peers, function(p) requireNamespace(p, lib.loc = .libPaths(),
                                                    quietly = TRUE), logical(1))
 todo <- peers[!have]

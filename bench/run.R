@@ -9,6 +9,7 @@ local({
 file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
 benchDir <- if (length(file)) dirname(normalizePath(file)) else "bench"
 source(file.path(benchDir, "common.R"))
+source(file.path(benchDir, "quality-report.R"))  # keptQualitySection()
 suppressPackageStartupMessages(library(quill))
 
 reps <- as.integer(Sys.getenv("QUILL_BENCH_REPS", "5"))
@@ -75,8 +76,8 @@ b2V <- if (quick) c(1000L, 5000L) else c(1000L, 10000L, 50000L)
 b2iter <- if (quick) 2L else 5L
 rscript <- file.path(R.home("bin"), "Rscript")
 worker <- file.path(benchDir, "b2-call.R")
-b2call <- function(V, iterations, seed) {
-    out <- system2(rscript, c(shQuote(worker), V, iterations, seed),
+b2call <- function(V, iterations, seed, layout = "matrix", rng = "streams") {
+    out <- system2(rscript, c(shQuote(worker), V, iterations, seed, layout, rng),
                    stdout = TRUE, stderr = TRUE)
     line <- grep("^B2CALL ", out, value = TRUE)
     if (length(line) != 1L)
@@ -85,79 +86,72 @@ b2call <- function(V, iterations, seed) {
     list(elapsed = f[[3L]], rss = f[[4L]], peak = f[[5L]], xBytes = f[[6L]],
          reset = f[[7L]] == 1)
 }
-say(sprintf("B2: n = 200, varsPerTree = 50, 100 trees, %d iterations, %d reps",
-            b2iter, reps))
-b2rows <- do.call(rbind, lapply(b2V, function(V) {
-    runs <- lapply(seq_len(reps), function(r) b2call(V, b2iter, 100L + r))
+b2row <- function(V, layout = "matrix", rng = "streams", iterations = b2iter) {
+    runs <- lapply(seq_len(reps), function(r) b2call(V, iterations, 100L + r,
+                                                     layout, rng))
     el <- vapply(runs, `[[`, 0, "elapsed")
     added <- vapply(runs, function(r) r$peak - r$rss, 0)
-    row <- data.frame(V = V, total_s = stats::median(el), fastest_s = min(el),
-                      ms_per_tree = 1000 * stats::median(el) / (100 * b2iter),
+    row <- data.frame(V = V, x = layout, rng = rng, iterations = iterations,
+                      total_s = stats::median(el), fastest_s = min(el),
+                      ms_per_tree = 1000 * stats::median(el) / (100 * iterations),
                       x_MB = runs[[1L]]$xBytes / 2^20,
-                      peak_MB = stats::median(vapply(runs, `[[`, 0, "peak")) / 2^20,
                       added_MB = stats::median(added) / 2^20,
                       added_over_x = stats::median(added) / runs[[1L]]$xBytes,
                       peak_reset = all(vapply(runs, `[[`, NA, "reset")))
     print(row, digits = 4, row.names = FALSE)
     row
-}))
-b2ratio <- b2rows$total_s[nrow(b2rows)] / b2rows$total_s[1L]
-# Growth from one iteration to the next: the same widest call with a single
-# iteration; with no allocation per iteration both peaks are the same.
+}
+say(sprintf("B2: n = 200, vars_per_tree = 50, 100 trees, %d iterations, %d reps",
+            b2iter, reps))
 Vmax <- max(b2V)
-ones <- lapply(seq_len(reps), function(r) b2call(Vmax, 1L, 100L + r))
-one <- list(elapsed = stats::median(vapply(ones, `[[`, 0, "elapsed")),
-            peak = stats::median(vapply(ones, function(r) r$peak - r$rss, 0)),
-            rss = 0)
-# Where the fixed cost goes: a call that grows no tree (setup and presort
-# only), and the bare round trip of x through .C() (copied in and out).
-zeros <- lapply(seq_len(reps), function(r) b2call(Vmax, 0L, 100L + r))
-zero <- stats::median(vapply(zeros, `[[`, 0, "elapsed"))
-xcopy <- local({
-    xx <- matrix(stats::rnorm(200 * Vmax), Vmax, 200L)
-    medianTime(.C("proba_init", proba = xx, varCount = 1L, PACKAGE = "quill"),
-               reps)
-})
-b2growth <- ((b2rows$added_MB[nrow(b2rows)] * 2^20) - (one$peak - one$rss)) /
-    (b2iter - 1L)
+b2rows <- do.call(rbind, lapply(b2V, b2row))
+b2ratio <- b2rows$total_s[nrow(b2rows)] / b2rows$total_s[1L]
+b2extra <- rbind(b2row(min(b2V), rng = "sequential"), b2row(Vmax, rng = "sequential"),
+                 b2row(Vmax, layout = "frame"), b2row(Vmax, iterations = 1L))
+b2seqRatio <- b2extra$total_s[2L] / b2extra$total_s[1L]
+b2growth <- (b2rows$added_MB[nrow(b2rows)] - b2extra$added_MB[4L]) / (b2iter - 1L)
 
-## ---- B3: time to a ranking on wide data ----------------------------------
+## ---- B3: time to a ranking on wide data, on 1 and 8 threads --------------
 b3n <- 200L
 b3V <- if (quick) 2000L else 10000L
+b3threads <- c(1L, min(8L, cores))
 b3inf <- 1:20
 b3shift <- seq(0.5, 1.2, length.out = length(b3inf))
 say(sprintf("B3: n = %d, V = %d, %d informative variables, %d reps", b3n,
             b3V, length(b3inf), reps3))
-d3 <- makeWide(b3n, b3V, informative = b3inf, shift = b3shift, seed = 33L)
-xt3 <- t(d3$x)
+d3 <- makeWideSamples(b3n, b3V, informative = b3inf, shift = b3shift, seed = 33L)
+xt3 <- d3$x
 colnames(xt3) <- paste0("v", seq_len(b3V))
-d3$x <- NULL
 y3 <- factor(d3$y)
+rm(d3)
 top20 <- function(score) sum(order(score, decreasing = TRUE)[1:20] %in% b3inf)
-b3 <- list()
-b3fit <- NULL
-b3$quill <- medianTime(b3fit <- learn_weights(xt3, y3, verbose = FALSE), reps3)
-b3hits <- c(quill = top20(b3fit$weights[colnames(xt3)]))
-b3iter <- b3fit$iterations_run
-if (peers[["ranger"]]) {
-    rg <- NULL
-    b3$ranger <- medianTime(rg <- ranger::ranger(x = xt3, y = y3,
-                                                 importance = "impurity",
-                                                 num.threads = 1,
-                                                 verbose = FALSE), reps3)
-    b3hits[["ranger"]] <- top20(rg$variable.importance[colnames(xt3)])
+b3row <- function(package, threads, time, hits, iterations = NA_integer_)
+    data.frame(package = package, threads = threads, time_s = time,
+               informative_in_top20 = hits, iterations = iterations)
+b3rows <- NULL
+for (k in b3threads) {
+    fit <- NULL
+    t <- medianTime({ set.seed(3); fit <- learn_weights(xt3, y3, threads = k,
+                                                        verbose = FALSE) }, reps3)
+    b3rows <- rbind(b3rows, b3row("quill", k, t, top20(fit$weights[colnames(xt3)]),
+                                  fit$iterations_run))
+    if (peers[["ranger"]]) {
+        rg <- NULL
+        t <- medianTime(rg <- ranger::ranger(x = xt3, y = y3, importance = "impurity",
+                                             num.threads = k, verbose = FALSE), reps3)
+        b3rows <- rbind(b3rows, b3row("ranger", k, t,
+                                      top20(rg$variable.importance[colnames(xt3)])))
+    }
 }
 if (peers[["randomForest"]]) {
     rf <- NULL
-    b3$randomForest <- medianTime(rf <- randomForest::randomForest(xt3, y3),
-                                  reps3)
-    b3hits[["randomForest"]] <- top20(rf$importance[colnames(xt3),
-                                                    "MeanDecreaseGini"])
+    t <- medianTime(rf <- randomForest::randomForest(xt3, y3), reps3)
+    b3rows <- rbind(b3rows, b3row("randomForest", 1L, t,
+                                  top20(rf$importance[colnames(xt3), "MeanDecreaseGini"])))
 }
-b3rows <- data.frame(package = names(b3), time_s = unlist(b3),
-                     informative_in_top20 = b3hits[names(b3)],
-                     row.names = NULL)
 print(b3rows, digits = 4, row.names = FALSE)
+b3time <- function(p, k) b3rows$time_s[b3rows$package == p & b3rows$threads == k]
+b3many <- max(b3threads)
 
 ## ---- report ---------------------------------------------------------------
 fmtTable <- function(df) {
@@ -184,7 +178,7 @@ lines <- c(
     sprintf("- Machine: %s cores (nproc), %s", cores, cpu),
     sprintf("- %s; quill %s, ranger %s, randomForest %s", R.version.string,
             ver("quill"), ver("ranger"), ver("randomForest")),
-    "- Single-threaded everywhere (ranger num.threads = 1).", "",
+    "- One thread unless a table says otherwise (B3).", "",
     "## B1: one tree, equal work", "",
     sprintf(paste("Two balanced classes, n = %d, %d variables (10 of them shifted by 0.5 sd), %d trees.",
                   "quill: `classLearn`, all samples, the fixed list of all %d variables",
@@ -197,40 +191,36 @@ lines <- c(
     sprintf("quill / randomForest time per tree: %s (target at most 0.5).",
             formatC(b1rf, digits = 3, format = "fg")), "",
     "## B2: scaling with the number of variables", "",
-    sprintf(paste("`classAgregTree`, n = 200, 2 classes, varsPerTree = 50, 100 trees, %d iterations,",
-                  "checkPeriod = 0, node capacity 399. Each call runs in a fresh Rscript; peak_MB is the",
-                  "process's peak resident memory during the call (VmHWM, reset just before it), added_MB",
-                  "that peak minus the resident memory before the call; it includes the copy of `x`",
-                  "that `.C()` makes."), b2iter), "",
+    sprintf(paste("`learn_weights()` on a numeric matrix (samples in rows, no column names),",
+                  "n = 200, 2 classes, vars_per_tree = 50, 100 trees, %d iterations,",
+                  "check_period = 0, one thread. Each call runs in a fresh Rscript;",
+                  "added_MB is the process's peak resident memory during the call (VmHWM,",
+                  "reset just before it) minus the resident memory before it."), b2iter), "",
     fmtTable(b2rows), "",
     sprintf("time(V = %d) / time(V = %d) = %.2f on medians, %.2f on the fastest runs (target at most 2.0).",
-            max(b2V), min(b2V), b2ratio,
+            Vmax, min(b2V), b2ratio,
             b2rows$fastest_s[nrow(b2rows)] / b2rows$fastest_s[1L]),
-    sprintf(paste("Memory growth per iteration at V = %d: %.1f MB (peak of a 1-iteration call",
-                  "%.1f MB above its start, of the %d-iteration call %.1f MB)."),
-            Vmax, b2growth / 2^20, (one$peak - one$rss) / 2^20, b2iter,
-            b2rows$added_MB[nrow(b2rows)]),
-    sprintf(paste("Time at V = %d: %.3f s with 1 iteration, %.3f s with %d, so about %.3f s per",
-                  "iteration and %.3f s fixed per call (presort, .C() copies)."),
-            Vmax, one$elapsed, b2rows$total_s[nrow(b2rows)], b2iter,
-            (b2rows$total_s[nrow(b2rows)] - one$elapsed) / (b2iter - 1L),
-            one$elapsed - (b2rows$total_s[nrow(b2rows)] - one$elapsed) / (b2iter - 1L)),
-    sprintf(paste("A call with 0 iterations (setup and presort, no tree) takes %.3f s at V = %d;",
-                  "passing x alone through .C() (copied in and out) takes %.3f s."),
-            zero, Vmax, as.numeric(xcopy)),
-    sprintf("Added memory / size of x at V = %d: %.2f (target at most 3).", Vmax,
-            b2rows$added_over_x[nrow(b2rows)]), "",
+    sprintf("Added memory / size of x at V = %d: %.2f from a matrix (target at most 1.5), %.2f from a data frame (target at most 2.5).",
+            Vmax, b2rows$added_over_x[nrow(b2rows)], b2extra$added_over_x[3L]),
+    "", "The same calls with R's own stream (`rng = \"sequential\"`), from a data frame, and with one iteration:", "",
+    fmtTable(b2extra), "",
+    sprintf("With rng = \"sequential\": time(V = %d) / time(V = %d) = %.2f. Memory growth per iteration at V = %d: %.1f MB.",
+            Vmax, min(b2V), b2seqRatio, Vmax, b2growth), "",
     "## B3: time to a ranking on wide data", "",
     sprintf(paste("n = %d, V = %d, 20 informative variables (class mean shifts 0.5 to 1.2 sd).",
-                  "quill: `learn_weights()` at its defaults (verbose = FALSE; ran %d iterations);",
-                  "ranger: impurity importance, defaults, 1 thread; randomForest: defaults,",
-                  "MeanDecreaseGini. Column: how many of the 20 informative variables rank in the top 20."),
-            b3n, b3V, b3iter), "",
+                  "quill: `learn_weights()` at its defaults (verbose = FALSE); ranger: impurity",
+                  "importance, defaults; randomForest: defaults, MeanDecreaseGini, one thread.",
+                  "Same thread count for quill and ranger. Column informative_in_top20: how many",
+                  "of the 20 informative variables rank in the top 20."), b3n, b3V), "",
     fmtTable(b3rows), "",
+    sprintf("quill on %d threads / on 1 thread: %.2f (target at most 0.3). quill / ranger on %d threads: %.2f (target at most 1).",
+            b3many, b3time("quill", b3many) / b3time("quill", 1L), b3many,
+            if (peers[["ranger"]]) b3time("quill", b3many) / b3time("ranger", b3many) else NA), "",
     sprintf("Total benchmark time: %.1f min.",
             as.numeric(difftime(Sys.time(), started, units = "mins"))))
 out <- file.path(benchDir, "RESULTS.md")
-writeLines(lines, out)
+# bench/quality.R owns a section of the same file; it stays as it was.
+writeLines(c(lines, keptQualitySection(out)), out)
 say("")
 writeLines(lines)
 say("written to ", out)

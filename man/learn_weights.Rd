@@ -12,8 +12,8 @@
 \usage{
 learn_weights(x, ...)
 
-\method{learn_weights}{default}(x, y, ..., trees = 100, iterations = 50,
-              vars_per_tree = NULL, check_period = 5, top_count = NULL,
+\method{learn_weights}{default}(x, y, ..., trees = NULL, iterations = NULL,
+              vars_per_tree = NULL, check_period = NULL, top_count = NULL,
               node_capacity = NULL, keep_all_trees = FALSE,
               keep_bag_counts = FALSE, class_weighted = FALSE,
               threads = NULL, rng = c("streams", "sequential"),
@@ -46,17 +46,23 @@ learn_weights(x, ...)
     \code{\link{na.omit}} or \code{\link{na.exclude}} leave them out (their
     row numbers are kept in \code{na.action} of the result).  Only the
     variables and labels the formula uses are looked at.}
-  \item{trees}{trees grown in each iteration (at least 1).}
-  \item{iterations}{the largest number of iterations (at least 1).}
+  \item{trees}{trees grown in each iteration (at least 1); by default
+    \code{round(100 * V^(1/4))}, with \eqn{V} the number of variables that
+    can split (see Details): 316 for 100 variables, 562 for 1,000, 1,000
+    for 10,000, 1,495 for 50,000.}
+  \item{iterations}{the largest number of iterations (at least 1); by
+    default 200.  The stability check ends most runs earlier.}
   \item{vars_per_tree}{variables drawn (with replacement) for each tree,
-    between 1 and \code{ncol(x)}; by default
-    \code{floor(sqrt(ncol(x)))}.}
+    between 1 and the number of variables that can split; by default 2.}
   \item{check_period}{the stability check (see Details) runs at every
     iteration whose number is a multiple of \code{check_period}; 0 turns it
-    off, so that all iterations run.}
+    off, so that all iterations run.  By default 10.}
   \item{top_count}{how many of the best-ranked variables the stability
-    check compares, between 1 and \code{ncol(x)}; by default
-    \code{min(20, ncol(x))}.}
+    check compares, by default \code{min(20, V - 1)}.  While checks run it
+    must be smaller than the number \eqn{V} of variables that can split:
+    a top set of all of them can never change, so the first check would
+    stop the run whatever \code{iterations} says.  Such a value is
+    refused; give \code{check_period = 0} to run every iteration instead.}
   \item{node_capacity}{the largest number of nodes of one tree, odd and at
     least 3.  By default \code{2 * nrow(x) - 1}, which no tree can exceed;
     a smaller value stops the growth of big trees.}
@@ -100,6 +106,55 @@ learn_weights(x, ...)
   back onto the probability simplex (\code{\link{project_simplex}}).
   Trees are small: a node with at most as many (bootstrap-weighted) samples
   as the smallest class is not split further.
+
+  \emph{Variables that cannot split.}  A variable that takes a single value
+  in the training samples can never split a node.  Such variables are left
+  out of the run (the others are read in place, without a copy): they get
+  weight 0, come last in \code{ranking} (in column order), are listed in
+  \code{left_out}, and a message says how many there were.  The run on the
+  other variables is the one a call without those columns would make.
+
+  \emph{Why the defaults are what they are.}  At the uniform start every
+  weight is \eqn{1/V}, and one tree's gradient term lowers the weights of
+  its variables by about \eqn{eV/40000} (with \eqn{e} its error) at the
+  first step, more than the weight itself once there are a few hundred
+  variables.  What a variable ends with then depends on how sharply a
+  tree's error is laid at its door and on how often it is drawn: short
+  lists (two variables) make a tree's error belong to the variables it
+  drew, and many trees per iteration give every variable enough draws,
+  while too many make one iteration's summed gradient a step too big.  The
+  benchmark of the package (\file{bench/DEFAULTS.md} in its sources) found
+  the best number of trees to grow about as \eqn{V^{1/4}}; it held from 50
+  to 500 samples.  On \code{\link{simulate_wide}} data with 20 informative
+  variables (class means \eqn{\pm 1}) and 200 samples, these defaults put
+  20.0, 18.4, 18.2 and 11.4 of the 20 in the top 20 at 100, 1,000, 10,000
+  and 50,000 variables (the defaults of earlier versions, 100 trees of
+  \eqn{\sqrt{V}} variables: 14.0, 7.4, 4.2 and 0.6), in about 0.15, 0.5, 3
+  and 8 seconds on one thread.  Smaller nodes, deeper trees or longer lists
+  did not rank better.
+
+  \emph{Time against quality.}  The time grows with \code{trees} times the
+  iterations run.  More iterations help most on wide data (at 10,000 and
+  more variables 200 iterations rank better than 100 with twice the
+  trees); more trees per iteration help only up to about the default and
+  then hurt.  A check every 10 iterations on the top 20 ends the run at
+  about the same ranking as running all 200 iterations, after 20 to 60
+  iterations on 1,000 variables and 130 to 160 on 10,000; a smaller
+  \code{top_count} or \code{check_period} stops sooner and ranks worse,
+  a larger one the other way round.  When more than about 20 variables
+  matter, raise \code{top_count}, or the top 20 may settle before the rest
+  is sorted.  The trees of an iteration grow on \code{threads} threads.
+
+  \emph{What the method cannot see.}  Each tree sees two variables, so a
+  variable that matters only jointly with another (an interaction, as in
+  an exclusive or) is found only when a tree draws the pair: with two such
+  pairs among 100 variables neither quill nor ranger ranks them near the
+  top, and among 20 variables quill finds them no better than chance (0.8
+  to 1.2 of 4) where ranger finds 3.2 to 4.  Weak signals need many more
+  draws than the defaults give: with class means \eqn{\pm 0.5} quill finds
+  about 11 of 20 informative variables among 1,000 (ranger 19.8) and 3 of
+  20 among 10,000 (ranger 18.8).  The benchmark's figures are in
+  \file{bench/RESULTS.md}.
 
   \emph{Stability check.}  At every iteration whose number is a multiple
   of \code{check_period}, the variables are ranked by weight after the
@@ -168,6 +223,13 @@ learn_weights(x, ...)
   \item{iterations_run}{the number of iterations that ran.}
   \item{stopped_at}{the iteration at which the stability check stopped the
     run, or \code{NA}.}
+  \item{stable_counts}{for every check that ran, named by its iteration:
+    how many of the previous check's top \code{top_count} variables were
+    again among the top.  \code{print} and \code{summary} show the last
+    ones, so that a run that ran out of iterations says how far its top set
+    was from settling.}
+  \item{left_out}{the names of the variables that take a single value and
+    were left out of the run (weight 0).}
   \item{trees}{the trees of the last iteration (all of them with
     \code{keep_all_trees = TRUE}, else its last one) as one data frame with
     a row per node: \code{tree} (its number within the iteration),

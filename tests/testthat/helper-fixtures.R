@@ -1,10 +1,6 @@
-# Small shared builders for the tests that reach the native routines through
-# .C(). Every argument list is sized here once, so that a test only states the
-# data and the settings it is about.
-
-qcall <- function(name, args) {
-  do.call(.C, c(list(name), args, list(NAOK = TRUE, PACKAGE = "quill")))
-}
+# Shared fixtures for the tests that reach the native routines through .C():
+# random states, presorted data, one grown tree and its checks, data sets.
+# The argument lists themselves come from the helper-routine-*.R builders.
 
 # R's random state after set.seed(seed) followed by k uniform draws.
 seed_after <- function(seed, k) {
@@ -28,7 +24,7 @@ draws_between <- function(seed, state, limit = 20000L) {
 # call leaves behind in element `rngState`.
 run_seeded <- function(name, args, seed) {
   set.seed(seed)
-  out <- qcall(name, args)
+  out <- call_routine(name, args)
   out$rngState <- .Random.seed
   out
 }
@@ -101,31 +97,21 @@ tree_args <- function(x, label, classCount = max(label), omega = seq_len(nrow(x)
                       weight = rep(1, ncol(x)), inBag = as.integer(weight > 0),
                       classTotal = NULL, pad = 0L) {
   x <- as.matrix(x)
-  V <- nrow(x)
-  n <- ncol(x)
   K <- max(2L, as.integer(classCount))
-  cap <- as.integer(nodeCapacity)
   ps <- fx_presort(x)
-  so <- fx_modA(ps$sortOrder, inBag)
   if (is.null(classTotal)) {
     classTotal <- vapply(seq_len(K), function(k) sum(weight[label == k & inBag != 0]), 0)
   }
-  node_int <- function(per = 1L) c(integer(per * cap), rep(SENT_INT, per * pad))
-  node_dbl <- function(per = 1L) c(double(per * cap), rep(SENT_DBL, per * pad))
-  list(
-    sortOrder = rowmajor(so), valueRank = rowmajor(ps$valueRank),
-    classLabel = as.integer(label), varCount = V, sampleCount = n,
-    classCount = as.integer(classCount),
-    childNode = node_int(2L), splitVar = node_int(), splitLow = node_int(),
-    splitHigh = node_int(), giniDecrease = double(V), nodeState = node_int(),
-    nodeSpan = node_int(), nodeFirstPos = node_int(), nodeClassTotal = node_dbl(K),
-    classTotal = as.double(classTotal), moveScratch = integer(n),
-    nodeCapacity = cap, goesLeft = integer(n), minNodeSize = as.integer(minNodeSize),
-    nodeSamples = integer(n), varsPerTree = length(omega), splitVarFlag = integer(V),
-    terminalClass = node_int(), nodeCount = 0L, sampleWeight = as.double(weight),
-    classTotalRight = double(K), classTotalLeft = double(K),
-    inBagCount = as.integer(sum(inBag != 0)), omega = as.integer(omega)
-  )
+  a <- buildtree_args(
+    sortOrder = rowmajor(fx_modA(ps$sortOrder, inBag)), valueRank = rowmajor(ps$valueRank),
+    classLabel = label, varCount = nrow(x), sampleCount = ncol(x), classCount = classCount,
+    classTotal = classTotal, nodeCapacity = nodeCapacity, minNodeSize = minNodeSize,
+    sampleWeight = weight, inBagCount = sum(inBag != 0), omega = omega)
+  per <- buildtree_per_node(K)
+  for (f in names(per)) {
+    a[[f]] <- c(a[[f]], rep(if (is.integer(a[[f]])) SENT_INT else SENT_DBL, per[[f]] * pad))
+  }
+  a
 }
 
 grow_tree <- function(args, seed = 1L) run_seeded("quill_test_buildtree", args, seed)
@@ -181,94 +167,4 @@ make_data <- function(n, V, K = 2L, informative = 2L, seed = 1L, digits = NA) {
   }
   if (!is.na(digits)) x <- round(x, digits)
   list(x = x, label = as.integer(label))
-}
-
-# ---- procedures ------------------------------------------------------------------
-
-# The 47 arguments of classForest (x as R's V x n matrix).
-forest_args <- function(x, label, classCount = max(label), options = c(0L, 1L, 1L, 0L),
-                        treeCount = 3L, varsPerTree = nrow(x), nodeCapacity = 15L,
-                        iteration = 1L, proba = rep(1 / nrow(x), nrow(x)),
-                        gradient = double(nrow(x)), meanOobError = double(iteration + 1L)) {
-  V <- nrow(x)
-  n <- ncol(x)
-  K <- max(2L, as.integer(classCount))
-  M <- as.integer(nodeCapacity)
-  tc <- as.integer(treeCount)
-  k <- if (options[3] != 0) tc else 1L
-  list(
-    x = as.double(x), dims = c(V, n), classLabel = as.integer(label),
-    classCount = as.integer(classCount), options = as.integer(options),
-    treeCount = tc, varsPerTree = as.integer(varsPerTree), classFrequency = double(K),
-    nodeCapacity = M, treeNodeCount = integer(tc), nodeState = integer(M * k),
-    splitVar = integer(M * k), childNode = integer(2L * M * k),
-    terminalClass = integer(M * k), splitValue = double(M * k),
-    treeError = double(tc), treeBagCount = integer(n * tc), giniDecrease = double(V),
-    classTotalLeft = double(K), classTotalRight = double(K),
-    nodeClassTotal = double(K * M), classTotal = double(K), sampleWeight = double(n),
-    splitHigh = integer(M), splitLow = integer(M), nodeSpan = integer(M),
-    nodeFirstPos = integer(M), inBag = integer(n), terminalNode = integer(n),
-    moveScratch = integer(n), nodeSamples = integer(n), splitVarFlag = integer(V),
-    treeClass = integer(n), classSize = integer(K), goesLeft = integer(n),
-    sortOrder = integer(n * V), bagSortOrder = integer(n * V), valueRank = integer(n * V),
-    proba = as.double(proba), omega = integer(varsPerTree), gradient = as.double(gradient),
-    iteration = as.integer(iteration), meanOobError = as.double(meanOobError),
-    cumProba = double(V), varOrder = integer(V), bagCount = integer(n),
-    classWeight = double(K)
-  )
-}
-
-# The 20 arguments of classAgregTree.
-agreg_args <- function(x, label, classCount = max(label), options = c(0L, 0L, 0L, 0L),
-                       treeCount = 5L, iterationCount = 3L, varsPerTree = 2L,
-                       topCount = 2L, nodeCapacity = 15L, stableIteration = -1L,
-                       proba = double(nrow(x))) {
-  V <- nrow(x)
-  n <- ncol(x)
-  M <- as.integer(nodeCapacity)
-  tc <- as.integer(treeCount)
-  k <- if (options[3] != 0) tc else 1L
-  list(
-    x = as.double(x), dims = c(V, n), classLabel = as.integer(label),
-    classCount = as.integer(classCount), options = as.integer(options),
-    treeCount = tc, iterationCount = as.integer(iterationCount),
-    stableIteration = as.integer(stableIteration), varsPerTree = as.integer(varsPerTree),
-    topCount = as.integer(topCount), nodeCapacity = M, treeNodeCount = integer(tc),
-    nodeState = integer(M * k), splitVar = integer(M * k), childNode = integer(2L * M * k),
-    terminalClass = integer(M * k), splitValue = double(M * k),
-    treeBagCount = integer(if (options[2] != 0) n * tc else 1L),
-    meanOobError = double(iterationCount + 1L), proba = as.double(proba)
-  )
-}
-
-# The 28 arguments of classLearn.
-learn_args <- function(x, label, testX = x, testLabel = label, classCount = max(label),
-                       treeCount = 5L, varsPerTree = 2L, topVarCount = nrow(x),
-                       classPrior = NULL, voteDivisor = NULL, nodeCapacity = 15L,
-                       varScore = rev(seq_len(nrow(x))) + 0, useClassWeight = 0L,
-                       classWeight = NULL) {
-  V <- nrow(x)
-  n <- ncol(x)
-  K <- max(2L, as.integer(classCount))
-  M <- as.integer(nodeCapacity)
-  tn <- if (is.null(dim(testX))) 0L else ncol(testX)
-  tc <- as.integer(treeCount)
-  if (is.null(classPrior)) classPrior <- rep(1, K)
-  if (is.null(voteDivisor)) voteDivisor <- rep(1, K)
-  if (is.null(classWeight)) classWeight <- rep(1, K)
-  list(
-    x = as.double(x), dims = c(V, n), classLabel = as.integer(label),
-    classCount = as.integer(classCount), treeCount = tc,
-    varsPerTree = as.integer(varsPerTree), topVarCount = as.integer(topVarCount),
-    classPrior = as.double(classPrior), voteDivisor = as.double(voteDivisor),
-    trainVotes = integer(n * K), nodeCapacity = M, treeNodeCount = integer(max(tc, 1L)),
-    nodeState = integer(M), splitVar = integer(M), childNode = integer(2L * M),
-    terminalClass = integer(M), splitValue = double(M),
-    testX = if (tn > 0) as.double(testX) else 0,
-    testLabel = if (tn > 0) as.integer(testLabel) else 1L, testCount = tn,
-    testVotes = double(max(tn * K, 1L)), testForestClass = integer(max(tn, 1L)),
-    trainForestClass = integer(n), testError = double(max(tc, 1L)),
-    trainError = double(max(tc, 1L)), varScore = as.double(varScore),
-    useClassWeight = as.integer(useClassWeight), classWeight = as.double(classWeight)
-  )
 }

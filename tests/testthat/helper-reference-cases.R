@@ -81,25 +81,24 @@ lit_random_tree_input <- function(seed, V = sample(1:6, 1), n = sample(1:30, 1),
        classTotal = classTotal, omega = omega, capacity = capacity)
 }
 
-# The 30 arguments of buildtree for a tree input; work vectors hold junk that
-# the routine must either overwrite or leave alone.
+# buildtree's arguments for a tree input; work vectors hold junk that the
+# routine must either overwrite or leave alone, drawn in the routine's order
+# of arguments.
 lit_buildtree_args <- function(ti, minNodeSize = sample(0:3, 1)) {
   M <- ti$capacity
   n <- ti$n
   V <- ti$V
   K <- ti$K
-  list(
+  buildtree_args(
     sortOrder = ti$restricted$sortOrder, valueRank = ti$presorted$valueRank,
     classLabel = ti$labels, varCount = V, sampleCount = n, classCount = K,
-    childNode = integer(2L * M), splitVar = integer(M),
     splitLow = sample(-5:-1, M, TRUE), splitHigh = sample(-5:-1, M, TRUE),
     giniDecrease = round(runif(V), 2), nodeState = sample(-1:2, M, TRUE),
     nodeSpan = sample(9L, M, TRUE), nodeFirstPos = sample(9L, M, TRUE),
     nodeClassTotal = runif(M * K), classTotal = ti$classTotal,
     moveScratch = sample(-9:-1, n, TRUE), nodeCapacity = M,
-    goesLeft = sample(-9:-1, n, TRUE), minNodeSize = as.integer(minNodeSize),
-    nodeSamples = sample(-9:-1, n, TRUE), varsPerTree = length(ti$omega),
-    splitVarFlag = sample(0:1, V, TRUE), terminalClass = integer(M),
+    goesLeft = sample(-9:-1, n, TRUE), minNodeSize = minNodeSize,
+    nodeSamples = sample(-9:-1, n, TRUE), splitVarFlag = sample(0:1, V, TRUE),
     nodeCount = -1L, sampleWeight = ti$weights,
     classTotalRight = runif(K), classTotalLeft = runif(K),
     inBagCount = ti$restricted$inBagCount, omega = ti$omega)
@@ -129,8 +128,8 @@ lit_random_classForest_case <- function(seed, wide = FALSE, large = FALSE) {
   M <- lit_odd_capacity()
   iteration <- sample(1:3, 1)
   gradient <- if (runif(1) < 0.5) double(V) else runif(V) / 1000
-  lit_classForest_args(x, y, K, options, treeCount, varsPerTree, M, proba,
-                   iteration, gradient)
+  classForest_args(x, y, K, options, treeCount, varsPerTree, nodeCapacity = M,
+                   proba = proba, iteration = iteration, gradient = gradient)
 }
 
 lit_random_classAgregTree_case <- function(seed, wide = FALSE, large = FALSE) {
@@ -143,12 +142,16 @@ lit_random_classAgregTree_case <- function(seed, wide = FALSE, large = FALSE) {
   options <- c(sample(c(0L, 0L, 1L, 2L, 3L, -2L), 1), sample(0:1, 1),
                sample(0:1, 1), sample(c(0L, 1L, 2L), 1))
   iterationCount <- if (wide) sample(1:3, 1) else sample(0:6, 1)
-  lit_classAgregTree_args(x, y, K, options,
-                      treeCount = sample(0:3, 1, prob = c(0.05, 0.95 / 3, 0.95 / 3, 0.95 / 3)),
-                      iterationCount = iterationCount,
-                      varsPerTree = if (wide) 5L else sample(V, 1),
-                      topCount = if (wide) sample(0:5, 1) else sample(0:V, 1),
-                      nodeCapacity = lit_odd_capacity())
+  nodeCapacity <- lit_odd_capacity()
+  treeCount <- sample(0:3, 1, prob = c(0.05, 0.95 / 3, 0.95 / 3, 0.95 / 3))
+  varsPerTree <- if (wide) 5L else sample(V, 1)
+  topCount <- if (wide) sample(0:5, 1) else sample(0:V, 1)
+  # the draws in this order make case `seed`; the driver must replace the
+  # mean errors and the weights it is handed
+  classAgregTree_args(x, y, K, options, treeCount, iterationCount, stableIteration = -7L,
+                      varsPerTree = varsPerTree, topCount = topCount,
+                      nodeCapacity = nodeCapacity,
+                      meanOobError = rep(0.5, iterationCount + 1L), proba = rep(-1, V))
 }
 
 lit_random_classLearn_case <- function(seed, wide = FALSE, large = FALSE) {
@@ -173,12 +176,13 @@ lit_random_classLearn_case <- function(seed, wide = FALSE, large = FALSE) {
   if (all(apply(x[reach, , drop = FALSE], 1, function(r) length(unique(r)) < 2L)))
     x[reach[1], ] <- rnorm(n)
   prior <- sample(c(0.5, 1, 1, 2, 1 / 3), K, TRUE)
-  lit_classLearn_args(x, y, classCount, treeCount = sample(0:5, 1),
-                  varsPerTree = varsPerTree, topVarCount = topVarCount,
-                  classPrior = prior,
-                  voteDivisor = sample(c(1, 0.5, 0.75, 1 / 3), K, TRUE),
-                  nodeCapacity = lit_odd_capacity(), testX = testX,
+  nodeCapacity <- lit_odd_capacity()
+  treeCount <- sample(0:5, 1)
+  voteDivisor <- sample(c(1, 0.5, 0.75, 1 / 3), K, TRUE)
+  useClassWeight <- sample(c(0L, 1L, 1L, 2L), 1)
+  # the draws in this order make case `seed`; every output starts at -3
+  classLearn_args(x, y, classCount, treeCount, varsPerTree, topVarCount, classPrior = prior,
+                  voteDivisor = voteDivisor, nodeCapacity = nodeCapacity, testX = testX,
                   testLabel = testLabel, varScore = varScore,
-                  useClassWeight = sample(c(0L, 1L, 1L, 2L), 1),
-                  classWeight = runif(K))
+                  useClassWeight = useClassWeight, classWeight = runif(K), fill = -3)
 }

@@ -7,8 +7,9 @@
 # helper-reference-library.R) are the library's own exported pieces. Composing
 # the library's pieces by these steps must give what the procedures give.
 #
-# Argument lists are named lists holding exactly what .C() receives, and the
-# references return the same list with every vector as the routine leaves it.
+# Argument lists are named lists holding exactly what .C() receives (built by
+# helper-routine-procedures.R), and the references return the same list with
+# every vector as the routine leaves it.
 
 lit_ops <- list(
   makeA = function(x, V, n, valueRank) lit_makeA(x, V, n, valueRank),
@@ -50,56 +51,6 @@ lit_zero <- function(v, from, count) {
 }
 
 lit_effective_classes <- function(classCount) if (classCount == 1L) 2L else classCount
-
-# The 47 arguments of classForest, in order (x as R's V x n matrix).
-lit_classForest_names <- c(
-  "x", "dims", "classLabel", "classCount", "options", "treeCount",
-  "varsPerTree", "classFrequency", "nodeCapacity", "treeNodeCount",
-  "nodeState", "splitVar", "childNode", "terminalClass", "splitValue",
-  "treeError", "treeBagCount", "giniDecrease", "classTotalLeft",
-  "classTotalRight", "nodeClassTotal", "classTotal", "sampleWeight",
-  "splitHigh", "splitLow", "nodeSpan", "nodeFirstPos", "inBag",
-  "terminalNode", "moveScratch", "nodeSamples", "splitVarFlag", "treeClass",
-  "classSize", "goesLeft", "sortOrder", "bagSortOrder", "valueRank", "proba",
-  "omega", "gradient", "iteration", "meanOobError", "cumProba", "varOrder",
-  "bagCount", "classWeight")
-
-# Zero-filled arguments of classForest for a data set, as the driver
-# allocates them.
-lit_classForest_args <- function(x, classLabel, classCount, options, treeCount,
-                             varsPerTree, nodeCapacity, proba, iteration = 1L,
-                             gradient = double(length(proba)),
-                             meanOobError = double(iteration + 1L)) {
-  V <- nrow(x)
-  n <- ncol(x)
-  K <- lit_effective_classes(classCount)
-  M <- nodeCapacity
-  kept <- if (options[3] != 0L) treeCount else 1L
-  a <- list(
-    x = as.double(x), dims = c(V, n), classLabel = as.integer(classLabel),
-    classCount = as.integer(classCount), options = as.integer(options),
-    treeCount = as.integer(treeCount), varsPerTree = as.integer(varsPerTree),
-    classFrequency = double(K), nodeCapacity = as.integer(M),
-    treeNodeCount = integer(treeCount), nodeState = integer(M * kept),
-    splitVar = integer(M * kept), childNode = integer(2L * M * kept),
-    terminalClass = integer(M * kept), splitValue = double(M * kept),
-    treeError = double(treeCount),
-    treeBagCount = integer(if (options[2] != 0L) n * treeCount else 1L),
-    giniDecrease = double(V), classTotalLeft = double(K),
-    classTotalRight = double(K), nodeClassTotal = double(K * M),
-    classTotal = double(K), sampleWeight = double(n), splitHigh = integer(M),
-    splitLow = integer(M), nodeSpan = integer(M), nodeFirstPos = integer(M),
-    inBag = integer(n), terminalNode = integer(n), moveScratch = integer(n),
-    nodeSamples = integer(n), splitVarFlag = integer(V), treeClass = integer(n),
-    classSize = integer(K), goesLeft = integer(n), sortOrder = integer(n * V),
-    bagSortOrder = integer(n * V), valueRank = integer(n * V),
-    proba = as.double(proba), omega = integer(varsPerTree),
-    gradient = as.double(gradient), iteration = as.integer(iteration),
-    meanOobError = as.double(meanOobError), cumProba = double(V),
-    varOrder = integer(V), bagCount = integer(n), classWeight = double(K))
-  stopifnot(identical(names(a), lit_classForest_names))
-  a
-}
 
 lit_classForest <- function(a, ops = lit_ops) {
   V <- a$dims[1]
@@ -243,29 +194,6 @@ lit_classForest <- function(a, ops = lit_ops) {
   a
 }
 
-# The 20 arguments of classAgregTree, in order.
-lit_classAgregTree_args <- function(x, classLabel, classCount, options, treeCount,
-                                iterationCount, varsPerTree, topCount,
-                                nodeCapacity, stableIteration = -7L) {
-  V <- nrow(x)
-  n <- ncol(x)
-  M <- nodeCapacity
-  kept <- if (options[3] != 0L) treeCount else 1L
-  list(
-    x = as.double(x), dims = c(V, n), classLabel = as.integer(classLabel),
-    classCount = as.integer(classCount), options = as.integer(options),
-    treeCount = as.integer(treeCount),
-    iterationCount = as.integer(iterationCount),
-    stableIteration = as.integer(stableIteration),
-    varsPerTree = as.integer(varsPerTree), topCount = as.integer(topCount),
-    nodeCapacity = as.integer(M), treeNodeCount = integer(treeCount),
-    nodeState = integer(M * kept), splitVar = integer(M * kept),
-    childNode = integer(2L * M * kept), terminalClass = integer(M * kept),
-    splitValue = double(M * kept),
-    treeBagCount = integer(if (options[2] != 0L) n * treeCount else 1L),
-    meanOobError = rep(0.5, iterationCount + 1L), proba = rep(-1, V))
-}
-
 lit_ranking <- function(proba) lit_revsort(as.double(proba), seq_along(proba) - 1L)$ib
 
 # Returns list(args = the 20 arguments after the call, output = the lines).
@@ -281,9 +209,10 @@ lit_classAgregTree <- function(a, ops = lit_ops) {
   if (V >= 1L) a$proba[seq_len(V)] <- lit_proba_init(V)
   a$meanOobError[seq_len(iterationCount + 1L)] <- 0
   if (iterationCount < 1L) return(list(args = a, output = output))
-  f <- lit_classForest_args(matrix(a$x, V, n), a$classLabel, a$classCount,
-                        a$options, a$treeCount, a$varsPerTree,
-                        a$nodeCapacity, a$proba, 1L)
+  # the iteration's work space, zero-filled as the driver allocates it
+  f <- classForest_args(matrix(a$x, V, n), a$classLabel, a$classCount, a$options,
+                        a$treeCount, a$varsPerTree, nodeCapacity = a$nodeCapacity,
+                        proba = a$proba, iteration = 1L)
   for (i in seq_len(iterationCount)) {
     if (i %% checkPeriod == 0L) output <- c(output, sprintf("iteration %5d ", i))
     f$proba <- a$proba
@@ -329,34 +258,6 @@ lit_classAgregTree <- function(a, ops = lit_ops) {
     }
   }
   list(args = a, output = output)
-}
-
-# The 28 arguments of classLearn, in order.
-lit_classLearn_args <- function(x, classLabel, classCount, treeCount, varsPerTree,
-                            topVarCount, classPrior, voteDivisor,
-                            nodeCapacity, testX, testLabel, varScore,
-                            useClassWeight, classWeight) {
-  V <- nrow(x)
-  n <- ncol(x)
-  K <- lit_effective_classes(classCount)
-  testCount <- length(testLabel)
-  M <- nodeCapacity
-  list(
-    x = as.double(x), dims = c(V, n), classLabel = as.integer(classLabel),
-    classCount = as.integer(classCount), treeCount = as.integer(treeCount),
-    varsPerTree = as.integer(varsPerTree),
-    topVarCount = as.integer(topVarCount),
-    classPrior = as.double(classPrior), voteDivisor = as.double(voteDivisor),
-    trainVotes = rep(-3L, n * K), nodeCapacity = as.integer(M),
-    treeNodeCount = rep(-3L, treeCount), nodeState = rep(-3L, M),
-    splitVar = rep(-3L, M), childNode = rep(-3L, 2L * M),
-    terminalClass = rep(-3L, M), splitValue = rep(-3, M),
-    testX = as.double(testX), testLabel = as.integer(testLabel),
-    testCount = as.integer(testCount), testVotes = rep(-3, testCount * K),
-    testForestClass = rep(-3L, testCount), trainForestClass = rep(-3L, n),
-    testError = rep(-3, treeCount), trainError = rep(-3, treeCount),
-    varScore = as.double(varScore), useClassWeight = as.integer(useClassWeight),
-    classWeight = as.double(classWeight))
 }
 
 lit_classLearn <- function(a, ops = lit_ops) {

@@ -1,7 +1,7 @@
 # Shared fixtures for the reliability tests: argument lists for the raw
-# entry points with every output sized from the counts handed in, a valid
-# small data set, the checks every successful result must pass, and the
-# "refused quickly, session still usable" expectation.
+# entry points with every output sized from sane counts, a valid small data
+# set, the checks every successful result must pass, and the "refused
+# quickly, session still usable" expectation.
 
 rel_has_native <- function(name) {
   isTRUE(tryCatch(is.loaded(name, PACKAGE = "quill"), error = function(e) FALSE))
@@ -31,70 +31,31 @@ rel_data <- function(n = 40L, v = 5L, k = 2L, seed = 1L) {
   list(x = x, y = as.integer(y), k = as.integer(k))
 }
 
-# Any value may be overridden (as a plain R value); the outputs are sized
-# from the *sane* sizes in `size` so that a count the library ought to
-# refuse never makes it write past our vectors even when it does not.
+# Outputs are sized from sane counts, never below one sample, variable, tree
+# or node, so that a count the library ought to refuse, set on the list
+# afterwards, never makes it write past our vectors even when it does not.
+# Bag counts are sized for every tree whether they are kept or not.
 rel_agreg_args <- function(x, y, k, treeCount = 3L, iterationCount = 2L,
                            varsPerTree = 2L, topCount = 2L, nodeCapacity = 15L,
-                           options = c(0L, 1L, 1L, 0L), dims = NULL,
-                           size = list()) {
-  if (is.null(dims)) dims <- c(NROW(x), length(y))
-  sz <- list(n = max(dims[2], length(y), 1), v = max(dims[1], NROW(x), 1),
-             trees = max(treeCount, 1), iters = max(iterationCount, 0),
-             m = max(nodeCapacity, 1))
-  sz[names(size)] <- size
-  keep <- if (length(options) >= 3 && options[3] != 0) sz$trees else 1
-  list(
-    x = as.double(x), dims = as.integer(dims), classLabel = as.integer(y),
-    classCount = as.integer(k), options = as.integer(options),
-    treeCount = as.integer(treeCount), iterationCount = as.integer(iterationCount),
-    stableIteration = -7L, varsPerTree = as.integer(varsPerTree),
-    topCount = as.integer(topCount), nodeCapacity = as.integer(nodeCapacity),
-    treeNodeCount = integer(sz$trees), nodeState = integer(sz$m * keep),
-    splitVar = integer(sz$m * keep), childNode = integer(2 * sz$m * keep),
-    terminalClass = integer(sz$m * keep), splitValue = double(sz$m * keep),
-    treeBagCount = integer(sz$n * sz$trees),
-    meanOobError = double(sz$iters + 1), proba = double(sz$v)
-  )
+                           options = c(0L, 1L, 1L, 0L)) {
+  sane <- list(n = max(length(y), 1), v = max(NROW(x), 1), trees = max(treeCount, 1),
+               iterations = max(iterationCount, 0), m = max(nodeCapacity, 1))
+  classAgregTree_args(x, y, k, options, treeCount, iterationCount, stableIteration = -7L,
+                      varsPerTree = varsPerTree, topCount = topCount,
+                      nodeCapacity = nodeCapacity,
+                      treeBagCount = integer(sane$n * sane$trees),
+                      dims = c(NROW(x), length(y)), size = sane)
 }
 
+# Any other argument of classLearn may be given by name.
 rel_learn_args <- function(x, y, k, xtest = x, ytest = y, treeCount = 4L,
-                           varsPerTree = 2L, topVarCount = 3L, nodeCapacity = 15L,
-                           classPrior = NULL, voteDivisor = NULL,
-                           varScore = NULL, useClassWeight = 0L,
-                           classWeight = NULL, dims = NULL, testCount = NULL,
-                           size = list()) {
-  if (is.null(dims)) dims <- c(NROW(x), length(y))
-  if (is.null(testCount)) testCount <- length(ytest)
-  ke <- max(k, 2)
-  if (is.null(classPrior)) classPrior <- rep(1, ke)
-  if (is.null(voteDivisor)) voteDivisor <- rep(1, ke)
-  if (is.null(classWeight)) classWeight <- rep(1, ke)
-  if (is.null(varScore)) varScore <- rev(seq_len(max(NROW(x), 1)))
-  sz <- list(n = max(dims[2], length(y), 1), v = max(dims[1], NROW(x), 1),
-             trees = max(treeCount, 1), m = max(nodeCapacity, 1),
-             t = max(testCount, length(ytest), 1), k = max(ke, 2))
-  sz[names(size)] <- size
-  list(
-    x = as.double(x), dims = as.integer(dims), classLabel = as.integer(y),
-    classCount = as.integer(k), treeCount = as.integer(treeCount),
-    varsPerTree = as.integer(varsPerTree), topVarCount = as.integer(topVarCount),
-    classPrior = as.double(classPrior), voteDivisor = as.double(voteDivisor),
-    trainVotes = integer(sz$n * sz$k), nodeCapacity = as.integer(nodeCapacity),
-    treeNodeCount = integer(sz$trees), nodeState = integer(sz$m),
-    splitVar = integer(sz$m), childNode = integer(2 * sz$m),
-    terminalClass = integer(sz$m), splitValue = double(sz$m),
-    testX = as.double(xtest), testLabel = as.integer(ytest),
-    testCount = as.integer(testCount), testVotes = double(sz$t * sz$k),
-    testForestClass = integer(sz$t), trainForestClass = integer(sz$n),
-    testError = double(sz$trees), trainError = double(sz$trees),
-    varScore = as.double(varScore), useClassWeight = as.integer(useClassWeight),
-    classWeight = as.double(classWeight)
-  )
+                           varsPerTree = 2L, topVarCount = 3L, nodeCapacity = 15L, ...) {
+  sane <- list(n = max(length(y), 1), classes = max(k, 2), trees = max(treeCount, 1),
+               m = max(nodeCapacity, 1), tests = max(length(ytest), 1))
+  classLearn_args(x, y, k, treeCount, varsPerTree, topVarCount, nodeCapacity = nodeCapacity,
+                  testX = xtest, testLabel = ytest, dims = c(NROW(x), length(y)),
+                  size = sane, ...)
 }
-
-rel_call <- function(entry, args, naok = FALSE)
-  do.call(.C, c(list(entry), args, NAOK = naok, PACKAGE = "quill"))
 
 # --- invariants of a successful result -------------------------------------
 
@@ -211,24 +172,23 @@ rel_expect_refused <- function(expr, regexp, label, after = NULL) {
   invisible(err)
 }
 
-rel_valid_agreg <- function() {
-  d <- rel_data()
-  a <- rel_agreg_args(d$x, d$y, d$k)
+# A valid call on the small data set, which must pass the invariants.
+rel_valid_call <- function(routine, args, problems) {
   set.seed(3)
-  r <- rel_call("classAgregTree", a)
-  p <- rel_agreg_problems(a, r)
+  r <- call_routine(routine, args)
+  p <- problems(args, r)
   if (length(p)) stop(paste(p, collapse = "; "))
   invisible(r)
 }
 
+rel_valid_agreg <- function() {
+  d <- rel_data()
+  rel_valid_call("classAgregTree", rel_agreg_args(d$x, d$y, d$k), rel_agreg_problems)
+}
+
 rel_valid_learn <- function() {
   d <- rel_data()
-  a <- rel_learn_args(d$x, d$y, d$k)
-  set.seed(3)
-  r <- rel_call("classLearn", a)
-  p <- rel_learn_problems(a, r)
-  if (length(p)) stop(paste(p, collapse = "; "))
-  invisible(r)
+  rel_valid_call("classLearn", rel_learn_args(d$x, d$y, d$k), rel_learn_problems)
 }
 
 # --- random degenerate inputs -----------------------------------------------
@@ -271,16 +231,18 @@ rel_random_agreg_case <- function(i, big = FALSE) {
   x <- rel_random_x(v, n)
   y <- if (wild) rel_random_labels(n, k) else c(seq_len(k), sample(seq_len(k), n - k, TRUE))
   if (!wild && k == 1) { k <- 2L; y[sample(n, 1)] <- 2L }
-  rel_agreg_args(x, y, k,
-                 treeCount = sample(if (wild) 0:3 else 1:3, 1),
-                 iterationCount = sample(0:3, 1),
-                 varsPerTree = if (wild) sample(0:(v + 1), 1) else sample(seq_len(v), 1),
-                 topCount = sample(0:(v + wild), 1),
-                 nodeCapacity = if (wild) sample(c(1L, 2L, 3L, 4L, 5L, 7L, 9L, 31L), 1)
-                                else if (big) 2L * sample(1:n, 1) + 1L
-                                else sample(c(3L, 5L, 7L, 9L, 31L), 1),
-                 options = c(sample(c(-3L, -1L, 0:3, .Machine$integer.max), 1),
-                             sample(c(0L, 1L, -5L), 1), sample(c(0L, 1L, 7L), 1), sample(-1:2, 1)))
+  # the draws in this order make case i
+  treeCount <- sample(if (wild) 0:3 else 1:3, 1)
+  iterationCount <- sample(0:3, 1)
+  nodeCapacity <- if (wild) sample(c(1L, 2L, 3L, 4L, 5L, 7L, 9L, 31L), 1)
+                  else if (big) 2L * sample(1:n, 1) + 1L
+                  else sample(c(3L, 5L, 7L, 9L, 31L), 1)
+  options <- c(sample(c(-3L, -1L, 0:3, .Machine$integer.max), 1),
+               sample(c(0L, 1L, -5L), 1), sample(c(0L, 1L, 7L), 1), sample(-1:2, 1))
+  varsPerTree <- if (wild) sample(0:(v + 1), 1) else sample(seq_len(v), 1)
+  topCount <- sample(0:(v + wild), 1)
+  rel_agreg_args(x, y, k, treeCount, iterationCount, varsPerTree, topCount, nodeCapacity,
+                 options)
 }
 
 rel_random_learn_case <- function(i, big = FALSE) {
@@ -294,15 +256,19 @@ rel_random_learn_case <- function(i, big = FALSE) {
   ke <- max(k, 2)
   prior <- switch(sample(3, 1), rep(1, ke), stats::runif(ke), sample(c(0, 1, 2), ke, TRUE))
   vpt <- if (wild) sample(0:(v + 1), 1) else sample(seq_len(v), 1)
-  rel_learn_args(x, y, k, xtest = xt, ytest = yt,
-                 treeCount = sample(0:4, 1), varsPerTree = vpt,
-                 topVarCount = if (wild) sample(0:(v + 1), 1) else sample(0:v, 1),
-                 nodeCapacity = if (wild) sample(c(1L, 2L, 3L, 4L, 5L, 7L, 9L, 31L), 1)
-                                else if (big) 2L * sample(1:n, 1) + 1L
-                                else sample(c(3L, 5L, 7L, 9L, 31L), 1),
-                 classPrior = prior, voteDivisor = stats::runif(ke, 0.1, 1),
-                 varScore = sample(c(stats::rnorm(v), rep(1, v)), v),
-                 useClassWeight = sample(0:2, 1), classWeight = stats::runif(ke, 0.1, 1))
+  # the draws in this order make case i
+  voteDivisor <- stats::runif(ke, 0.1, 1)
+  classWeight <- stats::runif(ke, 0.1, 1)
+  varScore <- sample(c(stats::rnorm(v), rep(1, v)), v)
+  treeCount <- sample(0:4, 1)
+  nodeCapacity <- if (wild) sample(c(1L, 2L, 3L, 4L, 5L, 7L, 9L, 31L), 1)
+                  else if (big) 2L * sample(1:n, 1) + 1L
+                  else sample(c(3L, 5L, 7L, 9L, 31L), 1)
+  topVarCount <- if (wild) sample(0:(v + 1), 1) else sample(0:v, 1)
+  rel_learn_args(x, y, k, xtest = xt, ytest = yt, treeCount = treeCount, varsPerTree = vpt,
+                 topVarCount = topVarCount, nodeCapacity = nodeCapacity, classPrior = prior,
+                 voteDivisor = voteDivisor, varScore = varScore,
+                 useClassWeight = sample(0:2, 1), classWeight = classWeight)
 }
 
 rel_vmem_capped <- function(below_gb = 20) {

@@ -10,9 +10,8 @@ test_that("makeA equals one quicksort per variable with dense ranks", {
     if (seed %% 10 == 0) x[sample(V * n, max(1, V * n %/% 5))] <- NaN
     if (seed %% 7 == 0) x[sample(V * n, max(1, V * n %/% 10))] <- sample(c(Inf, -Inf), 1)
     junk <- sample(-9:-1, n * V, TRUE)
-    lib <- .C("quill_test_makeA", as.double(x), as.integer(c(V, n)),
-              sortOrder = rep(-1L, n * V), valueRank = junk,
-              PACKAGE = "quill", NAOK = TRUE)
+    lib <- call_routine("quill_test_makeA",
+                        makeA_args(x, sortOrder = rep(-1L, n * V), valueRank = junk))
     ref <- lit_makeA(x, V, n, junk)
     lit_expect_same(lib[c("sortOrder", "valueRank")], ref, paste("seed", seed))
   }
@@ -31,8 +30,7 @@ test_that("modA equals the stable compaction of every column", {
                     rep(1L, n),
                     integer(n),
                     sample(c(0L, 1L, 2L, -3L), n, TRUE))
-    lib <- .C("quill_test_modA", sortOrder = so, as.integer(c(V, n)), as.integer(inBag),
-              inBagCount = -1L, PACKAGE = "quill", NAOK = TRUE)
+    lib <- call_routine("quill_test_modA", modA_args(so, dims = c(V, n), inBag = inBag))
     ref <- lit_modA(so, V, n, inBag)
     lit_expect_same(lib[c("sortOrder", "inBagCount")], ref, paste("seed", seed))
   }
@@ -55,8 +53,8 @@ test_that("the procedures' column presort equals R's quicksort order", {
     set.seed(seed)
     n <- sample(c(1:5, 50, 200, 700), 1)
     x <- kinds[[kind]](n)
-    lib <- .C("quill_test_presortColumn", as.double(x), as.integer(n),
-              order = integer(n), PACKAGE = "quill", NAOK = TRUE)$order
+    lib <- call_routine("quill_test_presortColumn",
+                        list(x = x, sampleCount = n, order = integer(n)))$order
     ref <- lit_makeA(matrix(x, 1L), 1L, n)$sortOrder
     lit_expect_same(lib, as.integer(ref), paste(kind, "seed", seed))
   }

@@ -13,13 +13,12 @@ findbestsplit_case <- function(seed) {
     firstPos <- 1L
     lastPos <- m
   }
-  list(sortOrder = ti$restricted$sortOrder, valueRank = ti$presorted$valueRank,
-       classLabel = ti$labels, varCount = ti$V, classCount = ti$K,
-       firstPos = as.integer(firstPos), lastPos = as.integer(lastPos),
-       classTotal = ti$classTotal, bestVar = -4L, splitDecrease = -4,
-       bestSplit = -4L, noSplit = -4L, varsPerTree = length(ti$omega),
-       sampleWeight = ti$weights, classTotalRight = runif(ti$K),
-       classTotalLeft = runif(ti$K), omega = ti$omega)
+  findbestsplit_args(ti$restricted$sortOrder, ti$presorted$valueRank, ti$labels,
+                     varCount = ti$V, classCount = ti$K, firstPos = firstPos,
+                     lastPos = lastPos, classTotal = ti$classTotal, bestVar = -4L,
+                     splitDecrease = -4, bestSplit = -4L, noSplit = -4L,
+                     sampleWeight = ti$weights, classTotalRight = runif(ti$K),
+                     classTotalLeft = runif(ti$K), omega = ti$omega)
 }
 
 test_that("findbestsplit equals the literal search", {
@@ -52,7 +51,7 @@ test_that("the public findbestsplit and buildtree draw inside the caller's brack
     a <- findbestsplit_case(seed)
     set.seed(seed)
     before <- .Random.seed
-    lib <- lit_lib_call("findbestsplit", a, lit_findbestsplit_types)
+    lib <- call_routine("findbestsplit", a)
     after <- .Random.seed
     set.seed(seed)
     ref <- lit_findbestsplit(a$sortOrder, a$valueRank, a$classLabel, a$varCount,
@@ -66,7 +65,7 @@ test_that("the public findbestsplit and buildtree draw inside the caller's brack
     b <- lit_buildtree_args(lit_random_tree_input(seed))
     set.seed(seed)
     before <- .Random.seed
-    lib <- lit_lib_call("buildtree", b, lit_buildtree_types)
+    lib <- call_routine("buildtree", b)
     after <- .Random.seed
     set.seed(seed)
     ref <- do.call(lit_buildtree, b)

@@ -41,14 +41,12 @@ test_that("movedata equals the literal stable partition", {
     bestSplit <- firstPos + sample(lastPos - firstPos, 1) - 1L
     bestVar <- sample(ti$V, 1)
     n <- ti$n
-    a <- list(sortOrder = ti$restricted$sortOrder,
-              moveScratch = sample(-9:-1, n, TRUE), varCount = ti$V,
-              sampleCount = n, firstPos = firstPos, lastPos = lastPos,
-              goesLeft = sample(-9:-1, n, TRUE),
-              nodeSamples = sample(-9:-1, n, TRUE), bestVar = bestVar,
-              bestSplit = bestSplit, leftEnd = -1L)
-    a <- lapply(a, as.integer)
-    lib <- do.call(.C, c(list("movedata"), a, list(PACKAGE = "quill")))
+    a <- movedata_args(ti$restricted$sortOrder, moveScratch = sample(-9:-1, n, TRUE),
+                       varCount = ti$V, sampleCount = n, firstPos = firstPos,
+                       lastPos = lastPos, goesLeft = sample(-9:-1, n, TRUE),
+                       nodeSamples = sample(-9:-1, n, TRUE), bestVar = bestVar,
+                       bestSplit = bestSplit)
+    lib <- call_routine("movedata", a)
     ref <- do.call(lit_movedata, a[setdiff(names(a), "leftEnd")])
     expected <- a
     expected[names(ref)] <- ref
@@ -67,18 +65,10 @@ grow_one_tree <- function(ops, x, y, K, inBag, weights, omega, M, minNodeSize,
   classTotal <- double(K)
   for (s in seq_len(n)) if (inBag[s] != 0L)
     classTotal[y[s]] <- classTotal[y[s]] + weights[s]
-  grown <- ops$buildtree(list(
-    sortOrder = restricted$sortOrder, valueRank = presorted$valueRank,
-    classLabel = y, varCount = V, sampleCount = n, classCount = K,
-    childNode = integer(2L * M), splitVar = integer(M), splitLow = integer(M),
-    splitHigh = integer(M), giniDecrease = double(V), nodeState = integer(M),
-    nodeSpan = integer(M), nodeFirstPos = integer(M),
-    nodeClassTotal = double(M * K), classTotal = classTotal,
-    moveScratch = integer(n), nodeCapacity = M, goesLeft = integer(n),
-    minNodeSize = minNodeSize, nodeSamples = integer(n),
-    varsPerTree = length(omega), splitVarFlag = integer(V),
-    terminalClass = integer(M), nodeCount = 0L, sampleWeight = weights,
-    classTotalRight = double(K), classTotalLeft = double(K),
+  grown <- ops$buildtree(buildtree_args(
+    sortOrder = restricted$sortOrder, valueRank = presorted$valueRank, classLabel = y,
+    varCount = V, sampleCount = n, classCount = K, classTotal = classTotal,
+    nodeCapacity = M, minNodeSize = minNodeSize, sampleWeight = weights,
     inBagCount = restricted$inBagCount, omega = omega))
   splitValue <- ops$Xtranslate(x, V, M, n, grown$splitVar, grown$splitLow,
                                grown$splitHigh, rep(-2, M), grown$nodeState,

@@ -24,9 +24,9 @@ test_that("the revsort port orders ties as R's sample() does", {
 test_that("proba_init is the uniform start", {
   skip_if_not(lit_has_entry("proba_init"))
   for (V in c(1L, 2L, 3L, 7L, 300L))
-    expect_identical(.C("proba_init", proba = rep(-1, V), V, PACKAGE = "quill")$proba,
+    expect_identical(call_routine("proba_init", list(proba = rep(-1, V), varCount = V))$proba,
                      lit_proba_init(V))
-  expect_identical(.C("proba_init", proba = 5, 0L, PACKAGE = "quill")$proba, 5)
+  expect_identical(call_routine("proba_init", list(proba = 5, varCount = 0L))$proba, 5)
 })
 
 random_proba <- function() {
@@ -43,11 +43,11 @@ test_that("simplexe equals the literal projection", {
   for (seed in 1:400) {
     set.seed(seed)
     p <- random_proba()
-    got <- .C("simplexe", proba = as.double(p), length(p), PACKAGE = "quill")$proba
+    got <- call_routine("simplexe", simplexe_args(p))$proba
     expect_identical(got, lit_simplexe(p), info = paste("seed", seed))
   }
   # no entries: nothing is written, nothing read
-  expect_identical(.C("simplexe", proba = 5, 0L, PACKAGE = "quill")$proba, 5)
+  expect_identical(call_routine("simplexe", simplexe_args(5, varCount = 0L))$proba, 5)
 })
 
 test_that("draw_omega equals the literal draw, draw for draw", {
@@ -62,9 +62,8 @@ test_that("draw_omega equals the literal draw, draw for draw", {
                 runif(n))
     m <- sample(0:12, 1)
     lib <- lit_seeded(seed, function() {
-      r <- .C("quill_draw_omega", as.double(p), as.integer(n),
-              omega = rep(-1L, m), as.integer(m), cumProba = rep(-1, n),
-              varOrder = rep(-1L, n), PACKAGE = "quill")
+      r <- call_routine("quill_draw_omega", draw_omega_args(
+        p, omega = rep(-1L, m), varsPerTree = m, cumProba = rep(-1, n), varOrder = rep(-1L, n)))
       r[c("omega", "cumProba", "varOrder")]
     })
     ref <- lit_seeded(seed, function() lit_draw_omega(p, m))
@@ -76,8 +75,7 @@ test_that("the public draw_omega fills the same work vectors", {
   skip_if_not(lit_has_entry("draw_omega"))
   # unbracketed, so only the deterministic part is compared
   p <- c(0.125, 0.5, 0.375)
-  r <- .C("draw_omega", p, 3L, omega = integer(4), 4L, cumProba = double(3),
-          varOrder = integer(3), PACKAGE = "quill")
+  r <- call_routine("draw_omega", draw_omega_args(p, varsPerTree = 4L))
   expect_identical(r$varOrder, c(1L, 2L, 0L))
   expect_identical(r$cumProba, c(0.5, 0.875, 1))
   expect_true(all(r$omega %in% 0:2))

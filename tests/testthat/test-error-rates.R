@@ -1,36 +1,28 @@
+# The plain and the class-weighted rate differ only in the class weights.
 oob_rate <- function(label, treeClass, inBag, slots = c(9, 0, 9), index = 1L,
                      classWeight = NULL) {
+  args <- list(count = length(label), classLabel = label, treeClass = treeClass,
+               inBag = inBag, errorRate = slots, treeIndex = index)
   if (is.null(classWeight)) {
-    .C("quill_test_oobTree", length(label), as.integer(label), as.integer(treeClass),
-       as.integer(inBag), errorRate = as.double(slots), index, NAOK = TRUE,
-       PACKAGE = "quill")$errorRate
+    call_routine("quill_test_oobTree", args)$errorRate
   } else {
-    .C("quill_test_oobTreeWeight", length(label), as.integer(label), as.integer(treeClass),
-       as.integer(inBag), errorRate = as.double(slots), index, as.double(classWeight),
-       NAOK = TRUE, PACKAGE = "quill")$errorRate
+    call_routine("quill_test_oobTreeWeight", c(args, list(classWeight = classWeight)))$errorRate
   }
 }
 
-# One forest update through either routine. votes is count x classCount.
+# One forest update through either routine. votes is count x classCount. The
+# two routines take the same arguments in other orders, with the votes as
+# doubles for the test set and as ints for the training set.
 forest_update <- function(routine, votes, treeClass, label, treeNumber, divisor,
                           useClassWeight = 0L, classWeight = rep(1, ncol(votes)),
                           forestClass = rep(SENT_INT, nrow(votes)), errorRate = 0, seed = 1L) {
   n <- nrow(votes)
   K <- ncol(votes)
   set.seed(seed)
-  if (routine == "TestSetError") {
-    out <- .C("quill_test_TestSetError", voteCounts = as.double(t(votes)),
-              as.integer(treeClass), as.integer(label), forestClass = as.integer(forestClass),
-              n, K, as.integer(treeNumber), errorRate = as.double(errorRate),
-              as.double(divisor), as.integer(useClassWeight), as.double(classWeight),
-              NAOK = TRUE, PACKAGE = "quill")
-  } else {
-    out <- .C("quill_test_inbagError", n, K, as.integer(label),
-              voteCounts = as.integer(t(votes)), errorRate = as.double(errorRate),
-              forestClass = as.integer(forestClass), as.double(divisor),
-              as.integer(treeClass), as.integer(treeNumber), as.integer(useClassWeight),
-              as.double(classWeight), NAOK = TRUE, PACKAGE = "quill")
-  }
+  out <- call_routine(paste0("quill_test_", routine), list(
+    voteCounts = t(votes), treeClass = treeClass, classLabel = label, forestClass = forestClass,
+    count = n, classCount = K, treeNumber = treeNumber, errorRate = errorRate,
+    voteDivisor = divisor, useClassWeight = useClassWeight, classWeight = classWeight))
   list(votes = matrix(as.double(out$voteCounts), n, K, byrow = TRUE),
        forestClass = out$forestClass, errorRate = out$errorRate, rngState = .Random.seed)
 }

@@ -4,7 +4,7 @@ votes_matrix <- function(v, K) matrix(v, ncol = K, byrow = TRUE)
 
 test_that("no tree: outputs zeroed, tree record untouched, random state fetched and stored", {
   d <- make_data(20, 3, seed = 1)
-  a <- learn_args(d$x, d$label, testX = d$x[, 1:5], testLabel = d$label[1:5], treeCount = 0L)
+  a <- classLearn_args(d$x, d$label, testX = d$x[, 1:5], testLabel = d$label[1:5], treeCount = 0L)
   for (f in c("trainVotes", "testForestClass", "trainForestClass", "nodeState", "splitVar",
               "childNode", "terminalClass")) a[[f]][] <- SENT_INT
   for (f in c("testVotes", "splitValue")) a[[f]][] <- SENT_DBL
@@ -21,7 +21,7 @@ test_that("no tree: outputs zeroed, tree record untouched, random state fetched 
   saved <- get(".Random.seed", globalenv())
   on.exit(assign(".Random.seed", saved, globalenv()))
   rm(".Random.seed", envir = globalenv())
-  qcall("classLearn", a)
+  call_routine("classLearn", a)
   expect_true(exists(".Random.seed", globalenv(), inherits = FALSE))
 })
 
@@ -43,9 +43,9 @@ test_that("a separable variable: exact trees, votes, errors and draw counts", {
   )
   for (cs in cases) {
     V <- nrow(cs$x)
-    a <- learn_args(cs$x, y, testX = cs$tx, testLabel = ty, treeCount = 3L,
-                    varsPerTree = cs$vpt, topVarCount = cs$top, nodeCapacity = 7L,
-                    varScore = seq_len(V) + 0)
+    a <- classLearn_args(cs$x, y, testX = cs$tx, testLabel = ty, treeCount = 3L,
+                         varsPerTree = cs$vpt, topVarCount = cs$top, nodeCapacity = 7L,
+                         varScore = seq_len(V) + 0)
     for (seed in 1:3) {
       out <- run_learn(a, seed)
       info <- paste(cs$name, "seed", seed)
@@ -80,9 +80,9 @@ test_that("classCount 1 is taken as two classes", {
   # One class: the root is pure, all five splits tie (five draws), its two
   # children take one draw each, every sample one vote draw.
   x <- matrix(c(1, 2, 3, 4, 5, 6), 1)
-  a <- learn_args(x, rep(1L, 6), testX = x[, 1:4, drop = FALSE], testLabel = rep(1L, 4),
-                  classCount = 1L, treeCount = 2L, varsPerTree = 1L, topVarCount = 1L,
-                  nodeCapacity = 3L)
+  a <- classLearn_args(x, rep(1L, 6), testX = x[, 1:4, drop = FALSE], testLabel = rep(1L, 4),
+                       classCount = 1L, treeCount = 2L, varsPerTree = 1L, topVarCount = 1L,
+                       nodeCapacity = 3L)
   out <- run_learn(a, 5L)
   expect_identical(out$classCount, 1L)
   expect_identical(out$rngState, seed_after(5L, 2 * (5 + 2 + 4 + 6)))
@@ -98,8 +98,8 @@ test_that("with varsPerTree >= topVarCount every tree takes the head of the rank
   score <- c(0.3, 0.9, 0.1, 0.5, 0.2)        # ranking 2, 4, 1, 5, 3
   tx <- make_data(15, 5, K = 2L, informative = 3L, seed = 13, digits = 1)
   res <- lapply(c(0L, 1L, 2L), function(top) {
-    run_learn(learn_args(d$x, d$label, testX = tx$x, testLabel = tx$label, treeCount = 4L,
-                         varsPerTree = 2L, topVarCount = top, varScore = score), 7L)
+    run_learn(classLearn_args(d$x, d$label, testX = tx$x, testLabel = tx$label, treeCount = 4L,
+                              varsPerTree = 2L, topVarCount = top, varScore = score), 7L)
   })
   keys <- c("trainVotes", "testVotes", "testForestClass", "trainForestClass", "testError",
             "trainError", "treeNodeCount", "splitVar", "rngState")
@@ -109,9 +109,9 @@ test_that("with varsPerTree >= topVarCount every tree takes the head of the rank
   expect_true(all(used %in% c(2L, 4L)))
   # Only the listed variables matter: the same run on just those two rows,
   # in ranking order, grows the same forest.
-  sub <- run_learn(learn_args(d$x[c(2, 4), ], d$label, testX = tx$x[c(2, 4), ],
-                              testLabel = tx$label, treeCount = 4L, varsPerTree = 2L,
-                              topVarCount = 2L, varScore = score[c(2, 4)]), 7L)
+  sub <- run_learn(classLearn_args(d$x[c(2, 4), ], d$label, testX = tx$x[c(2, 4), ],
+                                   testLabel = tx$label, treeCount = 4L, varsPerTree = 2L,
+                                   topVarCount = 2L, varScore = score[c(2, 4)]), 7L)
   same <- setdiff(keys, "splitVar")
   expect_identical(sub[same], res[[3]][same])
   expect_identical(c(2L, 4L)[sub$splitVar[sub$nodeState == 1L]], used)
@@ -124,9 +124,9 @@ test_that("each tree is grown on all samples, weighted by their class prior", {
   d <- make_data(40, 4, K = 3L, informative = 2L, seed = 51, digits = 1)
   score <- c(0.2, 0.8, 0.5, 0.1)
   for (prior in list(c(1, 1, 1), c(0.5, 2, 1.25), c(3, 0.25, 1))) {
-    a <- learn_args(d$x, d$label, testX = d$x[, 1:5], testLabel = d$label[1:5],
-                    classCount = 3L, treeCount = 1L, varsPerTree = 3L, topVarCount = 3L,
-                    classPrior = prior, varScore = score, nodeCapacity = 31L)
+    a <- classLearn_args(d$x, d$label, testX = d$x[, 1:5], testLabel = d$label[1:5],
+                         classCount = 3L, treeCount = 1L, varsPerTree = 3L, topVarCount = 3L,
+                         classPrior = prior, varScore = score, nodeCapacity = 31L)
     out <- run_learn(a, 9L)
     w <- prior[d$label]
     tot <- vapply(1:3, function(k) Reduce(`+`, w[d$label == k], 0), 0)
@@ -144,9 +144,9 @@ test_that("each tree is grown on all samples, weighted by their class prior", {
 test_that("a drawn list that cannot split the root is drawn again and leaves no trace", {
   d <- make_data(30, 3, K = 2L, informative = 3L, seed = 61)
   d$x[2, ] <- 0.25                               # the best-ranked variable is constant
-  a <- learn_args(d$x, d$label, testX = d$x[, 1:6], testLabel = d$label[1:6],
-                  treeCount = 6L, varsPerTree = 1L, topVarCount = 2L,
-                  varScore = c(0.5, 0.9, 0.1))
+  a <- classLearn_args(d$x, d$label, testX = d$x[, 1:6], testLabel = d$label[1:6],
+                       treeCount = 6L, varsPerTree = 1L, topVarCount = 2L,
+                       varScore = c(0.5, 0.9, 0.1))
   out <- run_learn(a, 62L)
   expect_true(all(out$treeNodeCount >= 3L))
   expect_true(all(out$splitVar[out$nodeState == 1L] == 1L))
@@ -168,10 +168,10 @@ test_that("forest outputs agree with their votes on random data", {
     div <- sample(c(0.5, 1, 2), K, TRUE)
     cw <- sample(c(0.2, 1), K, TRUE)
     score <- rnorm(V)
-    a <- learn_args(d$x, d$label, testX = tx$x, testLabel = tx$label, classCount = K,
-                    treeCount = tc, varsPerTree = vpt, topVarCount = top, voteDivisor = div,
-                    varScore = score, useClassWeight = ucw, classWeight = cw,
-                    classPrior = sample(c(0.5, 1), K, TRUE), nodeCapacity = 31L)
+    a <- classLearn_args(d$x, d$label, testX = tx$x, testLabel = tx$label, classCount = K,
+                         treeCount = tc, varsPerTree = vpt, topVarCount = top, voteDivisor = div,
+                         varScore = score, useClassWeight = ucw, classWeight = cw,
+                         classPrior = sample(c(0.5, 1), K, TRUE), nodeCapacity = 31L)
     out <- run_learn(a, i)
     info <- paste("case", i)
     for (set in list(list(v = out$trainVotes, fc = out$trainForestClass, y = d$label,
@@ -200,7 +200,8 @@ test_that("forest outputs agree with their votes on random data", {
 
 test_that("no test sample: every test error is NaN", {
   d <- make_data(30, 3, seed = 3)
-  out <- run_learn(learn_args(d$x, d$label, testX = NULL, treeCount = 3L), 2L)
+  out <- run_learn(classLearn_args(d$x, d$label, testX = double(0), testLabel = integer(0),
+                                        treeCount = 3L), 2L)
   expect_identical(out$testError, rep(NaN, 3))
   expect_true(all(out$trainError >= 0 & out$trainError <= 1))
 })

@@ -2,14 +2,15 @@ test_that("owning views point one row pointer per row, colCount elements apart, 
   shapes <- list(c(3L, 2L), c(1L, 5L), c(4L, 1L), c(2L, 0L))
   for (sh in shapes) {
     info <- paste(sh, collapse = "x")
-    out <- .C("quill_test_matrixMatrix", sh[1], sh[2], rowOffset = rep(-1L, sh[1]),
-              data = rep(9L, prod(sh)), PACKAGE = "quill")
+    out <- call_routine("quill_test_matrixMatrix", list(
+      rowCount = sh[1], colCount = sh[2], rowOffset = rep(-1L, sh[1]), data = rep(9L, prod(sh))))
     expect_identical(out$rowOffset, (seq_len(sh[1]) - 1L) * sh[2], info = info)
     expect_identical(out$data, integer(prod(sh)), info = info)
-    outd <- .C("quill_test_matrixdoubleMatrix", sh[1], sh[2], rowOffset = rep(-1L, sh[1]),
-               ddata = rep(9.5, prod(sh)), PACKAGE = "quill")
+    outd <- call_routine("quill_test_matrixdoubleMatrix", list(
+      rowCount = sh[1], colCount = sh[2], rowOffset = rep(-1L, sh[1]),
+      data = rep(9.5, prod(sh))))
     expect_identical(outd$rowOffset, (seq_len(sh[1]) - 1L) * sh[2], info = info)
-    expect_identical(outd$ddata, double(prod(sh)), info = info)
+    expect_identical(outd$data, double(prod(sh)), info = info)
   }
 })
 
@@ -21,14 +22,16 @@ test_that("a view over an R vector writes element (row, col) into that vector, r
     len <- cs$rows * cs$cols
     want <- seq_len(len)
     want[cs$row * cs$cols + cs$col + 1L] <- 99L
-    out <- .C("quill_test_fromV", cs$rows, cs$cols, data = seq_len(len), cs$row, cs$col,
-              99L, PACKAGE = "quill")
+    out <- call_routine("quill_test_fromV", list(
+      rowCount = cs$rows, colCount = cs$cols, data = seq_len(len), row = cs$row, col = cs$col,
+      value = 99L))
     expect_identical(out$data, want, info = paste("case", i))
     wantd <- as.double(seq_len(len))
     wantd[cs$row * cs$cols + cs$col + 1L] <- -0.5
-    outd <- .C("quill_test_fromVdouble", cs$rows, cs$cols, ddata = as.double(seq_len(len)),
-               cs$row, cs$col, -0.5, PACKAGE = "quill")
-    expect_identical(outd$ddata, wantd, info = paste("case", i))
+    outd <- call_routine("quill_test_fromVdouble", list(
+      rowCount = cs$rows, colCount = cs$cols, data = seq_len(len), row = cs$row, col = cs$col,
+      value = -0.5))
+    expect_identical(outd$data, wantd, info = paste("case", i))
   }
 })
 
@@ -37,8 +40,8 @@ test_that("matrixCopy copies exactly rowCount x colCount ints and nothing after 
     len <- prod(sh)
     src <- c(seq_len(len) * 11L, 5L, 6L)
     dst <- rep(-4L, len + 3L)
-    out <- .C("quill_test_matrixCopy", sh[1], sh[2], source = src, destination = dst,
-              PACKAGE = "quill")
+    out <- call_routine("quill_test_matrixCopy", list(
+      rowCount = sh[1], colCount = sh[2], source = src, destination = dst))
     expect_identical(out$destination, c(src[seq_len(len)], rep(-4L, 3L)),
                      info = paste(sh, collapse = "x"))
     expect_identical(out$source, src)
@@ -54,7 +57,8 @@ test_that("printing writes every element with its format and a blank, one newlin
     list(r = 2L, c = 0L, v = 0L, want = "\n\n")
   )
   for (cs in int_cases) {
-    got <- console_text(.C("quill_test_matrixPrint", cs$r, cs$c, cs$v, PACKAGE = "quill"))
+    got <- console_text(call_routine("quill_test_matrixPrint",
+                                     list(rowCount = cs$r, colCount = cs$c, data = cs$v)))
     expect_identical(got, cs$want)
   }
   expect_identical(nchar(int_cases[[1]]$want), 19L) # 18 characters and the newline
@@ -66,25 +70,26 @@ test_that("printing writes every element with its format and a blank, one newlin
     list(r = 1L, c = 0L, v = 0, want = "\n")
   )
   for (cs in dbl_cases) {
-    got <- console_text(.C("quill_test_matrixdoublePrint", cs$r, cs$c, cs$v,
-                           PACKAGE = "quill"))
+    got <- console_text(call_routine("quill_test_matrixdoublePrint",
+                                     list(rowCount = cs$r, colCount = cs$c, data = cs$v)))
     expect_identical(got, cs$want)
   }
   # The literal expectations above agree with the printf formats themselves.
   v <- c(2.75, -1e-7, 100)
-  got <- console_text(.C("quill_test_matrixdoublePrint", 1L, 3L, v, PACKAGE = "quill"))
+  got <- console_text(call_routine("quill_test_matrixdoublePrint",
+                                   list(rowCount = 1L, colCount = 3L, data = v)))
   expect_identical(got, paste0(paste0(sprintf("%5f ", v), collapse = ""), "\n"))
 })
 
 test_that("zero-fills clear exactly count elements and leave all-zero bits", {
   for (count in c(0L, 1L, 4L, 6L)) {
-    out <- .C("quill_test_zeroInt", array = 1:6, count, PACKAGE = "quill")
+    out <- call_routine("quill_test_zeroInt", list(array = 1:6, count = count))
     expect_identical(out$array, c(integer(count), tail(1:6, 6L - count)))
     dv <- c(-1.5, NaN, -0, 2, Inf, 3)
-    outd <- .C("quill_test_zeroDouble", darray = dv, count, NAOK = TRUE, PACKAGE = "quill")
-    cleared <- outd$darray[seq_len(count)]
+    outd <- call_routine("quill_test_zeroDouble", list(array = dv, count = count))
+    cleared <- outd$array[seq_len(count)]
     expect_true(all(writeBin(cleared, raw()) == as.raw(0)), info = paste("count", count))
-    expect_identical(tail(outd$darray, 6L - count), tail(dv, 6L - count))
+    expect_identical(tail(outd$array, 6L - count), tail(dv, 6L - count))
   }
 })
 
@@ -101,7 +106,7 @@ test_that("pack adds element i shifted left by i bits, shifts taken modulo 32", 
     list(n = 34L, bits = c(rep(0L, 33), 1L), want = 2L)           # shift 33 acts as 1
   )
   for (cs in cases) {
-    out <- .C("quill_test_pack", cs$n, cs$bits, result = -9L, PACKAGE = "quill")
+    out <- call_routine("quill_test_pack", list(n = cs$n, bits = cs$bits, result = -9L))
     expect_identical(out$result, cs$want, info = paste("n =", cs$n))
   }
 })
@@ -117,7 +122,7 @@ test_that("unpack writes binary digits from the least significant up to the high
   )
   for (cs in cases) {
     bits <- rep(9L, 34)
-    out <- .C("quill_test_unpack", cs$value, bits = bits, PACKAGE = "quill")
+    out <- call_routine("quill_test_unpack", list(value = cs$value, bits = bits))
     want <- bits
     want[seq_along(cs$want)] <- cs$want
     expect_identical(out$bits, want, info = paste("value", cs$value))

@@ -17,17 +17,19 @@ hand_tree <- function() {
 }
 
 xtranslate <- function(tr, splitValue = rep(SENT_DBL, tr$cap)) {
-  .C("quill_test_Xtranslate", as.double(tr$x), nrow(tr$x), tr$cap, ncol(tr$x), tr$splitVar,
-     tr$splitLow, tr$splitHigh, splitValue = splitValue, tr$nodeState, tr$nodeCount,
-     PACKAGE = "quill")$splitValue
+  call_routine("quill_test_Xtranslate", Xtranslate_args(
+    tr$x, nodeCapacity = tr$cap, splitVar = tr$splitVar, splitLow = tr$splitLow,
+    splitHigh = tr$splitHigh, splitValue = splitValue, nodeState = tr$nodeState,
+    nodeCount = tr$nodeCount))$splitValue
 }
 
 predict_tree <- function(tr, splitValue, xPredict, rowLength = nrow(xPredict)) {
   m <- if (length(xPredict)) ncol(as.matrix(xPredict)) else 0L
-  out <- .C("quill_test_predictClassTree", as.double(xPredict), m, as.integer(rowLength),
-            tr$childNode, tr$nodeState, splitValue, tr$splitVar, tr$terminalClass,
-            treeClass = rep(SENT_INT, max(m, 1L)), terminalNode = rep(SENT_INT, max(m, 1L)),
-            NAOK = TRUE, PACKAGE = "quill")
+  out <- call_routine("quill_test_predictClassTree", list(
+    xPredict = xPredict, predictCount = m, rowLength = rowLength,
+    childNode = tr$childNode, nodeState = tr$nodeState, splitValue = splitValue,
+    splitVar = tr$splitVar, terminalClass = tr$terminalClass,
+    treeClass = rep(SENT_INT, max(m, 1L)), terminalNode = rep(SENT_INT, max(m, 1L))))
   out[c("treeClass", "terminalNode")]
 }
 

@@ -1,16 +1,14 @@
 make_a <- function(x, fill = SENT_INT) {
   x <- as.matrix(x)
-  n <- ncol(x)
   V <- nrow(x)
-  out <- .C("quill_test_makeA", as.double(x), c(V, n), sortOrder = rep(fill, n * V),
-            valueRank = rep(fill, n * V), NAOK = TRUE, PACKAGE = "quill")
+  out <- call_routine("quill_test_makeA", makeA_args(x, sortOrder = rep(fill, length(x)),
+                                                     valueRank = rep(fill, length(x))))
   list(sortOrder = from_rowmajor(out$sortOrder, V), valueRank = from_rowmajor(out$valueRank, V))
 }
 
 mod_a <- function(sortOrder, inBag) {
-  out <- .C("quill_test_modA", sortOrder = rowmajor(sortOrder),
-            c(ncol(sortOrder), nrow(sortOrder)), as.integer(inBag), inBagCount = -1L,
-            PACKAGE = "quill")
+  out <- call_routine("quill_test_modA", modA_args(
+    rowmajor(sortOrder), dims = c(ncol(sortOrder), nrow(sortOrder)), inBag = inBag))
   list(sortOrder = from_rowmajor(out$sortOrder, ncol(sortOrder)), inBagCount = out$inBagCount)
 }
 

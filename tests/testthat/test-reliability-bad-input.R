@@ -106,7 +106,7 @@ test_that("classAgregTree refuses every bad input quickly and stays usable", {
   for (case in rel_agreg_cases()) for (naok in c(FALSE, TRUE)) {
     a <- case[[3]](rel_agreg_args(d$x, d$y, d$k))
     set.seed(1)
-    rel_expect_refused(rel_call("classAgregTree", a, naok), case[[2]],
+    rel_expect_refused(call_routine("classAgregTree", a, naok), case[[2]],
                        paste0("classAgregTree, ", case[[1]], if (naok) " (NAOK)"),
                        after = rel_valid_agreg)
   }
@@ -118,7 +118,7 @@ test_that("classLearn refuses every bad input quickly and stays usable", {
   for (case in rel_learn_cases()) for (naok in c(FALSE, TRUE)) {
     a <- case[[3]](rel_learn_args(d$x, d$y, d$k, xtest = d$x[, 1:6], ytest = d$y[1:6]))
     set.seed(1)
-    rel_expect_refused(rel_call("classLearn", a, naok), case[[2]],
+    rel_expect_refused(call_routine("classLearn", a, naok), case[[2]],
                        paste0("classLearn, ", case[[1]], if (naok) " (NAOK)"),
                        after = rel_valid_learn)
   }
@@ -132,7 +132,7 @@ test_that("the weighting run draws more variables than there are, with replaceme
   a <- rel_agreg_args(d$x, d$y, d$k)
   a$varsPerTree <- 9L
   set.seed(2)
-  r <- rel_call("classAgregTree", a)
+  r <- call_routine("classAgregTree", a)
   expect_equal(sum(r$proba), 1, tolerance = 1e-12)
   expect_true(all(r$proba >= 0))
 })
@@ -150,7 +150,7 @@ test_that("what classLearn accepts that the weighting run refuses still works", 
   for (nm in names(cases)) {
     a <- cases[[nm]](rel_learn_args(d$x, d$y, d$k, xtest = d$x[, 1:6], ytest = d$y[1:6]))
     set.seed(4)
-    el <- system.time(r <- tryCatch(rel_call("classLearn", a), error = function(e) e),
+    el <- system.time(r <- tryCatch(call_routine("classLearn", a), error = function(e) e),
                       gcFirst = FALSE)[["elapsed"]]
     expect(!inherits(r, "error"), sprintf("%s: refused (%s)", nm,
                                           if (inherits(r, "error")) conditionMessage(r) else ""))
@@ -166,24 +166,15 @@ test_that("the tree grower never writes a node above its capacity", {
   v <- 3L; n <- 30L
   x <- matrix(stats::rnorm(v * n), v, n)
   y <- rep_len(1:2, n)
-  pre <- .C("quill_test_makeA", as.double(x), c(v, n), sortOrder = integer(n * v),
-            valueRank = integer(n * v), PACKAGE = "quill")
+  pre <- call_routine("quill_test_makeA", makeA_args(x))
   pad <- 8L
   for (m in c(0L, 1L, 2L, 3L, 4L, 6L, 7L)) {
     slots <- m + pad
-    r <- .C("quill_test_buildtree",
-            sortOrder = pre$sortOrder, valueRank = pre$valueRank, classLabel = as.integer(y),
-            varCount = v, sampleCount = n, classCount = 2L,
-            childNode = rep(-5L, 2 * slots), splitVar = rep(-5L, slots),
-            splitLow = rep(-5L, slots), splitHigh = rep(-5L, slots),
-            giniDecrease = double(v), nodeState = rep(-5L, slots),
-            nodeSpan = rep(-5L, slots), nodeFirstPos = rep(-5L, slots),
-            nodeClassTotal = rep(-5, 2 * slots), classTotal = c(15, 15),
-            moveScratch = integer(n), nodeCapacity = m, goesLeft = integer(n),
-            minNodeSize = 0L, nodeSamples = integer(n), varsPerTree = 3L,
-            splitVarFlag = integer(v), terminalClass = rep(-5L, slots),
-            nodeCount = 0L, sampleWeight = rep(1, n), classTotalRight = double(2),
-            classTotalLeft = double(2), inBagCount = n, omega = 0:2, PACKAGE = "quill")
+    r <- call_routine("quill_test_buildtree", buildtree_args(
+      sortOrder = pre$sortOrder, valueRank = pre$valueRank, classLabel = y, varCount = v,
+      sampleCount = n, classCount = 2L, classTotal = c(15, 15), nodeCapacity = m,
+      sampleWeight = rep(1, n), inBagCount = n, omega = 0:2, nodeSlots = slots,
+      nodeFill = -5L))
     above <- seq_len(slots) > m
     for (nm in c("splitVar", "splitLow", "splitHigh", "nodeState", "nodeSpan",
                  "nodeFirstPos", "terminalClass"))
@@ -209,7 +200,7 @@ test_that("classLearn refuses weighted samples that no variable separates, quick
                       ytest = rep(1L, 5), treeCount = 2L, varsPerTree = 2L, topVarCount = 5L,
                       classPrior = c(1, 0))
   set.seed(1)
-  rel_expect_refused(rel_call("classLearn", a), "classPrior|weight|split",
+  rel_expect_refused(call_routine("classLearn", a), "classPrior|weight|split",
                      "classLearn, no variable separates the weighted samples",
                      after = rel_valid_learn)
 })
@@ -240,7 +231,7 @@ test_that("classLearn refuses exactly the roots that no tree can split, and at o
     a <- rel_random_learn_case(i)
     # weights on either side of 1e-5 with a margin: one, two or four samples
     if (i %% 2 == 0) a$classPrior <- sample(c(0, 3e-6, 7e-6, 1), length(a$classPrior), TRUE)
-    el <- system.time(m <- tryCatch({ rel_call("classLearn", a); "ok" },
+    el <- system.time(m <- tryCatch({ call_routine("classLearn", a); "ok" },
                                     error = function(e) conditionMessage(e)),
                       gcFirst = FALSE)[["elapsed"]]
     cannot <- grepl("no tree can split|no tree could split", m)
@@ -261,9 +252,9 @@ test_that("classLearn refuses exactly the roots that no tree can split, and at o
 # that a call which is not refused can only fail there; returns its output.
 rel_child_output <- function(code, seconds = 5) {
   lib <- dirname(find.package("quill"))
-  helper <- normalizePath(test_path("helper-reliability.R"))
+  helpers <- c(routine_helper_files(), normalizePath(test_path("helper-reliability.R")))
   code <- paste0(".libPaths(c(", deparse(lib), ", .libPaths())); library(quill);",
-                 "source(", deparse(helper), ");", code)
+                 paste0("source(", vapply(helpers, deparse, ""), ");", collapse = ""), code)
   rscript <- file.path(R.home("bin"), "Rscript")
   cmd <- paste("ulimit -v 3000000; timeout", seconds, shQuote(rscript), "-e", shQuote(code))
   suppressWarnings(system2("bash", c("-c", shQuote(cmd)), stdout = TRUE, stderr = TRUE))
@@ -279,7 +270,8 @@ test_that("counts whose products no R vector can hold are refused at once", {
   # can, and a child R with little address space shows it refuses them before
   # it allocates anything of their size.
   run <- paste0(
-    "m <- tryCatch({ rel_call(entry, a); 'not refused' }, error = function(e) conditionMessage(e));",
+    "m <- tryCatch({ call_routine(entry, a); 'not refused' },",
+    "              error = function(e) conditionMessage(e));",
     "cat('MESSAGE:', m, '\\n')")
   cases <- list(
     list("classLearn, 2 x nodeCapacity", "nodeCapacity",

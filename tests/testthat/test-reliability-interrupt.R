@@ -10,14 +10,17 @@ rel_interrupt_session <- function() {
   rs <- callr::r_session$new(callr::r_session_options(libpath = c(lib, .libPaths())),
                              wait = TRUE)
   rs$run(function() invisible(loadNamespace("quill")))
+  rs$run(function(files) for (f in files) sys.source(f, globalenv()),
+         args = list(routine_helper_files()))
   rs
 }
 
 # Starts `long` in the session, interrupts it once it is inside the native
 # call and returns the seconds from the interrupt to the session's answer.
-rel_interrupt_latency <- function(rs, long, label) {
+# `long` gets the file to create once it starts, and `args`.
+rel_interrupt_latency <- function(rs, long, label, args = list()) {
   marker <- tempfile("quill-running-")
-  rs$call(long, args = list(marker = marker))
+  rs$call(long, args = c(list(marker = marker), args))
   deadline <- Sys.time() + 20
   while (!file.exists(marker) && Sys.time() < deadline) Sys.sleep(0.02)
   expect_true(file.exists(marker))
@@ -37,70 +40,60 @@ rel_interrupt_latency <- function(rs, long, label) {
   latency
 }
 
-# A small seeded run, the same in the interrupted session and a fresh one.
-rel_small_runs <- function() {
+# A small seeded run, the same in the interrupted session and a fresh one,
+# which first sources the helper files.
+rel_small_runs <- function(files) {
   loadNamespace("quill")
+  for (f in files) sys.source(f, globalenv())
   set.seed(2024)
   v <- 6L; n <- 30L
   x <- matrix(stats::rnorm(v * n), v, n)
   y <- rep_len(1:2, n)
   x[2, ] <- x[2, ] + 2 * y
-  agreg <- .C("classAgregTree", as.double(x), c(v, n), as.integer(y), 2L,
-              c(2L, 1L, 1L, 0L), 4L, 6L, 0L, 2L, 2L, 15L, integer(4),
-              integer(60), integer(60), integer(120), integer(60), double(60),
-              integer(n * 4), double(7), double(v), PACKAGE = "quill")
-  learn <- .C("classLearn", as.double(x), c(v, n), as.integer(y), 2L, 5L, 2L, 4L,
-              c(1, 1), c(1, 1), integer(2 * n), 15L, integer(5), integer(15), integer(15),
-              integer(30), integer(15), double(15), as.double(x[, 1:10]), as.integer(y[1:10]),
-              10L, double(20), integer(10), integer(n), double(5), double(5),
-              as.double(6:1), 0L, c(1, 1), PACKAGE = "quill")
+  agreg <- call_routine("classAgregTree", classAgregTree_args(
+    x, y, 2L, options = c(2L, 1L, 1L, 0L), treeCount = 4L, iterationCount = 6L,
+    stableIteration = 0L))
+  learn <- call_routine("classLearn", classLearn_args(
+    x, y, 2L, topVarCount = 4L, testX = x[, 1:10], testLabel = y[1:10]))
   list(agreg, learn, .Random.seed)
 }
 
-test_that("an interrupted classAgregTree run ends quickly and leaves the session sound", {
+# A run of `routine` far longer than a test waits, on v x n noise with one
+# informative variable; the argument list comes from the routine's builder
+# with `settings`. It runs in the session, where the helpers are sourced.
+rel_long_native_run <- function(marker, seed, v, n, routine, settings) {
+  set.seed(seed)
+  x <- matrix(stats::rnorm(v * n), v, n)
+  y <- rep_len(1:2, n)
+  x[1, ] <- x[1, ] + y
+  args <- do.call(paste0(routine, "_args"), c(list(x, y, 2L), settings))
+  writeLines("started", marker)
+  call_routine(routine, args)
+  "finished"
+}
+
+rel_expect_sound_after_interrupt <- function(routine, seed, v, n, settings) {
   rs <- rel_interrupt_session()
   on.exit(rs$close(), add = TRUE)
-  rel_skip_without("classAgregTree")
-  # Far longer than the test waits; small trees, so that the gap between
-  # two interrupt checks is short.
-  rel_interrupt_latency(rs, function(marker) {
-    set.seed(11)
-    v <- 300L; n <- 600L
-    x <- matrix(stats::rnorm(v * n), v, n)
-    y <- rep_len(1:2, n)
-    x[1, ] <- x[1, ] + y
-    args <- list(as.double(x), c(v, n), as.integer(y), 2L, c(0L, 0L, 0L, 0L),
-                 50L, 100000L, 0L, 20L, 5L, 31L, integer(50), integer(31),
-                 integer(31), integer(62), integer(31), double(31), integer(1),
-                 double(100001), double(v))
-    writeLines("started", marker)
-    do.call(.C, c(list("classAgregTree"), args, PACKAGE = "quill"))
-    "finished"
-  }, "classAgregTree")
-  expect_identical(rs$run(rel_small_runs),
-                   callr::r(rel_small_runs, libpath = c(dirname(find.package("quill")), .libPaths())))
+  rel_skip_without(routine)
+  rel_interrupt_latency(rs, rel_long_native_run, routine,
+                        list(seed = seed, v = v, n = n, routine = routine, settings = settings))
+  files <- routine_helper_files()
+  expect_identical(rs$run(rel_small_runs, args = list(files)),
+                   callr::r(rel_small_runs, args = list(files),
+                            libpath = c(dirname(find.package("quill")), .libPaths())))
+}
+
+test_that("an interrupted classAgregTree run ends quickly and leaves the session sound", {
+  # Small trees, so that the gap between two interrupt checks is short.
+  rel_expect_sound_after_interrupt("classAgregTree", seed = 11, v = 300L, n = 600L, list(
+    treeCount = 50L, iterationCount = 100000L, stableIteration = 0L, varsPerTree = 20L,
+    topCount = 5L, nodeCapacity = 31L))
 })
 
 test_that("an interrupted classLearn run ends quickly and leaves the session sound", {
-  rs <- rel_interrupt_session()
-  on.exit(rs$close(), add = TRUE)
-  rel_skip_without("classLearn")
-  rel_interrupt_latency(rs, function(marker) {
-    set.seed(12)
-    v <- 200L; n <- 2000L; tc <- 2000000L
-    x <- matrix(stats::rnorm(v * n), v, n)
-    y <- rep_len(1:2, n)
-    x[1, ] <- x[1, ] + y
-    writeLines("started", marker)
-    .C("classLearn", as.double(x), c(v, n), as.integer(y), 2L, tc, 5L, 50L,
-       c(1, 1), c(1, 1), integer(2 * n), 63L, integer(tc), integer(63), integer(63),
-       integer(126), integer(63), double(63), as.double(x), as.integer(y), n,
-       double(2 * n), integer(n), integer(n), double(tc), double(tc),
-       as.double(v:1), 0L, c(1, 1), PACKAGE = "quill")
-    "finished"
-  }, "classLearn")
-  expect_identical(rs$run(rel_small_runs),
-                   callr::r(rel_small_runs, libpath = c(dirname(find.package("quill")), .libPaths())))
+  rel_expect_sound_after_interrupt("classLearn", seed = 12, v = 200L, n = 2000L, list(
+    treeCount = 2000000L, varsPerTree = 5L, topVarCount = 50L, nodeCapacity = 63L))
 })
 
 test_that("an interrupted silent learn_weights gives the console back", {
@@ -134,10 +127,9 @@ test_that("interrupted runs leave no work space behind", {
     v <- 500L; n <- 2000L
     y <- rep_len(1:2, n)
     x <- matrix(stats::rnorm(v * n), v, n)
-    args <- list(as.double(x), c(v, n), as.integer(y), 2L, c(0L, 1L, 1L, 0L),
-                 20L, 100000L, 0L, 22L, 5L, 63L, integer(20), integer(63 * 20),
-                 integer(63 * 20), integer(126 * 20), integer(63 * 20), double(63 * 20),
-                 integer(n * 20), double(100001), double(v))
+    args <- classAgregTree_args(x, y, 2L, options = c(0L, 1L, 1L, 0L), treeCount = 20L,
+                                iterationCount = 100000L, stableIteration = 0L,
+                                varsPerTree = 22L, topCount = 5L, nodeCapacity = 63L)
     assign("quill_long_args", args, globalenv())
     invisible(NULL)
   })
@@ -147,7 +139,7 @@ test_that("interrupted runs leave no work space behind", {
     as.numeric(sub("^VmRSS:\\s*([0-9]+).*$", "\\1", grep("^VmRSS:", st, value = TRUE))) / 1024
   })
   cycle <- function() {
-    rs$call(function() do.call(.C, c(list("classAgregTree"), quill_long_args, PACKAGE = "quill")))
+    rs$call(function() call_routine("classAgregTree", quill_long_args))
     Sys.sleep(0.4)
     rs$interrupt()
     rs$poll_process(5000)

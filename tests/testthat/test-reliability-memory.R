@@ -34,11 +34,11 @@ test_that("hundreds of calls, refused ones included, do not grow resident memory
   ux <- t(x[, 1:300]); uy <- factor(y[1:300])
   calls <- 0L
   one_round <- function() {
-    rel_call("classAgregTree", agreg)
-    rel_call("classLearn", learn)
-    try(rel_call("classAgregTree", agreg_bad_naok, naok = TRUE), silent = TRUE)
-    try(rel_call("classLearn", learn_bad), silent = TRUE)
-    try(rel_call("classLearn", learn_bad_late), silent = TRUE)
+    call_routine("classAgregTree", agreg)
+    call_routine("classLearn", learn)
+    try(call_routine("classAgregTree", agreg_bad_naok, naok = TRUE), silent = TRUE)
+    try(call_routine("classLearn", learn_bad), silent = TRUE)
+    try(call_routine("classLearn", learn_bad_late), silent = TRUE)
     calls <<- calls + 5L
     if (users) {
       rel_fun("learn_weights")(ux, uy, trees = 2, iterations = 2, verbose = FALSE)

@@ -2,63 +2,60 @@
 # either returns a result that passes the invariants or stops with an R
 # error. A crash or a hang would end the test run, which is the point.
 
-test_that("random small inputs to classAgregTree give valid results or R errors", {
-  rel_skip_without("classAgregTree")
-  tried <- 0L; refused <- 0L; bad <- character()
-  t0 <- Sys.time()
-  for (i in seq_len(3000)) {
-    a <- rel_random_agreg_case(i)  # also seeds the call
-    tried <- tried + 1L
-    out <- tryCatch({ utils::capture.output(res <- rel_call("classAgregTree", a)); "ok" },
+# The random cases of each procedure (each case seeds its own call, so that
+# case i can be replayed alone) and the invariants of its results.
+rel_random_kinds <- list(
+  classAgregTree = list(case = "rel_random_agreg_case", problems = rel_agreg_problems),
+  classLearn = list(case = "rel_random_learn_case", problems = rel_learn_problems))
+
+# Runs cases 1..count of `routine`: how many were refused, and the broken
+# invariants of the others, each named by the call that rebuilds its case.
+rel_random_sweep <- function(routine, count, big = FALSE) {
+  kind <- rel_random_kinds[[routine]]
+  refused <- 0L; bad <- character()
+  for (i in seq_len(count)) {
+    a <- do.call(kind$case, list(i, big = big))
+    out <- tryCatch({ utils::capture.output(res <- call_routine(routine, a)); "ok" },
                     error = function(e) conditionMessage(e))
     if (!identical(out, "ok")) { refused <- refused + 1L; next }
-    p <- rel_agreg_problems(a, res)
-    if (length(p)) bad <- c(bad, sprintf("rel_random_agreg_case(%d): %s", i, paste(p, collapse = "; ")))
+    p <- kind$problems(a, res)
+    if (length(p)) {
+      bad <- c(bad, sprintf("%s(%d%s): %s", kind$case, i, if (big) ", big = TRUE" else "",
+                            paste(p, collapse = "; ")))
+    }
   }
-  message(sprintf("classAgregTree: %d random inputs, %d refused, %d with broken invariants, %.1f s",
-                  tried, refused, length(bad), as.double(difftime(Sys.time(), t0, units = "secs"))))
-  expect_identical(head(bad, 10), character())
-  expect_lt(refused, tried)
+  list(tried = count, refused = refused, bad = bad)
+}
+
+rel_seconds_since <- function(t0) as.double(difftime(Sys.time(), t0, units = "secs"))
+
+rel_expect_small_sweep <- function(routine) {
+  rel_skip_without(routine)
+  t0 <- Sys.time()
+  s <- rel_random_sweep(routine, 3000)
+  message(sprintf("%s: %d random inputs, %d refused, %d with broken invariants, %.1f s",
+                  routine, s$tried, s$refused, length(s$bad), rel_seconds_since(t0)))
+  expect_identical(head(s$bad, 10), character())
+  expect_lt(s$refused, s$tried)
+}
+
+test_that("random small inputs to classAgregTree give valid results or R errors", {
+  rel_expect_small_sweep("classAgregTree")
 })
 
 test_that("random small inputs to classLearn give valid results or R errors", {
-  rel_skip_without("classLearn")
-  tried <- 0L; refused <- 0L; bad <- character()
-  t0 <- Sys.time()
-  for (i in seq_len(3000)) {
-    a <- rel_random_learn_case(i)
-    tried <- tried + 1L
-    out <- tryCatch({ res <- rel_call("classLearn", a); "ok" },
-                    error = function(e) conditionMessage(e))
-    if (!identical(out, "ok")) { refused <- refused + 1L; next }
-    p <- rel_learn_problems(a, res)
-    if (length(p)) bad <- c(bad, sprintf("rel_random_learn_case(%d): %s", i, paste(p, collapse = "; ")))
-  }
-  message(sprintf("classLearn: %d random inputs, %d refused, %d with broken invariants, %.1f s",
-                  tried, refused, length(bad), as.double(difftime(Sys.time(), t0, units = "secs"))))
-  expect_identical(head(bad, 10), character())
-  expect_lt(refused, tried)
+  rel_expect_small_sweep("classLearn")
 })
 
 test_that("random medium inputs, deep trees included, keep the invariants", {
   rel_skip_without("classAgregTree")
   rel_skip_without("classLearn")
-  tried <- 0L; refused <- 0L; bad <- character()
   t0 <- Sys.time()
-  for (i in seq_len(1000)) {
-    for (entry in c("classAgregTree", "classLearn")) {
-      a <- if (entry == "classLearn") rel_random_learn_case(i, big = TRUE)
-           else rel_random_agreg_case(i, big = TRUE)
-      tried <- tried + 1L
-      out <- tryCatch({ utils::capture.output(res <- rel_call(entry, a)); "ok" },
-                      error = function(e) conditionMessage(e))
-      if (!identical(out, "ok")) { refused <- refused + 1L; next }
-      p <- if (entry == "classLearn") rel_learn_problems(a, res) else rel_agreg_problems(a, res)
-      if (length(p)) bad <- c(bad, sprintf("%s, case %d (big): %s", entry, i, paste(p, collapse = "; ")))
-    }
-  }
+  s <- lapply(c("classAgregTree", "classLearn"), rel_random_sweep, count = 1000, big = TRUE)
+  bad <- unlist(lapply(s, `[[`, "bad"))
   message(sprintf("medium inputs: %d tried, %d refused, %d with broken invariants, %.1f s",
-                  tried, refused, length(bad), as.double(difftime(Sys.time(), t0, units = "secs"))))
+                  sum(vapply(s, `[[`, 0, "tried")), sum(vapply(s, `[[`, 0L, "refused")),
+                  length(bad), rel_seconds_since(t0)))
   expect_identical(head(bad, 10), character())
 })
 
@@ -68,7 +65,7 @@ test_that("a vector with huge entries still projects onto the simplex", {
   # leaves nothing positive.
   cases <- list(c(1e17), c(1e17, 0, -1), c(-1e300, 3e300), c(.Machine$double.xmax / 4, 0))
   for (p in cases) {
-    r <- .C("simplexe", proba = p, varCount = length(p), PACKAGE = "quill")$proba
+    r <- call_routine("simplexe", simplexe_args(p))$proba
     expect(length(rel_simplex_problems(r)) == 0,
            sprintf("simplexe(%s) gave (%s)", paste(format(p), collapse = ", "),
                    paste(format(r), collapse = ", ")))
@@ -86,12 +83,12 @@ test_that("random vectors through simplexe, proba_init and quill_draw_omega", {
                 sample(c(0, 1, -1), n, TRUE) + 0,
                 stats::rnorm(n, sd = 10^sample(-300:14, 1)))
     tried <- tried + 1L
-    r <- .C("simplexe", proba = as.double(p), varCount = as.integer(n), PACKAGE = "quill")
+    r <- call_routine("simplexe", simplexe_args(p))
     # Rounding in the shift grows with the entries; the sum must stay near 1.
     pr <- rel_simplex_problems(r$proba, tol = 1e-12 * max(1, abs(p)))
     if (length(pr)) bad <- c(bad, sprintf("simplexe(%s): %s", paste(signif(p, 4), collapse = ", "), pr[1]))
 
-    u <- .C("proba_init", proba = double(max(n, 1)), varCount = as.integer(n), PACKAGE = "quill")$proba
+    u <- call_routine("proba_init", list(proba = double(max(n, 1)), varCount = n))$proba
     if (n >= 1 && !isTRUE(all(u == 1 / n))) bad <- c(bad, sprintf("proba_init(%d)", n))
     if (n == 0 && any(u != 0)) bad <- c(bad, "proba_init(0) wrote")
 
@@ -101,9 +98,9 @@ test_that("random vectors through simplexe, proba_init and quill_draw_omega", {
       w <- switch(sample(4, 1), r$proba, p, rep(NaN, n), stats::runif(n) * 1e300)
       if (n == 0) {
         set.seed(i)
-        d <- .C("quill_draw_omega", proba = double(1), varCount = 0L, omega = rep(-9L, max(m, 1)),
-                varsPerTree = as.integer(m), cumProba = double(1), varOrder = integer(1),
-                PACKAGE = "quill")
+        d <- call_routine("quill_draw_omega", draw_omega_args(
+          double(1), varCount = 0L, omega = rep(-9L, max(m, 1)), varsPerTree = m,
+          cumProba = double(1), varOrder = integer(1)))
         after <- .Random.seed
         set.seed(i)
         if (!identical(after, .Random.seed) || any(d$omega != -9L))
@@ -111,9 +108,8 @@ test_that("random vectors through simplexe, proba_init and quill_draw_omega", {
         next
       }
       set.seed(i)
-      d <- .C("quill_draw_omega", proba = w, varCount = as.integer(n), omega = integer(max(m, 1)),
-              varsPerTree = as.integer(m), cumProba = double(n), varOrder = integer(n),
-              NAOK = TRUE, PACKAGE = "quill")
+      d <- call_routine("quill_draw_omega",
+                        draw_omega_args(w, omega = integer(max(m, 1)), varsPerTree = m))
       after <- .Random.seed
       set.seed(i); stats::runif(m)
       if (!identical(after, .Random.seed)) bad <- c(bad, sprintf("draw_omega(%d, %d) draws", n, m))
@@ -143,8 +139,7 @@ test_that("the presort orders degenerate columns and ranks them densely", {
          }
          else rel_random_x(v, n)
     tried <- tried + 1L
-    r <- .C("quill_test_makeA", as.double(x), c(v, n), sortOrder = integer(n * v),
-            valueRank = integer(n * v), PACKAGE = "quill")
+    r <- call_routine("quill_test_makeA", makeA_args(x))
     for (j in seq_len(v)) {
       ord <- r$sortOrder[(seq_len(n) - 1L) * v + j]
       rk <- r$valueRank[(seq_len(n) - 1L) * v + j]
@@ -181,7 +176,7 @@ test_that("a single separable variable of any sign and magnitude is learnt exact
     cut <- sort(values)[sample(length(values) - 1L, 1)]
     a <- rel_separable_case(values, cut)
     tried <- tried + 1L
-    r <- rel_call("classLearn", a)
+    r <- call_routine("classLearn", a)
     if (r$trainError[1] != 0 || r$testError[1] != 0)
       bad <- c(bad, sprintf("case %d: training error %g, test error %g", i, r$trainError[1],
                             r$testError[1]))
@@ -198,7 +193,7 @@ test_that("a split between two huge values gets a finite threshold", {
   big <- .Machine$double.xmax
   for (values in list(c(0.6, 0.7, 0.8, 0.9) * big, -c(0.6, 0.7, 0.8, 0.9) * big)) {
     a <- rel_separable_case(values, sort(values)[2])
-    r <- rel_call("classLearn", a)
+    r <- call_routine("classLearn", a)
     internal <- r$nodeState == 1L
     expect(all(is.finite(r$splitValue[internal])),
            sprintf("thresholds %s", paste(format(r$splitValue[internal]), collapse = ", ")))

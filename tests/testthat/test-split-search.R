@@ -8,13 +8,11 @@ split_args <- function(x, label, weight = rep(1, ncol(as.matrix(x))), omega = 0L
   if (is.null(classTotal)) {
     classTotal <- vapply(seq_len(K), function(k) sum(weight[label == k & inBag != 0]), 0)
   }
-  list(sortOrder = rowmajor(fx_modA(ps$sortOrder, inBag)), valueRank = rowmajor(ps$valueRank),
-       classLabel = as.integer(label), varCount = nrow(x), classCount = as.integer(classCount),
-       firstPos = as.integer(firstPos), lastPos = as.integer(lastPos),
-       classTotal = as.double(classTotal), bestVar = SENT_INT, splitDecrease = SENT_DBL,
-       bestSplit = SENT_INT, noSplit = 5L, varsPerTree = length(omega),
-       sampleWeight = as.double(weight), classTotalRight = double(K),
-       classTotalLeft = double(K), omega = as.integer(omega))
+  findbestsplit_args(rowmajor(fx_modA(ps$sortOrder, inBag)), rowmajor(ps$valueRank), label,
+                     varCount = nrow(x), classCount = classCount, firstPos = firstPos,
+                     lastPos = lastPos, classTotal = classTotal, bestVar = SENT_INT,
+                     splitDecrease = SENT_DBL, bestSplit = SENT_INT, noSplit = 5L,
+                     sampleWeight = weight, omega = omega)
 }
 
 # A literal rendering of the split search, drawing with runif(1).

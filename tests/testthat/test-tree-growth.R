@@ -129,10 +129,9 @@ test_that("movedata partitions every column stably around the split", {
       want[first:last, v] <- c(col[col %in% goLeft], col[!col %in% goLeft])
     }
     nodeSamples <- rep(SENT_INT, n)
-    out <- .C("movedata", sortOrder = rowmajor(so), moveScratch = integer(n), V, n,
-              as.integer(first), as.integer(last), goesLeft = integer(n),
-              nodeSamples = nodeSamples, as.integer(bestVar), as.integer(bestSplit),
-              leftEnd = -1L, PACKAGE = "quill")
+    out <- call_routine("movedata", movedata_args(
+      rowmajor(so), varCount = V, sampleCount = n, firstPos = first, lastPos = last,
+      nodeSamples = nodeSamples, bestVar = bestVar, bestSplit = bestSplit))
     expect_identical(from_rowmajor(out$sortOrder, V), want, info = paste("case", i))
     expect_identical(out$leftEnd, bestSplit)
     nodeSamples[first:last] <- want[first:last, bestVar]
@@ -194,9 +193,9 @@ test_that("grown trees keep their invariants on random bootstrap data", {
     expect_true(all(out$giniDecrease[-used] == 0) && all(out$giniDecrease >= 0), info = info)
     tot <- node_totals(out, K)
     so <- from_rowmajor(out$sortOrder, V)
-    sv <- .C("quill_test_Xtranslate", as.double(d$x), V, cap, n, out$splitVar, out$splitLow,
-             out$splitHigh, splitValue = double(cap), out$nodeState, nc,
-             PACKAGE = "quill")$splitValue
+    sv <- call_routine("quill_test_Xtranslate", Xtranslate_args(
+      d$x, nodeCapacity = cap, splitVar = out$splitVar, splitLow = out$splitLow,
+      splitHigh = out$splitHigh, nodeState = out$nodeState, nodeCount = nc))$splitValue
     reach <- vapply(seq_len(n), function(s) {
       descend(d$x[, s], out$childNode, out$nodeState, out$splitVar, sv)
     }, 0L)

@@ -3,8 +3,8 @@
 
 test_that("Philox4x32-10 gives its published known answers", {
     block <- function(counter, key)
-        .C("quill_test_philox", as.double(counter), as.double(key),
-           block = double(4), PACKAGE = "quill")$block
+        call_routine("quill_test_philox", list(counter = counter, key = key,
+                                                block = double(4)))$block
     word <- function(h) sum(strtoi(substring(h, 1:8, 1:8), 16L) * 16^(7:0))
     words <- function(...) vapply(c(...), word, 0, USE.NAMES = FALSE)
     expect_identical(block(c(0, 0, 0, 0), c(0, 0)),
@@ -16,9 +16,9 @@ test_that("Philox4x32-10 gives its published known answers", {
 
 test_that("a tree stream gives uniforms in (0, 1) that depend on its numbers only", {
     stream <- function(first, second, count = 1000L, key = c(12345, 678))
-        .C("quill_test_tree_stream", as.double(key), as.double(first),
-           as.double(second), as.integer(count), uniforms = double(count),
-           PACKAGE = "quill")$uniforms
+        call_routine("quill_test_tree_stream",
+                     list(key = key, first = first, second = second, count = count,
+                          uniforms = double(count)))$uniforms
     u <- stream(3, 7)
     expect_true(all(u > 0 & u < 1))
     expect_identical(stream(3, 7, 10), u[1:10])

@@ -17,19 +17,11 @@ sampleMajor <- function(x) {
 
 rawAgreg <- function(x, labels, K, trees, iterations, vpt, period, top, M,
                      keepAll = 0L, keepBag = 0L, weighted = 0L) {
-    n <- nrow(x); p <- ncol(x)
-    k <- if (keepAll) trees else 1L
-    utils::capture.output(res <- .C("classAgregTree",
-        sampleMajor(x), c(p, n), as.integer(labels), as.integer(K),
-        as.integer(c(period, keepBag, keepAll, weighted)), as.integer(trees),
-        as.integer(iterations), stableIteration = 0L, as.integer(vpt),
-        as.integer(top), as.integer(M), treeNodeCount = integer(trees),
-        nodeState = integer(M * k), splitVar = integer(M * k),
-        childNode = integer(2 * M * k), terminalClass = integer(M * k),
-        splitValue = double(M * k),
-        treeBagCount = integer(if (keepBag) n * trees else 1L),
-        meanOobError = double(iterations + 1L), proba = double(p),
-        PACKAGE = "quill"))
+    args <- classAgregTree_args(
+        sampleMajor(x), labels, K, options = c(period, keepBag, keepAll, weighted),
+        treeCount = trees, iterationCount = iterations, stableIteration = 0L,
+        varsPerTree = vpt, topCount = top, nodeCapacity = M, dims = c(ncol(x), nrow(x)))
+    utils::capture.output(res <- call_routine("classAgregTree", args))
     res
 }
 
@@ -225,18 +217,11 @@ test_that("the default settings follow the data", {
 
 rawLearn <- function(x, labels, xt, tl, K, trees, vpt, top, prior, divisor,
                      M, weighted, cw, score) {
-    n <- nrow(x); p <- ncol(x); nt <- nrow(xt)
-    .C("classLearn", sampleMajor(x), c(p, n), as.integer(labels), as.integer(K),
-       as.integer(trees), as.integer(vpt), as.integer(top), as.double(prior),
-       as.double(divisor), trainVotes = integer(n * K), as.integer(M),
-       treeNodeCount = integer(trees), nodeState = integer(M),
-       splitVar = integer(M), childNode = integer(2 * M),
-       terminalClass = integer(M), splitValue = double(M), sampleMajor(xt),
-       as.integer(tl), as.integer(nt), testVotes = double(nt * K),
-       testForestClass = integer(nt), trainForestClass = integer(n),
-       testError = double(trees), trainError = double(trees),
-       as.double(score), as.integer(weighted), as.double(cw),
-       PACKAGE = "quill")
+    call_routine("classLearn", classLearn_args(
+        sampleMajor(x), labels, K, treeCount = trees, varsPerTree = vpt,
+        topVarCount = top, classPrior = prior, voteDivisor = divisor, nodeCapacity = M,
+        testX = sampleMajor(xt), testLabel = tl, varScore = score,
+        useClassWeight = weighted, classWeight = cw, dims = c(ncol(x), nrow(x))))
 }
 
 test_that("learn_curves returns the numbers of the raw call", {

@@ -34,7 +34,7 @@ test_that("project_simplex returns what the raw routine writes", {
     set.seed(11)
     for (i in 1:20) {
         v <- rnorm(sample(1:30, 1), sd = 2)
-        raw <- .C("simplexe", as.double(v), length(v), PACKAGE = "quill")[[1]]
+        raw <- call_routine("simplexe", simplexe_args(v))$proba
         expect_identical(project_simplex(v), raw)
     }
 })
@@ -62,8 +62,7 @@ test_that("draw_variables equals the reference draw, stream position included", 
 test_that("draw_variables is the raw bracketed routine plus one, or names", {
     w <- c(0.125, 0.5, 0.375)
     set.seed(5)
-    raw <- .C("quill_draw_omega", w, 3L, omega = integer(50), 50L, double(3),
-              integer(3), PACKAGE = "quill")$omega
+    raw <- call_routine("quill_draw_omega", draw_omega_args(w, varsPerTree = 50L))$omega
     set.seed(5)
     expect_identical(draw_variables(w, 50), raw + 1L)
     set.seed(5)
@@ -71,8 +70,8 @@ test_that("draw_variables is the raw bracketed routine plus one, or names", {
                      c("a", "b", "c")[raw + 1L])
     ## the uniform start: ties resolved by the native sort, same as raw
     set.seed(6)
-    raw <- .C("quill_draw_omega", uniform_weights(6), 6L, omega = integer(30),
-              30L, double(6), integer(6), PACKAGE = "quill")$omega
+    raw <- call_routine("quill_draw_omega",
+                        draw_omega_args(uniform_weights(6), varsPerTree = 30L))$omega
     set.seed(6)
     expect_identical(draw_variables(uniform_weights(6), 30), raw + 1L)
 })

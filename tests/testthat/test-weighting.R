@@ -39,7 +39,7 @@ test_that("class frequencies and class weights", {
     label <- rep(seq_len(K), cs$sizes)
     set.seed(3)
     x <- rbind(label + rnorm(length(label)), rnorm(length(label)))
-    a <- forest_args(x, label, options = c(0L, 0L, 0L, cs$ucw), treeCount = 1L)
+    a <- classForest_args(x, label, options = c(0L, 0L, 0L, cs$ucw), treeCount = 1L)
     a$classWeight[] <- SENT_DBL
     out <- run_forest(a)
     info <- paste(cs$sizes, collapse = "/")
@@ -60,8 +60,8 @@ test_that("each tree's error is its out-of-bag error and the iteration's slot th
   d <- make_data(60, 4, K = 3L, informative = 1L, seed = 8)
   d$label[d$label == 3L][1:10] <- 1L # classes of 30, 20 and 10: unequal class weights
   for (ucw in c(0L, 1L)) {
-    a <- forest_args(d$x, d$label, options = c(0L, 1L, 1L, ucw), treeCount = 6L,
-                     varsPerTree = 2L, iteration = 2L, meanOobError = c(9, 9, 0, 9))
+    a <- classForest_args(d$x, d$label, options = c(0L, 1L, 1L, ucw), treeCount = 6L,
+                          varsPerTree = 2L, iteration = 2L, meanOobError = c(9, 9, 0, 9))
     out <- run_forest(a, 12L)
     errs <- vapply(1:6, function(t) stored_tree_error(out, d$x, d$label, t, ucw), 0)
     expect_equal(out$treeError, errs, tolerance = 1e-14)
@@ -86,14 +86,14 @@ test_that("each tree's error is its out-of-bag error and the iteration's slot th
     expect_true(all(out$giniDecrease >= 0))
   }
   # A slot that holds a value on entry adds it to the sum.
-  a <- forest_args(d$x, d$label, treeCount = 4L, iteration = 1L, meanOobError = c(9, 0.5))
+  a <- classForest_args(d$x, d$label, treeCount = 4L, iteration = 1L, meanOobError = c(9, 0.5))
   out <- run_forest(a, 3L)
   expect_equal(out$meanOobError, c(9, (0.5 + sum(out$treeError)) / 4), tolerance = 1e-15)
 })
 
 test_that("the presorted order handed back keeps R's order of equal values", {
   d <- make_data(50, 3, K = 2L, seed = 24, digits = 0)
-  out <- run_forest(forest_args(d$x, d$label, treeCount = 1L), 2L)
+  out <- run_forest(classForest_args(d$x, d$label, treeCount = 1L), 2L)
   ps <- fx_presort(d$x)
   expect_identical(out$sortOrder, rowmajor(ps$sortOrder))
   expect_identical(out$valueRank, rowmajor(ps$valueRank))
@@ -105,8 +105,8 @@ test_that("the gradient gains treeError / (10000 proba (iteration + 1)) per omeg
   g0 <- c(0.01, -0.02, 0.03, 0)
   checked <- 0
   for (seed in 1:12) {
-    a <- forest_args(d$x, d$label, treeCount = 1L, varsPerTree = 4L, iteration = 3L,
-                     proba = proba, gradient = g0, meanOobError = double(4))
+    a <- classForest_args(d$x, d$label, treeCount = 1L, varsPerTree = 4L, iteration = 3L,
+                          proba = proba, gradient = g0, meanOobError = double(4))
     out <- run_forest(a, seed)
     want <- g0
     for (v in out$omega + 1L) {
@@ -119,14 +119,14 @@ test_that("the gradient gains treeError / (10000 proba (iteration + 1)) per omeg
   expect_gt(checked, 0)
 
   # One variable: every tree adds its error once, all trees of the call.
-  a <- forest_args(d$x[1, , drop = FALSE], d$label, treeCount = 5L, varsPerTree = 1L,
-                   iteration = 1L, proba = 1)
+  a <- classForest_args(d$x[1, , drop = FALSE], d$label, treeCount = 5L, varsPerTree = 1L,
+                        iteration = 1L, proba = 1)
   out <- run_forest(a, 2L)
   expect_equal(out$gradient, Reduce(`+`, out$treeError / (10000 * 1 * 2), 0), tolerance = 1e-15)
 
   # A variable of weight 0 is never drawn and gains nothing.
-  a <- forest_args(d$x[1:3, ], d$label, treeCount = 5L, varsPerTree = 3L,
-                   proba = c(0.5, 0.5, 0), gradient = c(0, 0, 0.25))
+  a <- classForest_args(d$x[1:3, ], d$label, treeCount = 5L, varsPerTree = 3L,
+                        proba = c(0.5, 0.5, 0), gradient = c(0, 0, 0.25))
   out <- run_forest(a, 4L)
   expect_identical(out$gradient[3], 0.25)
   expect_false(2L %in% out$omega)
@@ -135,12 +135,13 @@ test_that("the gradient gains treeError / (10000 proba (iteration + 1)) per omeg
 test_that("keepAllTrees 0 keeps the last tree of the same forest; keepBagCounts 0 keeps no counts", {
   d <- make_data(40, 3, K = 2L, informative = 1L, seed = 4)
   M <- 15L
-  all <- run_forest(forest_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 3L), 9L)
-  a <- forest_args(d$x, d$label, options = c(0L, 0L, 0L, 0L), treeCount = 3L)
+  all <- run_forest(classForest_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 3L), 9L)
+  # bag counts sized for every tree, so that a count written anywhere shows
+  a <- classForest_args(d$x, d$label, options = c(0L, 0L, 0L, 0L), treeCount = 3L,
+                        treeBagCount = rep(SENT_INT, 40L * 3L))
   for (f in c("nodeState", "splitVar", "terminalClass")) a[[f]] <- c(a[[f]], rep(SENT_INT, 4))
   a$childNode <- c(a$childNode, rep(SENT_INT, 4))
   a$splitValue <- c(a$splitValue, rep(SENT_DBL, 4))
-  a$treeBagCount[] <- SENT_INT
   last <- run_forest(a, 9L)
   expect_identical(last$treeNodeCount, all$treeNodeCount)
   expect_identical(last$treeError, all$treeError)
@@ -159,7 +160,7 @@ test_that("every accepted bootstrap sample holds every class and leaves a sample
   label <- c(rep(1L, 10), rep(2L, 9), 3L)
   set.seed(14)
   x <- rbind(label + rnorm(20), rnorm(20))
-  a <- forest_args(x, label, options = c(0L, 1L, 1L, 0L), treeCount = 12L, varsPerTree = 2L)
+  a <- classForest_args(x, label, options = c(0L, 1L, 1L, 0L), treeCount = 12L, varsPerTree = 2L)
   out <- run_forest(a, 15L)
   bags <- matrix(out$treeBagCount, 20)
   expect_true(all(bags[20, ] > 0))
@@ -173,8 +174,8 @@ test_that("bootstrap trees stop splitting at the smallest class total", {
   # the stored trees by dropping the in-bag samples down them.
   d <- make_data(60, 1, K = 2L, informative = 1L, seed = 31, digits = 1)
   M <- 127L
-  a <- forest_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 6L,
-                   varsPerTree = 1L, nodeCapacity = M, proba = 1)
+  a <- classForest_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 6L,
+                        varsPerTree = 1L, nodeCapacity = M, proba = 1)
   out <- run_forest(a, 32L)
   for (t in 1:6) {
     bag <- out$treeBagCount[(t - 1L) * 60L + 1:60]
@@ -217,17 +218,17 @@ test_that("each driver iteration is one forest, a step of 1 / (i + 1) and the pr
   g <- double(V)
   meanErr <- double(4)
   for (i in 1:3) {
-    a <- forest_args(d$x, d$label, options = c(0L, 0L, 0L, 0L), treeCount = 4L,
-                     varsPerTree = 3L, iteration = i, proba = p, gradient = g,
-                     meanOobError = meanErr)
-    it <- qcall("quill_test_classForest", a) # continues the random stream
+    a <- classForest_args(d$x, d$label, options = c(0L, 0L, 0L, 0L), treeCount = 4L,
+                          varsPerTree = 3L, iteration = i, proba = p, gradient = g,
+                          meanOobError = meanErr)
+    it <- call_routine("quill_test_classForest", a) # continues the random stream
     g <- it$gradient
     meanErr <- it$meanOobError
-    p <- .C("simplexe", p - g / (i + 1), V, PACKAGE = "quill")[[1]]
+    p <- call_routine("simplexe", simplexe_args(p - g / (i + 1)))$proba
   }
   state <- .Random.seed
-  agg <- run_agreg(agreg_args(d$x, d$label, options = c(0L, 0L, 0L, 0L), treeCount = 4L,
-                              iterationCount = 3L, varsPerTree = 3L, topCount = 2L), 60L)
+  agg <- run_agreg(classAgregTree_args(d$x, d$label, options = c(0L, 0L, 0L, 0L), treeCount = 4L,
+                                       iterationCount = 3L, varsPerTree = 3L, topCount = 2L), 60L)
   expect_identical(agg$proba, p)
   expect_identical(agg$meanOobError, meanErr)
   expect_identical(agg$rngState, state)
@@ -242,7 +243,7 @@ test_that("a tree that cannot split its root is drawn again and leaves no trace"
   # node and is discarded, bootstrap sample and list together.
   d <- make_data(40, 2, K = 2L, informative = 2L, seed = 27)
   d$x[1, ] <- 1.5
-  a <- forest_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 8L, varsPerTree = 1L)
+  a <- classForest_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 8L, varsPerTree = 1L)
   out <- run_forest(a, 28L)
   expect_true(all(out$treeNodeCount >= 3L))
   for (t in 1:8) {
@@ -260,7 +261,7 @@ test_that("a tree that cannot split its root is drawn again and leaves no trace"
 
 test_that("a forest is reproducible from the seed and changes with it", {
   d <- make_data(40, 3, K = 2L, seed = 6)
-  a <- forest_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 4L, varsPerTree = 2L)
+  a <- classForest_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 4L, varsPerTree = 2L)
   one <- run_forest(a, 10L)
   expect_identical(run_forest(a, 10L), one)
   other <- run_forest(a, 11L)
@@ -270,7 +271,8 @@ test_that("a forest is reproducible from the seed and changes with it", {
 
 test_that("no tree: the slot becomes NaN and the gradient stays", {
   d <- make_data(20, 2, seed = 2)
-  a <- forest_args(d$x, d$label, treeCount = 0L, gradient = c(0.5, 0.25), meanOobError = c(9, 0))
+  a <- classForest_args(d$x, d$label, treeCount = 0L, gradient = c(0.5, 0.25),
+                        meanOobError = c(9, 0))
   out <- run_forest(a)
   expect_identical(out$meanOobError, c(9, NaN))
   expect_identical(out$gradient, c(0.5, 0.25))
@@ -286,9 +288,9 @@ progress_text <- function(checks) {
 
 test_that("no check period: no line, no check, every iteration runs", {
   d <- make_data(40, 4, K = 2L, informative = 1L, seed = 13)
-  a <- agreg_args(d$x, d$label, options = c(0L, 0L, 0L, 0L), treeCount = 3L,
-                  iterationCount = 6L, varsPerTree = 2L, topCount = 4L, stableIteration = -3L,
-                  proba = c(5, -1, 0, 2))
+  a <- classAgregTree_args(d$x, d$label, options = c(0L, 0L, 0L, 0L), treeCount = 3L,
+                           iterationCount = 6L, varsPerTree = 2L, topCount = 4L,
+                           stableIteration = -3L, proba = c(5, -1, 0, 2))
   out <- run_agreg(a, 5L)
   expect_identical(out$text, "")
   expect_identical(out$stableIteration, -3L)
@@ -301,9 +303,9 @@ test_that("no check period: no line, no check, every iteration runs", {
 test_that("checks run at multiples of the period and a stable set ends the run", {
   d <- make_data(40, 6, K = 2L, informative = 2L, seed = 17)
   base <- function(period, topCount, iterations = 10L) {
-    a <- agreg_args(d$x, d$label, options = c(period, 0L, 0L, 0L), treeCount = 3L,
-                    iterationCount = iterations, varsPerTree = 2L, topCount = topCount,
-                    stableIteration = -3L)
+    a <- classAgregTree_args(d$x, d$label, options = c(period, 0L, 0L, 0L), treeCount = 3L,
+                             iterationCount = iterations, varsPerTree = 2L, topCount = topCount,
+                             stableIteration = -3L)
     a$meanOobError[] <- SENT_DBL # every entry is cleared before the first iteration
     a$treeBagCount[] <- SENT_INT # and bag counts are not kept
     a
@@ -350,9 +352,9 @@ test_that("a run that never settles checks at 3, 6 and 9 against the previous ra
   # Pure-noise data on twelve variables: the best two keep changing.
   d <- make_data(30, 12, K = 2L, informative = 0L, seed = 1)
   run <- function(period, iterations) {
-    run_agreg(agreg_args(d$x, d$label, options = c(period, 0L, 0L, 0L), treeCount = 1L,
-                         iterationCount = iterations, varsPerTree = 2L, topCount = 2L,
-                         stableIteration = -3L), 1L)
+    run_agreg(classAgregTree_args(d$x, d$label, options = c(period, 0L, 0L, 0L), treeCount = 1L,
+                                  iterationCount = iterations, varsPerTree = 2L, topCount = 2L,
+                                  stableIteration = -3L), 1L)
   }
   out <- run(3L, 10L)
   lines <- regmatches(out$text, gregexpr("[^\n]*\n", out$text))[[1]]
@@ -372,8 +374,8 @@ test_that("a run that never settles checks at 3, 6 and 9 against the previous ra
 
 test_that("no iteration: uniform weights, no output, no draw", {
   d <- make_data(20, 3, seed = 1)
-  a <- agreg_args(d$x, d$label, options = c(1L, 1L, 1L, 0L), iterationCount = 0L,
-                  proba = c(3, -1, 0.5), stableIteration = -3L)
+  a <- classAgregTree_args(d$x, d$label, options = c(1L, 1L, 1L, 0L), iterationCount = 0L,
+                           proba = c(3, -1, 0.5), stableIteration = -3L)
   a$meanOobError <- c(SENT_DBL, SENT_DBL, SENT_DBL)
   out <- run_agreg(a, 8L)
   expect_identical(out$text, "")
@@ -385,8 +387,8 @@ test_that("no iteration: uniform weights, no output, no draw", {
 
 test_that("the driver is reproducible from its seed and keeps the last iteration's trees", {
   d <- make_data(50, 4, K = 2L, informative = 1L, seed = 19)
-  a <- agreg_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 4L,
-                  iterationCount = 4L, varsPerTree = 2L, topCount = 2L)
+  a <- classAgregTree_args(d$x, d$label, options = c(0L, 1L, 1L, 0L), treeCount = 4L,
+                           iterationCount = 4L, varsPerTree = 2L, topCount = 2L)
   one <- run_agreg(a, 30L)
   expect_identical(run_agreg(a, 30L), one)
   a$proba <- c(0.7, 0, -2, 9)

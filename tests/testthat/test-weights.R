@@ -1,7 +1,7 @@
 draw_args <- function(proba, m, omegaFill = SENT_INT) {
-  list(proba = as.double(proba), varCount = length(proba),
-       omega = rep(as.integer(omegaFill), max(m, 1L)), varsPerTree = as.integer(m),
-       cumProba = rep(SENT_DBL, length(proba)), varOrder = rep(SENT_INT, length(proba)))
+  draw_omega_args(proba, omega = rep(omegaFill, max(m, 1L)), varsPerTree = m,
+                  cumProba = rep(SENT_DBL, length(proba)),
+                  varOrder = rep(SENT_INT, length(proba)))
 }
 
 # The drawing rule over the sorted running sums: the first position whose sum
@@ -24,10 +24,10 @@ ref_projection <- function(v) {
 
 test_that("proba_init stores 1/varCount everywhere and nothing for varCount 0", {
   for (V in c(1L, 3L, 4L, 7L)) {
-    out <- .C("proba_init", proba = rep(-1, V), V, PACKAGE = "quill")
+    out <- call_routine("proba_init", list(proba = rep(-1, V), varCount = V))
     expect_identical(out$proba, rep(1 / V, V))
   }
-  out <- .C("proba_init", proba = c(-1, 2), 0L, PACKAGE = "quill")
+  out <- call_routine("proba_init", list(proba = c(-1, 2), varCount = 0L))
   expect_identical(out$proba, c(-1, 2))
 })
 
@@ -43,13 +43,13 @@ test_that("simplexe projects hand-computed cases exactly", {
     list(input = c(-1, -1), want = c(0.5, 0.5))
   )
   for (cs in cases) {
-    out <- .C("simplexe", cs$input, length(cs$input), PACKAGE = "quill")
-    expect_identical(out[[1]], cs$want, info = paste(cs$input, collapse = ","))
+    out <- call_routine("simplexe", simplexe_args(cs$input))
+    expect_identical(out$proba, cs$want, info = paste(cs$input, collapse = ","))
   }
-  out <- .C("simplexe", c(1.5, 0.25, -0.75), 3L, PACKAGE = "quill")
-  expect_identical(out[[1]], c(1, 0, 0))
-  out <- .C("simplexe", c(3, -4), 0L, PACKAGE = "quill")
-  expect_identical(out[[1]], c(3, -4))
+  out <- call_routine("simplexe", simplexe_args(c(1.5, 0.25, -0.75), varCount = 3L))
+  expect_identical(out$proba, c(1, 0, 0))
+  out <- call_routine("simplexe", simplexe_args(c(3, -4), varCount = 0L))
+  expect_identical(out$proba, c(3, -4))
 })
 
 test_that("simplexe gives the nearest point of the simplex", {
@@ -60,7 +60,7 @@ test_that("simplexe gives the nearest point of the simplex", {
                 rnorm(n, sd = 3),
                 runif(n) / n + rnorm(n, sd = 0.01),
                 rexp(n) * sample(c(-1, 1), n, TRUE))
-    got <- .C("simplexe", v, n, PACKAGE = "quill")[[1]]
+    got <- call_routine("simplexe", simplexe_args(v))$proba
     expect_lt(max(abs(got - ref_projection(v))), 1e-12)
     expect_true(all(got >= 0))
   }

@@ -158,15 +158,16 @@ int growAcceptedTree(const LearnSettings &z, const LearnData &data, const int *r
 
 // The tree's thresholds and its classes of the test and training samples.
 void classifyWithTree(const LearnData &data, const TreeSlice &tree, int nodeCount,
-                      int *testClass, int *testNode, int *trainClass, int *trainNode)
+                      NodeStep *steps, int *testClass, int *testNode, int *trainClass,
+                      int *trainNode)
 {
     const TreeRecord &r = tree.record;
     setThresholds(data.train, r.splitVar, r.splitLow, r.splitHigh, tree.splitValue,
                   r.nodeState, nodeCount);
-    classifySamples(data.test, r.childNode, r.nodeState, tree.splitValue, r.splitVar,
-                    r.terminalClass, testClass, testNode);
-    classifySamples(data.train, r.childNode, r.nodeState, tree.splitValue, r.splitVar,
-                    r.terminalClass, trainClass, trainNode);
+    classifyThroughSteps(data.test, r.childNode, r.nodeState, tree.splitValue, r.splitVar,
+                         r.terminalClass, nodeCount, steps, testClass, testNode, nullptr);
+    classifyThroughSteps(data.train, r.childNode, r.nodeState, tree.splitValue, r.splitVar,
+                         r.terminalClass, nodeCount, steps, trainClass, trainNode, nullptr);
 }
 
 // The forests of the first treeNumber trees on the test and training sets,
@@ -222,8 +223,8 @@ Failure runFixedRanking(const LearnSettings &settings, const LearnData &data,
                                          hooks, out.treeNodeCount + t, &failure);
         if (failure.failed())
             return failure;
-        classifyWithTree(data, tree, nodeCount, work.testTreeClass, work.testTerminalNode,
-                         tw.treeClass, tw.terminalNode);
+        classifyWithTree(data, tree, nodeCount, tw.nodeSteps, work.testTreeClass,
+                         work.testTerminalNode, tw.treeClass, tw.terminalNode);
         measureForests(z, data, out, work.testTreeClass, tw.treeClass, t + 1, random);
         hooks.interruptPoint(); // between trees, so that a long run can be stopped
     }
@@ -295,7 +296,7 @@ void growLearnTree(void *context, int index, int workerNumber)
                                      parallel.failures + index);
     if (parallel.failures[index].failed())
         return;
-    classifyWithTree(*batch.data, tree, nodeCount,
+    classifyWithTree(*batch.data, tree, nodeCount, tw.nodeSteps,
                      parallel.testClasses + static_cast<long>(index) * z.testCount,
                      worker.learn.testTerminalNode,
                      parallel.trainClasses + static_cast<long>(index) * z.sampleCount,

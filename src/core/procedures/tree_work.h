@@ -3,6 +3,7 @@
 
 #include "core/common/arena.h"
 #include "core/tree/tree_builder.h"
+#include "core/tree/tree_predict.h"
 
 namespace quill {
 
@@ -17,6 +18,7 @@ struct TreeWork {
     int *splitVarFlag;    // per variable
     double *giniDecrease; // per variable: the split gains of the trees grown here
     int *treeClass, *terminalNode;
+    NodeStep *nodeSteps; // nodeCapacity: the tree laid out for classifying
     int *omega;
 };
 

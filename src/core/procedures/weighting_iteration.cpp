@@ -143,9 +143,10 @@ double outOfBagErrorOf(const WeightingRun &run, TreeWork &work, const TreeSlice 
     const TrainingData &training = run.training;
     setThresholds(training.data, slice.record.splitVar, work.splitLow, work.splitHigh,
                   slice.splitValue, slice.record.nodeState, nodeCount);
-    classifySamples(training.data, slice.record.childNode, slice.record.nodeState,
-                    slice.splitValue, slice.record.splitVar, slice.record.terminalClass,
-                    work.treeClass, work.terminalNode, classifyInBag ? nullptr : work.inBag);
+    classifyThroughSteps(training.data, slice.record.childNode, slice.record.nodeState,
+                         slice.splitValue, slice.record.splitVar, slice.record.terminalClass,
+                         nodeCount, work.nodeSteps, work.treeClass, work.terminalNode,
+                         classifyInBag ? nullptr : work.inBag);
     double error = 0.0;
     outOfBagError(run.settings.sampleCount, training.classLabel, work.treeClass, work.inBag,
                   run.settings.useClassWeight == 1 ? run.state.classWeight : nullptr, &error);

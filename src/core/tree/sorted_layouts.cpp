@@ -121,19 +121,20 @@ int packInBagColumns(PackedLayout &layout, const ColumnStore &store, const int *
         const int *order = store.orderOf(layout.keptVars[j]);
         const double *values = store.column(layout.keptVars[j]);
         SortedEntry *entries = layout.columnEntries(layout.keptVars[j]);
+        // Every sample is written at the next free entry and kept or not
+        // by its flag: whether a sample is in the bag is as good as random,
+        // and a branch on it would be mispredicted a third of the time.
         int placed = 0, rank = 0;
         double previous = 0.0;
         for (int p = 0; p < sampleCount && placed < inBagCount; p++) {
             int s = order[p];
-            if (inBag[s - 1] == 0)
-                continue;
+            int kept = inBag[s - 1] != 0;
             double value = values[s - 1];
-            if (placed == 0 || value > previous)
-                rank++;
-            previous = value;
+            rank += kept & (placed == 0 || value > previous);
+            previous = kept ? value : previous;
             entries[placed].sample = s;
             entries[placed].rank = rank;
-            placed++;
+            placed += kept;
         }
     }
     return inBagCount;

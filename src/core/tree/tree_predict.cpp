@@ -35,4 +35,32 @@ void classifySamples(const DataMatrix &data, const int *childNode, const int *no
     }
 }
 
+void classifyThroughSteps(const DataMatrix &data, const int *childNode, const int *nodeState,
+                          const double *splitValue, const int *splitVar,
+                          const int *terminalClass, int nodeCount, NodeStep *steps,
+                          int *treeClass, int *terminalNode, const int *skip)
+{
+    for (int k = 0; k < nodeCount; k++) {
+        NodeStep &step = steps[k];
+        step.leaf = nodeState[k] == -1;
+        step.column = step.leaf ? nullptr : data.values + data.columnOffset(splitVar[k] - 1);
+        step.threshold = splitValue[k];
+        step.left = childNode[2 * k];
+        step.right = childNode[2 * k + 1];
+    }
+    const std::size_t stride = data.sampleStride;
+    for (int s = 0; s < data.sampleCount; s++) {
+        if (skip && skip[s] != 0)
+            continue;
+        int k = 1;
+        while (!steps[k - 1].leaf) {
+            const NodeStep &step = steps[k - 1];
+            k = (step.column[static_cast<std::size_t>(s) * stride] <= step.threshold) ? step.left
+                                                                                     : step.right;
+        }
+        treeClass[s] = terminalClass[k - 1];
+        terminalNode[s] = k;
+    }
+}
+
 } // namespace quill

@@ -36,6 +36,24 @@ void classifySamples(const DataMatrix &data, const int *childNode, const int *no
                      const double *splitValue, const int *splitVar, const int *terminalClass,
                      int *treeClass, int *terminalNode, const int *skip = nullptr);
 
+// One node of a grown tree laid out for classifying many samples: the
+// column its split reads, its threshold and its children, or, for a leaf,
+// nothing but that it is one.
+struct NodeStep {
+    const double *column;
+    double threshold;
+    int left, right;
+    bool leaf;
+};
+
+// classifySamples() for a tree of nodeCount nodes, through a table of its
+// nodes built first in steps (nodeCount entries): one load per level of the
+// descent instead of four. The same classes and nodes.
+void classifyThroughSteps(const DataMatrix &data, const int *childNode, const int *nodeState,
+                          const double *splitValue, const int *splitVar,
+                          const int *terminalClass, int nodeCount, NodeStep *steps,
+                          int *treeClass, int *terminalNode, const int *skip);
+
 } // namespace quill
 
 #endif

@@ -6,31 +6,30 @@ namespace quill {
 
 namespace {
 
-// Clips every entry at or below zero and spreads what the clipped mass
-// changed over the entries still positive. Returns whether an entry fell
-// below zero, which calls for another pass.
-bool clipAndRedistribute(double *values, int count)
+// Michelot's finite algorithm: shift the entries so that they sum to 1,
+// then repeat a clip pass (every entry at or below zero set to 0) and a
+// redistribution pass (what the clipping changed spread evenly over the
+// entries still positive) while an entry is below zero. Each repetition
+// clips at least one more entry, so this ends.
+//
+// The passes are fused so that the entries are walked once per repetition:
+// the next clip pass runs with the redistribution. When no entry fell below
+// zero the run stops there, and that clipping has changed nothing, since the
+// only entries at or below zero left are the zeros of earlier clips.
+struct ClipSums {
+    int clipped;
+    double positiveSum;
+    bool below;
+};
+
+inline double clipped(double value, ClipSums &sums)
 {
-    int clipped = 0;
-    double positiveSum = 0.0;
-    for (int i = 0; i < count; i++) {
-        if (values[i] <= 0.0) {
-            values[i] = 0.0;
-            clipped++;
-        } else {
-            positiveSum += values[i];
-        }
+    if (value <= 0.0) {
+        sums.clipped++;
+        return 0.0;
     }
-    if (clipped < count) {
-        double increment = (1.0 - positiveSum) / (count - clipped);
-        for (int i = 0; i < count; i++)
-            if (values[i] > 0.0)
-                values[i] += increment;
-    }
-    for (int i = 0; i < count; i++)
-        if (values[i] < 0.0)
-            return true;
-    return false;
+    sums.positiveSum += value;
+    return value;
 }
 
 void michelotProjection(double *values, int count)
@@ -39,10 +38,22 @@ void michelotProjection(double *values, int count)
     for (int i = 0; i < count; i++)
         sum += values[i];
     double shift = (sum - 1.0) / count;
+    ClipSums sums = {0, 0.0, false};
     for (int i = 0; i < count; i++)
-        values[i] -= shift;
-    // Each repetition clips at least one more entry, so this ends.
-    while (clipAndRedistribute(values, count)) {
+        values[i] = clipped(values[i] - shift, sums);
+    while (sums.clipped < count) {
+        double increment = (1.0 - sums.positiveSum) / (count - sums.clipped);
+        ClipSums next = {0, 0.0, false};
+        for (int i = 0; i < count; i++) {
+            double value = values[i];
+            if (value > 0.0)
+                value += increment;
+            next.below = next.below || value < 0.0;
+            values[i] = clipped(value, next);
+        }
+        if (!next.below)
+            return;
+        sums = next;
     }
 }
 

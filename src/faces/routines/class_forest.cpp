@@ -6,6 +6,7 @@
 #include "core/procedures/tree_strategies.h"
 #include "core/procedures/weighting_iteration.h"
 #include "core/tree/presort.h"
+#include "faces/common/r_arena.h"
 #include "faces/common/r_hooks.h"
 #include "faces/common/r_random.h"
 #include "faces/routines/routine_checks.h"
@@ -54,6 +55,8 @@ extern "C" void classForest(
     work.treeClass = treeClass;
     work.terminalNode = terminalNode;
     work.omega = omega;
+    Arena arena = rTransientArena();
+    work.nodeSteps = arena.array<NodeStep>(*nodeCapacity);
 
     makeA(x, sortOrder, valueRank);
     FullOrderTrees trees = {sortOrder->data, bagSortOrder->data, valueRank->data, V, n,
