@@ -1,0 +1,110 @@
+## Checks of select_variables()'s own settings and of the settings it passes
+## through to learn_weights() and learn_curves().  Names are checked here,
+## in the calling process, so that a typing error stops the call before any
+## task is dispatched; the values are checked by the procedures themselves.
+
+## Set by select_variables() itself in every call it makes.
+reservedWeightSettings <- c(
+    verbose = paste("runs learn_weights() silently and reports its progress",
+                    "through progressr"),
+    threads = paste("shares the cores among the tasks (see ?select_variables,",
+                    "Threads)"))
+reservedCurveSettings <- c("x", "y", "xtest", "ytest", "score", "top_count",
+                           "keep_forest", "threads")
+
+checkWeightSettings <- function(settings) {
+    nm <- names(settings)
+    if (length(settings) && (is.null(nm) || !all(nzchar(nm))))
+        argError("...", "every learn_weights() setting must be named")
+    known <- setdiff(names(formals(learn_weights.default)), "...")
+    for (s in nm) {
+        if (s %in% names(reservedWeightSettings))
+            argError(s, "is set by select_variables(), which ",
+                     reservedWeightSettings[[s]])
+        if (!s %in% known)
+            argError(s, "is neither a setting of select_variables() nor ",
+                     "one of learn_weights()")
+    }
+    if (anyDuplicated(nm))
+        argError(nm[duplicated(nm)][1L], "is given more than once")
+    settings
+}
+
+checkCurveSettings <- function(settings) {
+    arg <- "curve_settings"
+    if (!is.list(settings) || is.object(settings))
+        argError(arg, "must be a list of learn_curves() settings")
+    nm <- names(settings)
+    if (length(settings) && (is.null(nm) || !all(nzchar(nm))))
+        argError(arg, "every setting must be named")
+    taken <- intersect(nm, reservedCurveSettings)
+    if (length(taken))
+        argError(arg, "must not set ", paste(taken, collapse = ", "),
+                 ": select_variables() sets ",
+                 if (length(taken) > 1L) "them" else "it")
+    known <- setdiff(names(formals(learn_curves.default)), "...")
+    unknown <- setdiff(nm, known)
+    if (length(unknown))
+        argError(arg, "has settings that learn_curves() does not take: ",
+                 paste(unknown, collapse = ", "))
+    if (anyDuplicated(nm))
+        argError(arg, "sets ", nm[duplicated(nm)][1L], " more than once")
+    if (!is.null(settings$vars_per_tree))
+        settings$vars_per_tree <- checkCount(settings$vars_per_tree,
+                                             "curve_settings$vars_per_tree",
+                                             min = 1L)
+    settings
+}
+
+## Every fold must hold a sample of every class.
+checkFolds <- function(folds, y) {
+    folds <- checkCount(folds, "folds", min = 2L)
+    sizes <- table(y)
+    if (folds > min(sizes))
+        argError("folds", "must be at most ", min(sizes), ", the number of ",
+                 "samples of the smallest class (", names(sizes)[which.min(sizes)],
+                 "), not ", folds)
+    folds
+}
+
+## By default a grid that is about evenly spaced on a log scale, up to 200
+## variables or all of them.
+defaultTopCounts <- function(p) {
+    grid <- c(1L, 2L, 3L, 5L, 7L, 10L, 15L, 20L, 30L, 50L, 70L, 100L, 150L,
+              200L)
+    sort(unique(c(grid[grid < p], min(p, 200L))))
+}
+
+checkTopCounts <- function(counts, p) {
+    arg <- "top_counts"
+    if (is.null(counts))
+        return(defaultTopCounts(p))
+    if (!is.numeric(counts))
+        argError(arg, "must be a vector of whole numbers")
+    if (!length(counts))
+        argError(arg, "is empty: give at least one number of variables")
+    if (any(!is.finite(counts)) || any(counts != trunc(counts)))
+        argError(arg, "must be whole numbers without NA")
+    bad <- counts[counts < 1 | counts > p]
+    if (length(bad))
+        argError(arg, "must lie between 1 and ", p, " (the number of ",
+                 "variables), not ", paste(firstOf(unique(bad), 5L),
+                                           collapse = ", "))
+    sort(unique(as.integer(counts)))
+}
+
+checkRule <- function(rule) {
+    rules <- c("one_se", "min")
+    if (identical(rule, rules))
+        return(rules[1L])
+    if (!is.character(rule) || length(rule) != 1L || !rule %in% rules)
+        argError("rule", "must be \"one_se\" or \"min\"")
+    rule
+}
+
+checkFrequency <- function(value, arg) {
+    if (!is.numeric(value) || length(value) != 1L || !is.finite(value) ||
+        value <= 0 || value > 1)
+        argError(arg, "must be a single number above 0 and at most 1")
+    as.double(value)
+}

@@ -1,0 +1,90 @@
+\name{quill_selection}
+\alias{quill_selection}
+\alias{print.quill_selection}
+\alias{summary.quill_selection}
+\alias{print.summary.quill_selection}
+\alias{plot.quill_selection}
+\alias{as.data.frame.quill_selection}
+\alias{predict.quill_selection}
+\title{Variables Selected by Cross-Validation}
+\description{
+  The result of \code{\link{select_variables}} (class
+  \code{quill_selection}) and its methods.
+}
+\usage{
+\method{print}{quill_selection}(x, top = 10, ...)
+\method{summary}{quill_selection}(object, ...)
+\method{plot}{quill_selection}(x, top = 20, which = 1:2, ...)
+\method{as.data.frame}{quill_selection}(x, row.names = NULL, optional = FALSE, ...)
+\method{predict}{quill_selection}(object, newdata,
+        type = c("class", "votes", "prob"), ...)
+}
+\arguments{
+  \item{x, object}{a \code{quill_selection} object.}
+  \item{top}{how many variables to show: the first selected ones for
+    \code{print}, the most frequent ones for \code{plot}.}
+  \item{which}{the plots to draw: 1, the cross-validated error against
+    the top count; 2, the selection frequencies of the most frequent
+    variables.}
+  \item{row.names, optional}{as for \code{\link{as.data.frame}}
+    (\code{optional} is not used).}
+  \item{newdata}{a matrix or data frame of samples to classify, holding
+    at least the selected variables: matched by name when it has column
+    names, else by position, with as many columns as the data of the
+    selection had.}
+  \item{type}{what to predict, passed on to the \code{predict} method of
+    the final forest (\code{\link[=quill_curves]{quill_curves}}): the
+    forest's class, its votes, or the share of the votes per class.}
+  \item{\dots}{for \code{plot}, passed on to the plotting functions; for
+    \code{predict}, to the final forest's \code{predict} method;
+    otherwise not used.}
+}
+\details{
+  The object is a list; its elements are described under
+  \code{\link{select_variables}}.
+
+  \code{print} shows the sizes, the two counts with their errors, the rule
+  and the selected variables with their frequency, their weight on all
+  samples and their rank there; \code{summary} adds the whole table of
+  cross-validated errors (marking the two counts) and the final forest's
+  training error.
+
+  \code{plot} draws the mean cross-validated error against the top count
+  (log scale) with bars of one standard error, a dashed line at the
+  count of the lowest error and a dotted one at the one-standard-error
+  count; and the selection frequencies of the \code{top} most frequent
+  variables, the selected ones dark, with a dashed line at
+  \code{min_frequency}.
+
+  \code{predict} cuts \code{newdata} to the selected variables and hands
+  it to the \code{predict} method of the final forest; the object must
+  have been made with \code{keep_forest = TRUE}.
+}
+\value{
+  \code{print} and \code{plot} return \code{x} invisibly.  \code{summary}
+  returns an object of class \code{summary.quill_selection}.
+  \code{as.data.frame} returns a data frame with a row per variable, in
+  the order of the selection frequency: \code{variable},
+  \code{frequency}, \code{selected} (logical), \code{weight} and
+  \code{rank} (on all samples).  \code{predict} returns what the final
+  forest's \code{predict} method returns for \code{type}.
+}
+\seealso{
+  \code{\link{select_variables}}.
+}
+\examples{
+sim <- simulate_wide(n = 60, p = 100, informative = 5, effect = 1.2,
+                     seed = 3)
+set.seed(3)
+sel <- select_variables(sim$x, sim$y, trees = 100, iterations = 30,
+                        vars_per_tree = 2, check_period = 0,
+                        folds = 3, repeats = 2,
+                        curve_settings = list(trees = 40),
+                        keep_forest = FALSE)
+summary(sel)
+plot(sel, top = 10)
+df <- as.data.frame(sel)
+df[df$selected, ]
+}
+\keyword{classes}
+\keyword{hplot}

@@ -1,0 +1,234 @@
+\name{select_variables}
+\alias{select_variables}
+\alias{select_variables.default}
+\alias{select_variables.formula}
+\title{Select Variables by Repeated Cross-Validation}
+\description{
+  Chooses how many variables a forest needs and which ones: repeated
+  stratified K-fold cross-validation of \code{\link{learn_weights}}
+  followed by \code{\link{learn_curves}} on the held-out samples, over a
+  grid of top counts.  Returns the cross-validated error for every count,
+  the chosen count, every variable's selection frequency across the folds,
+  the selected variables, and a ranking and a forest fitted on all
+  samples.  The folds run as futures, so the same call runs sequentially,
+  on local worker processes, on several machines or on a scheduler,
+  depending only on the \pkg{future} plan.
+}
+\usage{
+select_variables(x, ...)
+
+\method{select_variables}{default}(x, y, ..., folds = 5, repeats = 10,
+                 top_counts = NULL, rule = c("one_se", "min"),
+                 min_frequency = 0.5, curve_settings = list(),
+                 keep_forest = TRUE)
+
+\method{select_variables}{formula}(formula, data, ...)
+}
+\arguments{
+  \item{x, y}{the data and the class labels, as for
+    \code{\link{learn_weights}}.}
+  \item{formula, data}{a formula \code{labels ~ variables} and the data
+    frame holding them, read as \code{\link{learn_weights}} reads them
+    (\code{subset} and \code{na.action} are not taken: give the rows
+    to use).  The result keeps the formula's design, so that
+    \code{predict} reads new data frames the same way.}
+  \item{\dots}{settings of \code{\link{learn_weights}} (\code{trees},
+    \code{iterations}, \code{vars_per_tree}, \code{check_period},
+    \code{top_count}, \dots), used for every fold and for the ranking on
+    all samples; for the formula method also the settings of the default
+    method.  They must be named in full.  \code{verbose} and
+    \code{threads} are not among them: the weights are learned silently,
+    progress is reported through \pkg{progressr}, and the threads follow
+    the plan (see Details).}
+  \item{folds}{the number of folds K, from 2 to the number of samples of
+    the smallest class (every fold holds a sample of every class).}
+  \item{repeats}{how many times the cross-validation is repeated, each
+    time on new folds.}
+  \item{top_counts}{the grid: the numbers of best-ranked variables whose
+    held-out error is measured, whole numbers from 1 to \code{ncol(x)}
+    (sorted, duplicates dropped).  By default 1, 2, 3, 5, 7, 10, 15, 20,
+    30, 50, 70, 100, 150, 200, cut at \code{ncol(x)}, which is added when
+    smaller than 200.}
+  \item{rule}{which count decides the selection: \code{"one_se"} (the
+    default), the smallest count whose mean error lies within one standard
+    error of the lowest; or \code{"min"}, the count with the lowest mean
+    error.  Both counts are reported either way.}
+  \item{min_frequency}{the share of the folds, above 0 and at most 1, in
+    which a variable must be among the best \emph{chosen count} variables
+    to be selected.}
+  \item{curve_settings}{a named list of settings of
+    \code{\link{learn_curves}} for the held-out errors and the final
+    forest, such as \code{trees}, \code{vars_per_tree},
+    \code{class_prior} or \code{class_weighted}.  \code{top_count},
+    \code{score}, \code{threads} and the data are set by
+    \code{select_variables}.  A fixed \code{vars_per_tree} is capped at
+    each top count.}
+  \item{keep_forest}{grow the final forest on all samples and the selected
+    variables and keep it, for \code{\link[=predict.quill_selection]{predict}};
+    \code{FALSE} skips it.}
+}
+\details{
+  \emph{The procedure.}  For every repeat the samples are dealt into
+  \code{folds} stratified folds: within each class they are shuffled,
+  then the classes are laid end to end and dealt to the folds in turn, so
+  each fold gets every class's share to within one sample.  For every
+  fold, \code{\link{learn_weights}} runs on the other folds' samples, and
+  for every count \eqn{k} of the grid \code{\link{learn_curves}} grows a
+  forest on the training part, restricted to the \eqn{k} best variables of
+  that ranking, and records the error of the whole forest on the held-out
+  fold.  The cross-validated error of a count is the mean of its
+  \code{folds * repeats} fold errors; its standard error is their standard
+  deviation over the square root of their number.  The count with the
+  lowest mean error is reported (the smallest on ties), and so is the
+  smallest count within one standard error of it.
+
+  \emph{The selection.}  In every fold the best \emph{chosen count}
+  variables (the count of \code{rule}) count as chosen there.  A
+  variable's selection frequency is the share of the folds in which it was
+  chosen; the selected variables are those chosen in at least
+  \code{min_frequency} of the folds, ordered by frequency.  A variable
+  picked at random would be chosen in about \emph{chosen count /
+  ncol(x)} of the folds, which \code{print} shows: the frequency tells the
+  stable variables from the rest only when that share is small.  If no
+  variable reaches \code{min_frequency}, the most frequent ones are
+  selected, with a warning.
+
+  \emph{On all samples.}  \code{\link{learn_weights}} runs once more on all
+  samples (the \code{ranking} of the result), and, with \code{keep_forest =
+  TRUE}, \code{\link{learn_curves}} grows the final forest on all samples
+  and the selected variables.  \code{learn_curves} needs a test set: the
+  training samples stand in for it, so the forest's test error is no
+  estimate of the error; \code{cv_error} is.  The cross-validated error
+  estimates the error of the whole procedure (weights, then a forest on
+  the chosen count of best variables), not of the forest on exactly the
+  selected variables.
+
+  \emph{Random numbers and reproducibility.}  The folds are drawn from
+  R's generator in the calling process.  Every task (one per repeat and
+  fold, and one for the ranking on all samples) then runs on its own
+  L'Ecuyer-CMRG stream made from R's generator
+  (\code{future.apply::future_lapply(..., future.seed = TRUE)}); the final
+  forest draws from R's generator again, in the calling process.  So
+  \code{set.seed(s)} before a call gives the same result for every future
+  plan and every number of workers, and leaves the generator in the same
+  state.
+
+  \emph{Running on several cores or machines.}  The tasks are independent
+  and are dispatched as futures: the \pkg{future} plan set by the caller
+  decides where they run, and the call does not change.
+  \preformatted{
+future::plan(future::sequential)                       # the default
+future::plan(future::multisession, workers = 4)        # local processes
+future::plan(future::cluster,
+             workers = c("host1", "host2"))            # other machines
+future::plan(future.batchtools::batchtools_slurm,
+             workers = 20)                             # a scheduler
+}
+  The tasks go out in one chunk per worker (\code{future::nbrOfWorkers()}
+  chunks).  Worker machines need \pkg{quill} installed.  On a scheduler
+  every chunk is a job of its own, so \code{workers} there sets the number
+  of jobs.
+
+  \emph{Threads.}  Every task gives \code{\link{learn_weights}} and
+  \code{\link{learn_curves}} \eqn{\max(1, \lfloor C / W
+  \rfloor)}{max(1, floor(C / W))} threads (which do not change the
+  results; with \code{rng = "sequential"} they run on one), with \eqn{C} the cores of the
+  calling machine (\code{parallelly::availableCores()}) and \eqn{W} the
+  number of workers (\code{future::nbrOfWorkers()}), so that workers times
+  threads never exceeds the cores; a plan with no bound on its workers
+  gets 1 thread per task.  With \code{plan(sequential)} the one task
+  running at a time gets every core.  When the workers run on other
+  machines the rule does not know their cores: set
+  \code{options(quill.threads = n)} in the calling session to give every
+  task \code{n} threads.
+
+  \emph{Data and memory.}  The data travel once per call and per chunk,
+  in the environment of the function the tasks run, and a task carries
+  only the row numbers of its fold; what comes back per fold is small (the
+  fold's best \code{max(top_counts)} variables and its errors).  A worker
+  holds one copy of \code{x} (\eqn{8 n p} bytes for \eqn{n} samples and
+  \eqn{p} variables) and, while a task runs, its training part and the
+  work space of \code{\link{learn_weights}}.  Measured with 200 samples
+  and 60,000 variables (\code{x} of 92 MB) and 5 folds, a worker's peak
+  resident memory was R's own, plus its copy of \code{x}, plus about 1.2
+  times the size of \code{x}.  For workers on the same machine, plan for
+  the caller's copy plus that much per worker (forked workers of
+  \code{plan(multicore)} share the caller's copy of \code{x} until they
+  write to it).  A plan that limits the size of what it exports (option
+  \code{future.globals.maxSize} set before \code{plan()}, or the
+  \code{maxSizeOfObjects} argument of the plan) must allow the data.
+
+  \emph{Progress.}  Each finished task signals a step through
+  \pkg{progressr}, from any worker.  Progress is shown when the call is
+  wrapped in \code{progressr::with_progress()}, or for every call after
+  \code{progressr::handlers(global = TRUE)}.
+
+  An interrupt (Ctrl-C) during a sequential run stops it and leaves the
+  session as it was before the call, apart from the generator's state.
+}
+\value{
+  An object of class \code{\link[=quill_selection]{quill_selection}}: a
+  list with
+  \item{cv_error}{a data frame with a row per count of the grid:
+    \code{top_count}, the mean held-out \code{error}, its \code{sd} over
+    the folds and its standard error \code{se}.}
+  \item{fold_error}{the held-out error of every fold (rows
+    \code{r1.f1}, \code{r1.f2}, \dots: repeat and fold) at every count
+    (columns).}
+  \item{top_count}{the two counts: \code{min} (lowest mean error) and
+    \code{one_se} (smallest within one standard error of it).}
+  \item{rule}{the rule whose count decided the selection.}
+  \item{frequency}{every variable's selection frequency, named, in
+    decreasing order (equal frequencies in the order of \code{ranking}).}
+  \item{selected}{the names of the selected variables, by decreasing
+    frequency.}
+  \item{ranking}{the variable names by decreasing weight, learned on all
+    samples.}
+  \item{weights}{the \code{\link[=quill_weights]{quill_weights}} object
+    learned on all samples.}
+  \item{forest}{the \code{\link[=quill_curves]{quill_curves}} object of
+    the final forest, grown on all samples and the selected variables, or
+    \code{NULL} with \code{keep_forest = FALSE}.}
+  \item{fold_ranking}{a character matrix: the best
+    \code{max(top_counts)} variables of every fold (columns as the rows of
+    \code{fold_error}), from which the frequencies for another count or
+    threshold can be worked out.}
+  \item{folds}{a samples \eqn{\times}{x} repeats matrix of fold numbers.}
+  \item{classes, dims, settings, call}{the class names, the numbers of
+    samples and variables, the settings used (defaults filled in, with the
+    \code{weights} and \code{curves} settings passed through) and the
+    matched call.}
+}
+\seealso{
+  \code{\link{quill_selection}} for the methods, \code{\link{learn_weights}},
+  \code{\link{learn_curves}}, \code{\link{simulate_wide}};
+  \code{vignette("quill")}.
+}
+\examples{
+sim <- simulate_wide(n = 60, p = 100, informative = 5, effect = 1.2,
+                     seed = 3)
+set.seed(3)
+sel <- select_variables(sim$x, sim$y, trees = 200, iterations = 40,
+                        vars_per_tree = 2, check_period = 0,
+                        folds = 3, repeats = 4,
+                        curve_settings = list(trees = 50))
+sel
+sim$informative
+head(as.data.frame(sel))
+## the final forest classifies new samples (here the first five again)
+predict(sel, sim$x[1:5, ], type = "prob")
+
+\donttest{
+## the same call on two local worker processes gives the same result
+future::plan(future::multisession, workers = 2)
+set.seed(3)
+sel2 <- select_variables(sim$x, sim$y, trees = 200, iterations = 40,
+                         vars_per_tree = 2, check_period = 0,
+                         folds = 3, repeats = 4,
+                         curve_settings = list(trees = 50))
+identical(sel, sel2)
+future::plan(future::sequential)
+}
+}
+\keyword{classif}
+\keyword{tree}

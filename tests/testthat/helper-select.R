@@ -1,0 +1,104 @@
+## Fixtures for the select_variables() tests: small seeded data sets and a
+## literal reference of the selection written with plain learn_weights()
+## and learn_curves() calls.
+
+selData <- function(n = 36, p = 24, informative = 4, classes = 2,
+                    effect = 1, seed = 3)
+    simulate_wide(n = n, p = p, informative = informative, classes = classes,
+                  effect = effect, seed = seed)
+
+## Small enough that a whole selection takes a fraction of a second.
+selWeightArgs <- list(trees = 12, iterations = 6, check_period = 2,
+                      top_count = 4)
+
+selRun <- function(d, seed = 11, ...) {
+    set.seed(seed)
+    sel <- do.call(select_variables,
+                   c(list(d$x, d$y), selWeightArgs, list(...)))
+    list(sel = sel, seed = .Random.seed)
+}
+
+selWithPlan <- function(strategy, expr, ...) {
+    old <- future::plan(strategy, ...)
+    on.exit(future::plan(old), add = TRUE)
+    expr
+}
+
+## Without the call, and without the threads it ran on, which depend on
+## the plan.
+selWithoutCall <- function(fit) {
+    fit$call <- NULL
+    fit$settings$threads <- NULL
+    fit
+}
+
+## Runs `expr` on the random stream `seed`, then puts the caller's stream
+## back, as a future does for one element of future_lapply().
+selInStream <- function(seed, expr) {
+    old <- get(".Random.seed", globalenv())
+    assign(".Random.seed", seed, globalenv())
+    on.exit(assign(".Random.seed", old, globalenv()))
+    expr
+}
+
+## The selection as its documentation describes it: stratified folds from
+## R's generator; one L'Ecuyer-CMRG stream per task (the first for the
+## ranking on all samples), taken from future_lapply() itself; in every
+## fold the weights on the training part, then one learn_curves() call per
+## top count on the fold's best variables, scored without ties.
+selReference <- function(x, y, folds, repeats, counts, weightArgs,
+                         curveArgs = list(), rule = "min", minFrequency = 0.5) {
+    n <- nrow(x); vars <- colnames(x)
+    foldOf <- matrix(0L, n, repeats)
+    for (r in seq_len(repeats)) {
+        shuffled <- unlist(lapply(split(seq_len(n), y),
+                                  function(i) i[sample.int(length(i))]),
+                           use.names = FALSE)
+        foldOf[shuffled, r] <- rep_len(seq_len(folds), n)
+    }
+    m <- folds * repeats
+    streams <- future.apply::future_lapply(seq_len(m + 1L),
+                                           function(i) .Random.seed,
+                                           future.seed = TRUE)
+    weigh <- function(rows)
+        do.call(learn_weights, c(list(x[rows, , drop = FALSE], y[rows]),
+                                 weightArgs, verbose = FALSE))
+    final <- selInStream(streams[[1L]], weigh(seq_len(n)))
+    foldError <- matrix(NA_real_, m, length(counts))
+    foldTop <- matrix(NA_character_, max(counts), m)
+    for (r in seq_len(repeats)) for (f in seq_len(folds)) {
+        i <- (r - 1L) * folds + f
+        train <- which(foldOf[, r] != f)
+        test <- which(foldOf[, r] == f)
+        selInStream(streams[[i + 1L]], {
+            fit <- weigh(train)
+            top <- fit$ranking[seq_len(max(counts))]
+            score <- stats::setNames(as.double(rev(seq_along(top))), top)
+            for (j in seq_along(counts)) {
+                args <- curveArgs
+                if (!is.null(args$vars_per_tree))
+                    args$vars_per_tree <- min(args$vars_per_tree, counts[j])
+                cur <- suppressWarnings(do.call(learn_curves, c(list(
+                    x[train, top, drop = FALSE], y[train],
+                    x[test, top, drop = FALSE], y[test], score,
+                    top_count = counts[j]), args)))
+                foldError[i, j] <- cur$test_error[length(cur$test_error)]
+            }
+            foldTop[, i] <- top
+        })
+    }
+    err <- colMeans(foldError)
+    se <- apply(foldError, 2, stats::sd) / sqrt(m)
+    tol <- sqrt(.Machine$double.eps)
+    low <- which(err <= min(err) + tol)[1L]
+    best <- c(min = counts[low],
+              one_se = counts[which(err <= err[low] + se[low] + tol)[1L]])
+    k <- best[[rule]]
+    hits <- vapply(vars, function(v) sum(foldTop[seq_len(k), ] == v), 0)
+    freq <- hits / m
+    freq <- freq[order(-freq, match(vars, final$ranking))]
+    list(folds = foldOf, fold_error = foldError, error = err, se = se,
+         top_count = best, frequency = freq,
+         selected = names(freq)[freq >= minFrequency - tol],
+         final = final, fold_ranking = foldTop)
+}

@@ -1,0 +1,135 @@
+## print, summary, plot, as.data.frame and predict of quill_selection, and
+## the final forest on all samples.
+
+selMethodFit <- local({
+    fit <- NULL
+    function() {
+        if (is.null(fit)) {
+            d <- selData(n = 40, p = 30, informative = 3, effect = 1.5,
+                         seed = 17)
+            future::plan(future::sequential)
+            fit <<- list(d = d, sel = selRun(d, seed = 5, folds = 3,
+                                             repeats = 2,
+                                             keep_forest = FALSE)$sel)
+        }
+        fit
+    }
+})
+
+test_that("print and summary show the counts, the rule and the selected variables", {
+    f <- selMethodFit()
+    sel <- f$sel
+    out <- capture.output(res <- print(sel, top = 2))
+    expect_identical(res, sel)
+    cv <- sel$cv_error
+    lo <- cv[cv$top_count == sel$top_count[["min"]], ]
+    expect_true(any(grepl(sprintf("lowest cross-validated error: %.4f", lo$error),
+                          out, fixed = TRUE)))
+    expect_true(any(grepl(sprintf("rule \"one_se\": the best %d variable",
+                                  sel$top_count[["one_se"]]), out, fixed = TRUE)))
+    expect_true(any(grepl("3-fold cross-validation, 2 repeats (6 folds)", out,
+                          fixed = TRUE)))
+    shown <- head(sel$selected, 2)
+    for (v in shown) expect_true(any(grepl(paste0("\\b", v, "\\b"), out, perl = TRUE)))
+    if (length(sel$selected) > 2L)
+        expect_false(any(grepl(paste0("\\b", sel$selected[3], "\\b"), out, perl = TRUE)))
+    s <- summary(sel)
+    expect_s3_class(s, "summary.quill_selection")
+    expect_identical(s$selected$variable, sel$selected)
+    expect_identical(s$selected$frequency, unname(sel$frequency[sel$selected]))
+    sout <- capture.output(print(s))
+    expect_true(any(grepl("Cross-validated error per top count", sout)))
+    expect_identical(sum(grepl("lowest", sout)), 2L)
+})
+
+test_that("as.data.frame has a row per variable in the order of the frequency", {
+    sel <- selMethodFit()$sel
+    df <- as.data.frame(sel)
+    expect_identical(names(df), c("variable", "frequency", "selected", "weight", "rank"))
+    expect_identical(nrow(df), 30L)
+    expect_identical(df$variable, names(sel$frequency))
+    expect_true(all(diff(df$frequency) <= 0))
+    expect_identical(df$variable[df$selected], sel$selected)
+    expect_identical(df$weight, unname(sel$weights$weights[df$variable]))
+    expect_identical(df$variable[order(df$rank)], sel$ranking)
+})
+
+test_that("every plot draws into a png file", {
+    sel <- selMethodFit()$sel
+    draws <- list(both = function() plot(sel),
+                  error = function() plot(sel, which = 1),
+                  frequency = function() plot(sel, which = 2, top = 5))
+    for (nm in names(draws)) {
+        file <- tempfile(fileext = ".png")
+        grDevices::png(file, width = 700, height = 400)
+        expect_no_error(draws[[nm]]())
+        grDevices::dev.off()
+        expect_true(file.exists(file) && file.size(file) > 0, info = nm)
+        unlink(file)
+    }
+    expect_error(plot(sel, which = 3), "^which: ")
+    expect_error(plot(sel, top = 0), "^top: ")
+})
+
+## A stand-in forest records what predict() hands it, so the choice of the
+## columns is tested apart from the forest's own prediction.
+test_that("predict gives the forest the selected columns of newdata", {
+    f <- selMethodFit()
+    sel <- f$sel
+    expect_error(predict(sel, f$d$x), "^object: holds no forest")
+    registerS3method("predict", "selStandInForest",
+                     function(object, newdata, type, ...)
+                         list(newdata = newdata, type = type, dots = list(...)),
+                     envir = asNamespace("stats"))
+    sel$forest <- structure(list(), class = "selStandInForest")
+    x <- f$d$x
+    want <- x[, sel$selected, drop = FALSE]
+    got <- predict(sel, x, type = "prob", extra = 1)
+    expect_identical(got$newdata, want)
+    expect_identical(got$type, "prob")
+    expect_identical(got$dots, list(extra = 1))
+    expect_identical(predict(sel, x[, rev(colnames(x))])$newdata, want)
+    expect_identical(predict(sel, unname(x))$newdata, want)
+    expect_identical(predict(sel, as.data.frame(x))$newdata, as.data.frame(want))
+    expect_identical(predict(sel, x)$type, c("class", "votes", "prob"))
+    expect_error(predict(sel, x[, setdiff(colnames(x), sel$selected[1])]),
+                 paste0("^newdata: lacks selected variables: ", sel$selected[1]))
+    expect_error(predict(sel, unname(x[, -1])),
+                 "^newdata: has 29 columns but the data had 30")
+    expect_error(predict(sel, as.list(as.data.frame(x))), "^newdata: must be a matrix")
+    expect_error(predict(sel), "^newdata: is missing")
+
+    ## A formula fit reads a data frame through its design first.
+    df <- data.frame(Class = f$d$y, x)
+    set.seed(5)
+    byFormula <- do.call(select_variables,
+                         c(list(Class ~ ., data = df), selWeightArgs,
+                           list(folds = 3, repeats = 2, keep_forest = FALSE)))
+    byFormula$forest <- sel$forest
+    expect_identical(predict(byFormula, df[, c(rev(colnames(x)), "Class")])$newdata,
+                     want)
+})
+
+test_that("the final forest grows on all samples and the selected variables", {
+    d <- selData(n = 40, p = 30, informative = 3, effect = 1.5, seed = 17)
+    future::plan(future::sequential)
+    got <- selRun(d, seed = 5, folds = 3, repeats = 2,
+                  curve_settings = list(trees = 15))
+    ## The same call without the forest leaves the generator where the
+    ## forest starts.
+    set.seed(5)
+    do.call(select_variables, c(list(d$x, d$y), selWeightArgs,
+                                list(folds = 3, repeats = 2,
+                                     curve_settings = list(trees = 15),
+                                     keep_forest = FALSE)))
+    vars <- got$sel$selected
+    xs <- d$x[, vars, drop = FALSE]
+    ref <- learn_curves(xs, d$y, xs, d$y,
+                        score = stats::setNames(as.double(rev(seq_along(vars))), vars),
+                        trees = 15, top_count = length(vars), keep_forest = TRUE)
+    expect_identical(got$seed, .Random.seed)
+    forest <- got$sel$forest
+    expect_identical(forest$train_error, ref$train_error)
+    expect_identical(forest$ranking, vars)
+    expect_identical(predict(got$sel, d$x), predict(ref, xs))
+})

@@ -1,0 +1,104 @@
+## select_variables() against the literal reference of helper-select.R, and
+## the same result under every future plan.
+
+test_that("a sequential selection repeats the hand-written loop exactly", {
+    two <- selData()
+    three <- selData(n = 45, p = 20, classes = 3, effect = 1.5, seed = 8)
+    cases <- list(
+        list(d = two, folds = 3, repeats = 2, counts = NULL, curves = list(),
+             rule = "min", freq = 0.5),
+        list(d = two, folds = 4, repeats = 1, counts = c(6, 2, 12, 2),
+             curves = list(trees = 9, vars_per_tree = 3,
+                           class_prior = "balanced"),
+             rule = "one_se", freq = 0.25),
+        list(d = three, folds = 3, repeats = 2, counts = c(1, 4, 8, 20),
+             curves = list(trees = 7), rule = "min", freq = 0.6))
+    future::plan(future::sequential)
+    for (i in seq_along(cases)) {
+        cs <- cases[[i]]
+        counts <- if (is.null(cs$counts)) c(1, 2, 3, 5, 7, 10, 15, 20, 24)
+                  else sort(unique(cs$counts))
+        got <- selRun(cs$d, seed = 30 + i, folds = cs$folds,
+                      repeats = cs$repeats, top_counts = cs$counts,
+                      rule = cs$rule, min_frequency = cs$freq,
+                      curve_settings = cs$curves, keep_forest = FALSE)
+        set.seed(30 + i)
+        ref <- selReference(cs$d$x, cs$d$y, cs$folds, cs$repeats, counts,
+                            selWeightArgs, cs$curves, cs$rule, cs$freq)
+        info <- paste("case", i)
+        sel <- got$sel
+        expect_identical(got$seed, .Random.seed, info = info)
+        expect_identical(sel$folds, ref$folds, info = info)
+        expect_identical(sel$settings$top_counts, as.integer(counts),
+                         info = info)
+        expect_identical(unname(sel$fold_error), ref$fold_error, info = info)
+        expect_identical(sel$cv_error$error, unname(ref$error), info = info)
+        expect_identical(sel$cv_error$se, unname(ref$se), info = info)
+        expect_identical(sel$top_count, stats::setNames(
+            as.integer(ref$top_count), c("min", "one_se")), info = info)
+        expect_identical(sel$frequency, ref$frequency, info = info)
+        expect_identical(sel$selected, ref$selected, info = info)
+        expect_identical(unname(sel$fold_ranking), ref$fold_ranking,
+                         info = info)
+        expect_identical(selWithoutCall(sel$weights),
+                         selWithoutCall(ref$final), info = info)
+        expect_identical(sel$ranking, ref$final$ranking, info = info)
+        expect_null(sel$forest)
+    }
+})
+
+test_that("folds are stratified, and fold sizes differ by at most one", {
+    d <- selData(n = 47, p = 10, classes = 3, seed = 5)
+    y <- factor(rep(c("a", "b", "c"), c(25, 14, 8)))
+    sel <- selRun(list(x = d$x, y = y), folds = 4, repeats = 3,
+                  keep_forest = FALSE)$sel
+    for (r in 1:3) {
+        tab <- table(sel$folds[, r], y)
+        expect_identical(rownames(tab), as.character(1:4))
+        expect_true(all(apply(tab, 2, function(n) max(n) - min(n)) <= 1))
+        expect_lte(diff(range(rowSums(tab))), 1)
+    }
+    expect_false(identical(sel$folds[, 1], sel$folds[, 2]))
+})
+
+test_that("every plan and worker count gives the same result", {
+    skip_on_cran()
+    skip_if(nzchar(Sys.getenv("QUILL_SANITIZER")),
+            "worker R sessions do not run under the preloaded sanitizer")
+    d <- selData(seed = 4)
+    run <- function() selRun(d, seed = 9, folds = 3, repeats = 2,
+                             keep_forest = FALSE)
+    ref <- selWithPlan(future::sequential, run())
+    expect_identical(selWithPlan(future::multisession, run(), workers = 2),
+                     ref)
+    if (parallelly::supportsMulticore())
+        expect_identical(selWithPlan(future::multicore, run(), workers = 2),
+                         ref)
+})
+
+test_that("a chunk carries the data once and a task row numbers only", {
+    d <- selData(n = 30, p = 3000, seed = 2)
+    data <- length(serialize(list(d$x, d$y), NULL))
+    work <- quill:::selectionWorker(d$x, d$y, c(1L, 5L), selWeightArgs,
+                                    list(trees = 5), 1L, invisible)
+    expect_lt(length(serialize(work, NULL)), data + 2^14)
+    tasks <- quill:::selectionTasks(quill:::drawFolds(d$y, 3L, 2L))
+    expect_length(tasks, 7L)
+    expect_lt(length(serialize(tasks, NULL)), 2^12)
+})
+
+test_that("the formula method gives the result of the matrix method", {
+    d <- selData(seed = 12)
+    df <- data.frame(Class = d$y, d$x)
+    future::plan(future::sequential)
+    byMatrix <- selRun(d, folds = 3, repeats = 1, keep_forest = FALSE)
+    set.seed(11)
+    byFormula <- do.call(select_variables,
+                         c(list(Class ~ ., data = df), selWeightArgs,
+                           list(folds = 3, repeats = 1, keep_forest = FALSE)))
+    expect_identical(byMatrix$seed, .Random.seed)
+    expect_false(is.null(byFormula$design))
+    expect_identical(deparse(byFormula$call[[2L]]), "Class ~ .")
+    byFormula$design <- byFormula$call <- byMatrix$sel$call <- NULL
+    expect_identical(byFormula, byMatrix$sel)
+})
