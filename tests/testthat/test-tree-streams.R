@@ -73,10 +73,12 @@ test_that("learn_curves gives the same result on any number of threads", {
         tr <- 1:40
         runs <- lapply(threadCounts, function(k) {
             set.seed(seed)
-            cur <- do.call(learn_curves, c(list(sim$x[tr, ], sim$y[tr],
-                                                sim$x[-tr, ], sim$y[-tr],
-                                                score = ncol(sim$x):1),
-                                           cases[[i]], list(threads = k)))
+            # case 2 is a fixed list, which learn_curves() warns about
+            cur <- suppressWarnings(
+                do.call(learn_curves, c(list(sim$x[tr, ], sim$y[tr],
+                                             sim$x[-tr, ], sim$y[-tr],
+                                             score = ncol(sim$x):1),
+                                        cases[[i]], list(threads = k))))
             cur$call <- NULL
             cur$settings$threads <- NULL
             list(cur = cur, seed = .Random.seed)
