@@ -17,3 +17,10 @@ Rscript --no-init-file "$root/bench/install-peers.R" "$peers" || \
 cd "$root"
 R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/run.R
 R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/quality.R
+{
+    echo "# select_variables() benchmark"
+    echo
+    echo "Made by \`make bench\` (bench/selection.R) on $(date -u '+%Y-%m-%d %H:%M') UTC."
+    echo
+    R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/selection.R
+} | tee bench/selection-results.md

@@ -20,17 +20,12 @@ workers <- as.integer(Sys.getenv("QUILL_BENCH_WORKERS", "4"))
 say <- function(...) { cat(..., "\n", sep = ""); utils::flush.console() }
 options(quill.threads = 1L)
 
-## The data of the targets, and learn_weights() settings that rank well at
-## this width (learn_weights()'s defaults draw too few variables per
-## iteration for 10,000 of them).
+## The data of the targets; learn_weights() at its defaults (the quick run
+## takes fewer iterations).
 size <- if (quick) list(n = 100L, p = 2000L, informative = 10L) else
     list(n = 200L, p = 10000L, informative = 20L)
 seeds <- if (quick) 1:2 else 1:5
-weightSettings <- if (quick) {
-    list(trees = 300, iterations = 30, vars_per_tree = 2, check_period = 0)
-} else {
-    list(trees = 1000, iterations = 100, vars_per_tree = 2, check_period = 0)
-}
+weightSettings <- if (quick) list(iterations = 30) else list()
 folds <- 5L
 repeats <- if (quick) 2L else 10L
 
@@ -91,8 +86,9 @@ workerMemory <- function(field = c("VmHWM", "VmRSS")) {
 
 say(sprintf("select_variables() on simulate_wide(n = %d, p = %d, informative = %d), %d-fold x %d repeats",
             size$n, size$p, size$informative, folds, repeats))
-say("learn_weights settings: ", paste(names(weightSettings), weightSettings,
-                                      sep = " = ", collapse = ", "))
+say("learn_weights settings: ", if (length(weightSettings))
+    paste(names(weightSettings), weightSettings, sep = " = ", collapse = ", ")
+    else "its defaults")
 say(sprintf("machine: %d cores (parallelly::availableCores() %d), R %s",
             parallel::detectCores(), parallelly::availableCores(),
             getRversion()))
