@@ -132,7 +132,7 @@ extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLab
         failure = runParallelFixedRanking(z, data, rankedVar, out, parallel, hooks);
     }
     if (failure.failed())
-        raiseFailure(failure);
+        raiseFailure(failure, false);
     UNPROTECT(1);
     return results.list;
 }

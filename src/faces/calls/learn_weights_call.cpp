@@ -109,7 +109,7 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
                                        &report);
     Failure failure = runWeighting(run, stableIteration, iterations, driver, hooks);
     if (failure.failed())
-        raiseFailure(failure);
+        raiseFailure(failure, false);
     UNPROTECT(1);
     return results.list;
 }

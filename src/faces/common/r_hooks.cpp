@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <Rinternals.h>
 #include <R_ext/Error.h>
 #include <R_ext/Print.h>
 #include <R_ext/Random.h>
@@ -31,24 +33,34 @@ RunHooks rConsoleHooks(bool printLines, bool drawsFromR)
     return hooks;
 }
 
-void raiseFailure(const Failure &failure)
+void raiseFailure(const Failure &failure, bool showCall)
 {
+    char message[256];
     switch (failure.kind) {
     case NO_BOOTSTRAP_SAMPLE:
-        Rf_error("no bootstrap sample holding every class and leaving a sample out of bag "
-                 "was found in %d tries",
-                 failure.attempts);
+        std::snprintf(message, sizeof message,
+                      "no bootstrap sample holding every class and leaving a sample out of "
+                      "bag was found in %d tries",
+                      failure.attempts);
+        break;
     case NO_SPLITTING_TREE:
-        Rf_error("no tree could split its root in %d attempts: the variables drawn never "
-                 "separate the in-bag samples",
-                 failure.attempts);
+        std::snprintf(message, sizeof message,
+                      "no tree could split its root in %d attempts: the variables drawn never "
+                      "separate the in-bag samples",
+                      failure.attempts);
+        break;
     case NO_SPLITTING_LIST:
-        Rf_error("no tree could split its root (%d attempt%s): the variables of the lists "
-                 "never separate the weighted training samples",
-                 failure.attempts, failure.attempts == 1 ? "" : "s");
+        std::snprintf(message, sizeof message,
+                      "no tree could split its root (%d attempt%s): the variables of the lists "
+                      "never separate the weighted training samples",
+                      failure.attempts, failure.attempts == 1 ? "" : "s");
+        break;
     default:
-        Rf_error("the run failed");
+        std::snprintf(message, sizeof message, "the run failed");
     }
+    if (showCall)
+        Rf_error("%s", message);
+    Rf_errorcall(R_NilValue, "%s", message);
 }
 
 } // namespace quill

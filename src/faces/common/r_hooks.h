@@ -12,8 +12,10 @@ namespace quill {
 // run's progress lines on R's console.
 RunHooks rConsoleHooks(bool printLines, bool drawsFromR = true);
 
-// Stops the call with the R error that describes a failed run.
-[[noreturn]] void raiseFailure(const Failure &failure);
+// Stops the call with the R error that describes a failed run: with the
+// call of the routine for the .C() routines, without it for the R
+// functions' entries (their R function is the call a user made).
+[[noreturn]] void raiseFailure(const Failure &failure, bool showCall = true);
 
 } // namespace quill
 
