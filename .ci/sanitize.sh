@@ -19,16 +19,8 @@ for rt in "$asan" "$ubsan"; do
     fi
 done
 
-flags="-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer"
-cat >"$work/Makevars" <<MAKEVARS
-CFLAGS = $flags
-CXXFLAGS = $flags
-CXX11FLAGS = $flags
-CXX14FLAGS = $flags
-CXX17FLAGS = $flags
-CXX20FLAGS = $flags
-LDFLAGS = -fsanitize=address,undefined
-MAKEVARS
+"$root/.ci/makevars.sh" "$work/Makevars" "-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer" \
+    "-fsanitize=address,undefined"
 
 echo "== installing an instrumented quill into $work/lib"
 R_MAKEVARS_USER="$work/Makevars" "$root/.ci/install.sh" "$work/lib"

@@ -15,16 +15,8 @@ if [ "${tsan#/}" = "$tsan" ] || [ ! -e "$tsan" ]; then
     exit 1
 fi
 
-flags="-O1 -g -fsanitize=thread -fno-omit-frame-pointer"
-cat >"$work/Makevars" <<MAKEVARS
-CFLAGS = $flags
-CXXFLAGS = $flags
-CXX11FLAGS = $flags
-CXX14FLAGS = $flags
-CXX17FLAGS = $flags
-CXX20FLAGS = $flags
-LDFLAGS = -fsanitize=thread
-MAKEVARS
+"$root/.ci/makevars.sh" "$work/Makevars" "-O1 -g -fsanitize=thread -fno-omit-frame-pointer" \
+    "-fsanitize=thread"
 
 echo "== installing a ThreadSanitizer build of quill into $work/lib"
 R_MAKEVARS_USER="$work/Makevars" "$root/.ci/install.sh" "$work/lib"

@@ -9,15 +9,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # Light optimisation keeps valgrind's stack traces readable.
-base="-O1 -g -fno-omit-frame-pointer"
-cat >"$work/Makevars" <<MAKEVARS
-CFLAGS = $base
-CXXFLAGS = $base
-CXX11FLAGS = $base
-CXX14FLAGS = $base
-CXX17FLAGS = $base
-CXX20FLAGS = $base
-MAKEVARS
+"$root/.ci/makevars.sh" "$work/Makevars" "-O1 -g -fno-omit-frame-pointer"
 echo "== installing quill into $work/lib"
 R_MAKEVARS_USER="$work/Makevars" "$root/.ci/install.sh" "$work/lib"
 

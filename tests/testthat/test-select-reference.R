@@ -50,8 +50,9 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
 test_that("folds are stratified, and fold sizes differ by at most one", {
     d <- selData(n = 47, p = 10, classes = 3, seed = 5)
     y <- factor(rep(c("a", "b", "c"), c(25, 14, 8)))
-    sel <- selRun(list(x = d$x, y = y), folds = 4, repeats = 3,
-                  keep_forest = FALSE)$sel
+    # labels unrelated to x: few variables are chosen often (a warning says so)
+    sel <- suppressWarnings(selRun(list(x = d$x, y = y), folds = 4, repeats = 3,
+                                   keep_forest = FALSE))$sel
     for (r in 1:3) {
         tab <- table(sel$folds[, r], y)
         expect_identical(rownames(tab), as.character(1:4))

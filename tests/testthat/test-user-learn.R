@@ -329,8 +329,10 @@ test_that("errors of the native runs name the argument, not the internal call", 
     sim <- userData(n = 30, p = 6, seed = 3)
     x <- sim$x
     x[, 1] <- 1
-    err <- tryCatch(learn_curves(x, sim$y, x, sim$y, score = c(10, 1:5), trees = 2,
-                                 top_count = 1, vars_per_tree = 1),
+    # (a list of the one best variable for every tree also warns)
+    err <- tryCatch(suppressWarnings(
+                        learn_curves(x, sim$y, x, sim$y, score = c(10, 1:5), trees = 2,
+                                     top_count = 1, vars_per_tree = 1)),
                     error = function(e) e)
     expect_match(conditionMessage(err), "^score: none of the 1 best-ranked variables")
     expect_null(conditionCall(err))

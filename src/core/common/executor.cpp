@@ -4,7 +4,7 @@ namespace quill {
 
 namespace {
 
-void runInPlace(void *, int count, TaskFunction task, void *context)
+void runInPlace(int, int count, TaskFunction task, void *context)
 {
     for (int i = 0; i < count; i++)
         task(context, i, 0);
@@ -12,6 +12,6 @@ void runInPlace(void *, int count, TaskFunction task, void *context)
 
 } // namespace
 
-Executor inPlaceExecutor() { return Executor{&runInPlace, nullptr, 1}; }
+Executor inPlaceExecutor() { return Executor{&runInPlace, 1}; }
 
 } // namespace quill

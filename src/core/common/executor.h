@@ -11,12 +11,11 @@ namespace quill {
 typedef void (*TaskFunction)(void *context, int index, int worker);
 
 struct Executor {
-    void (*forEach)(void *self, int count, TaskFunction task, void *context);
-    void *self;
+    void (*forEach)(int workers, int count, TaskFunction task, void *context);
     int workers;
     void run(int count, TaskFunction task, void *context) const
     {
-        forEach(self, count, task, context);
+        forEach(workers, count, task, context);
     }
 };
 

@@ -38,7 +38,8 @@ struct IterationState {
     double *classFrequency; // class sizes over n: what a bootstrap draw adds
     double *classWeight;    // weights of the class-weighted error, else 0
     double *treeError;      // out-of-bag error of each tree of the iteration
-    double *giniDecrease;   // split gains of the iteration's trees
+    double *giniDecrease;   // split gains of the iteration's trees, or null when
+                            // no one reads them (trees grown on several workers)
     double *gradient;       // kept over the whole run
     double *meanOobError;   // entry i: mean tree error of iteration i
 };
@@ -52,8 +53,8 @@ struct WeightingRun {
     int *stableCounts; // per iteration: its check's count, -1 without one (or null)
 };
 
-// The per-iteration work space of the state (gradient and meanOobError
-// stay the caller's).
+// The per-iteration work space of the state (gradient, meanOobError and
+// giniDecrease stay the caller's).
 void allocateIterationState(IterationState &state, const WeightingSettings &settings,
                             Arena &arena);
 

@@ -156,7 +156,8 @@ Failure growIterationTree(WeightingRun &run, TreeWork &work, Trees &trees, const
 void beginIteration(WeightingRun &run)
 {
     deriveClassWeights(run);
-    clearArray(run.state.giniDecrease, run.settings.varCount);
+    if (run.state.giniDecrease)
+        clearArray(run.state.giniDecrease, run.settings.varCount);
     clearArray(run.state.treeError, run.settings.treeCount);
 }
 
@@ -184,7 +185,7 @@ void allocateIterationState(IterationState &state, const WeightingSettings &sett
     state.classFrequency = arena.array<double>(K);
     state.classWeight = arena.array<double>(K);
     state.treeError = arena.array<double>(settings.treeCount);
-    state.giniDecrease = arena.array<double>(settings.varCount);
+    state.giniDecrease = nullptr;
 }
 
 

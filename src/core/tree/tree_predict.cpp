@@ -24,11 +24,9 @@ void setThresholds(const DataMatrix &data, const int *splitVar, const int *split
 
 void classifySamples(const DataMatrix &data, const int *childNode, const int *nodeState,
                      const double *splitValue, const int *splitVar, const int *terminalClass,
-                     int *treeClass, int *terminalNode, const int *skip)
+                     int *treeClass, int *terminalNode)
 {
     for (int s = 0; s < data.sampleCount; s++) {
-        if (skip && skip[s] != 0)
-            continue;
         int k = terminalNodeOf(data, s, childNode, nodeState, splitValue, splitVar);
         treeClass[s] = terminalClass[k - 1];
         terminalNode[s] = k;

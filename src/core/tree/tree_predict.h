@@ -29,12 +29,10 @@ void setThresholds(const DataMatrix &data, const int *splitVar, const int *split
                    const int *splitHigh, double *splitValue, const int *nodeState,
                    int nodeCount);
 
-// The class and the 1-based terminal node of every sample of data, or,
-// when skip is given, of every sample whose skip entry is 0 (the others'
-// entries are left as they are).
+// The class and the 1-based terminal node of every sample of data.
 void classifySamples(const DataMatrix &data, const int *childNode, const int *nodeState,
                      const double *splitValue, const int *splitVar, const int *terminalClass,
-                     int *treeClass, int *terminalNode, const int *skip = nullptr);
+                     int *treeClass, int *terminalNode);
 
 // One node of a grown tree laid out for classifying many samples: the
 // column its split reads, its threshold and its children, or, for a leaf,
@@ -48,7 +46,9 @@ struct NodeStep {
 
 // classifySamples() for a tree of nodeCount nodes, through a table of its
 // nodes built first in steps (nodeCount entries): one load per level of the
-// descent instead of four. The same classes and nodes.
+// descent instead of four. The same classes and nodes; when skip is given,
+// only samples whose skip entry is 0 are classified (the others' entries
+// are left as they are).
 void classifyThroughSteps(const DataMatrix &data, const int *childNode, const int *nodeState,
                           const double *splitValue, const int *splitVar,
                           const int *terminalClass, int nodeCount, NodeStep *steps,

@@ -97,6 +97,7 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
                          z.varsPerTree, arena),
             makePackedTrees(store, sampler, true, z.varsPerTree, false, arena),
             rUniformSource()};
+        run.state.giniDecrease = iterations.sequential->work.giniDecrease;
     } else {
         StreamKey key = drawStreamKey();
         iterations.parallel = arena.array<ParallelTrees>(1);

@@ -128,23 +128,20 @@ void forgetPoolInChild() { pool = nullptr; }
 bool forkHandlerSet = false;
 #endif
 
-void runOnPool(void *self, int count, TaskFunction task, void *context)
+void runOnPool(int workers, int count, TaskFunction task, void *context)
 {
-    Executor *executor = static_cast<Executor *>(self);
     if (count <= 0)
         return;
-    if (executor->workers <= 1) {
+    if (workers <= 1) {
         for (int i = 0; i < count; i++)
             task(context, i, 0);
         return;
     }
-    pool->run(count, task, context, executor->workers);
+    pool->run(count, task, context, workers);
 }
 
-// An executor refers to itself to know its worker count when it runs; the
-// pool keeps one per worker count (at most a few hundred threads are asked).
+// More workers than this are never started.
 const int MAX_POOL_WORKERS = 1024;
-Executor executors[MAX_POOL_WORKERS + 1];
 
 } // namespace
 
@@ -165,9 +162,7 @@ Executor poolExecutor(int threads)
         if (pool)
             workers = pool->ensureWorkers(threads);
     }
-    Executor &executor = executors[workers];
-    executor = Executor{&runOnPool, &executor, workers};
-    return executor;
+    return Executor{&runOnPool, workers};
 }
 
 void stopThreadPool()

@@ -93,6 +93,7 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
         makeTreeWork(z.varCount, z.sampleCount, z.classCount, z.nodeCapacity, z.varsPerTree,
                      arena),
         makePackedTrees(store, &sampler, true, z.varsPerTree, false, arena), rUniformSource()};
+    run.state.giniDecrease = sequential.work.giniDecrease;
     IterationRunner iterations = {&sequential, nullptr};
     RunHooks hooks = rConsoleHooks(true);
     Failure failure = runWeighting(run, stableIteration, iterations, driver, hooks);
