@@ -19,7 +19,7 @@
 #   QUILL_QUALITY_THREADS  1,8 (every method on each count in turn)
 #   QUILL_QUALITY_METHODS  every available one (names of rankingMethods(),
 #                          randomForest only when named)
-#   QUILL_QUALITY_SETS     every real set; QUILL_QUALITY_REPEATS 3 (5-fold)
+#   QUILL_QUALITY_SETS     every real set; QUILL_QUALITY_REPEATS 5 (5-fold)
 #   QUILL_QUALITY_WORKERS  real-set repeats run at a time, 1 thread each (1)
 #   QUILL_QUALITY_LABEL    the label of this run's files (default "full")
 #   QUILL_QUALITY_QUICK=1  (or QUILL_BENCH_QUICK=1) small sizes, 2 seeds, 1
@@ -95,7 +95,7 @@ if ("real" %in% parts) {
         stop("the real sets are judged by randomForest, which is not installed")
     started <- Sys.time()
     rows <- realRuns(methods, sets,
-                     repeats = seq_len(whole("QUILL_QUALITY_REPEATS", 3L, 1L)),
+                     repeats = seq_len(whole("QUILL_QUALITY_REPEATS", 5L, 1L)),
                      threads = 1L, workers = whole("QUILL_QUALITY_WORKERS", 1L))
     utils::write.csv(stamp(rows), file.path(runsDir, paste0(label, "-real.csv")),
                      row.names = FALSE)
