@@ -152,14 +152,20 @@ confirmedVariables <- function(decision, frequency) {
 }
 
 ## The error of always predicting the most frequent class, and whether the
-## chosen count's cross-validated error lies clearly (two standard errors)
-## below it: if not, the variables predict no better than guessing and
-## none is selected.
+## chosen count's cross-validated error lies clearly below it: by two
+## standard errors, the larger of the folds' and that of a guess on the
+## samples.  The folds reuse the same samples, so their spread understates
+## the chance variation of an error measured on n samples, and the count
+## picked from the grid is the luckiest of several; a guess's binomial
+## standard error sqrt(g (1 - g) / n) does not shrink with more repeats.
+## If the error is not clearly below, the variables predict no better than
+## guessing and none is selected.
 noInformation <- function(y, cv, count) {
     chance <- 1 - max(tabulate(y)) / length(y)
     at <- cv[cv$top_count == count, ]
+    margin <- 2 * max(at$se, sqrt(chance * (1 - chance) / length(y)))
     list(error = chance, chosen_error = at$error, chosen_se = at$se,
-         below = at$error + 2 * at$se < chance)
+         margin = margin, below = at$error < chance - margin)
 }
 
 ## Says why nothing was selected (a message, silenced by verbose = FALSE),
@@ -169,9 +175,9 @@ reportSelection <- function(selected, chance, count, counts, p, verbose) {
         message(sprintf(paste0("no variable selected: the cross-validated ",
                                "error with %s (%.4f, se %.4f) is not clearly ",
                                "below the error of predicting the most ",
-                               "frequent class (%.4f)"),
+                               "frequent class (%.4f, less %.4f)"),
                         variables(count), chance$chosen_error,
-                        chance$chosen_se, chance$error))
+                        chance$chosen_se, chance$error, chance$margin))
     else if (verbose && !length(selected))
         message("no variable selected: none beat the shadows or was chosen ",
                 "often enough across the folds")

@@ -115,8 +115,14 @@ select_variables(x, ...)
   signal a variable that happens to follow the labels can beat the shadows
   in many folds.  What guards such data is the held-out error: unless the
   chosen count's cross-validated error lies two standard errors below the
-  error of predicting the most frequent class, nothing is selected and a
-  message says so.
+  error \eqn{g} of predicting the most frequent class, nothing is selected
+  and a message says so.  The standard error is the larger of the folds'
+  and a guess's binomial one on the \eqn{n} samples, \eqn{\sqrt{g (1 - g)
+  / n}}{sqrt(g (1 - g) / n)}: the folds reuse the same samples, so their
+  spread understates the chance variation of an error measured on them,
+  and the chosen count is the luckiest of the grid.  On balanced two-class
+  data the error must so be below 0.4 with 100 samples, below 0.43 with
+  200.
 
   \emph{The frequency.}  In every fold the best \emph{chosen count}
   variables (the count of \code{rule}) count as chosen there.  A
@@ -216,8 +222,9 @@ future::plan(future.batchtools::batchtools_slurm,
   \item{no_information}{a list: \code{error}, the error of predicting
     the most frequent class; \code{chosen_error} and \code{chosen_se},
     the cross-validated error of the rule's count and its standard error;
-    \code{below}, whether that error lies two standard errors below the
-    first (if not, nothing is selected).}
+    \code{margin}, twice the standard error used (see Details);
+    \code{below}, whether that error lies more than \code{margin} below
+    the first (if not, nothing is selected).}
   \item{frequency}{every variable's selection frequency, named, in
     decreasing order (equal frequencies in the order of \code{ranking}).}
   \item{decision}{with shadows, a data frame with a row per variable (in

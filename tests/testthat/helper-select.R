@@ -53,7 +53,8 @@ selInStream <- function(seed, expr) {
 ## learn_curves() call per top count on the fold's best real variables,
 ## scored without ties; the decision from the folds in which a variable
 ## beat every shadow; nothing selected unless the chosen count's error lies
-## two standard errors below the error of guessing the largest class.
+## two standard errors (the folds', or a guess's on n samples if larger)
+## below the error of guessing the largest class.
 selReference <- function(x, y, folds, repeats, counts, weightArgs,
                          curveArgs = list(), rule = "min", minFrequency = 0.5,
                          shadows = ncol(x), alpha = 0.05, adjust = "BH") {
@@ -123,7 +124,7 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
     freq <- freq[order(-freq, match(vars, final$ranking))]
     guess <- 1 - max(table(y)) / n
     at <- which(counts == k)
-    useful <- err[at] + 2 * se[at] < guess
+    useful <- err[at] < guess - 2 * max(se[at], sqrt(guess * (1 - guess) / n))
     decision <- NULL
     if (shadows > 0) {
         beat <- rowSums(above == 0L)
