@@ -120,6 +120,7 @@ weightsResult <- function(res, d, usable, settings) {
         iterations_run = ran,
         stopped_at = if (stopped) res$stable_iteration else NA_integer_,
         stable_counts = stats::setNames(res$stable_counts[checked], checked),
+        statistics = variableStatistics(res, d$vars, usable),
         left_out = vars[leftOut],
         trees = treeTable(res, if (settings$keep_all_trees)
                                    seq_len(settings$trees) else settings$trees,
@@ -134,3 +135,17 @@ weightsResult <- function(res, d, usable, settings) {
         settings = settings,
         call = NULL), class = "quill_weights")
 }
+
+## What the run's trees say about every variable, summed over all of them:
+## trees that listed it, their summed out-of-bag error and the summed Gini
+## decrease of its splits (left-out variables: never listed).
+variableStatistics <- function(res, vars, usable) {
+    statistics <- data.frame(listings = integer(length(vars)),
+                             error_sum = double(length(vars)),
+                             gini_sum = double(length(vars)), row.names = vars)
+    statistics$listings[usable] <- res$listings
+    statistics$error_sum[usable] <- res$error_sum
+    statistics$gini_sum[usable] <- res$gini_sum
+    statistics
+}
+

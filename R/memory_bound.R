@@ -21,12 +21,15 @@ machineMemory <- function() {
 treeRecordBytes <- function(capacity, trees)
     (5 * 4 + 8) * as.double(capacity) * trees
 
-## A weighting run keeps per tree its node count, out-of-bag error, drawn
-## list and failure record, per iteration its mean error and check count
-## (twice: the native result and its copy in the fit).
+## A weighting run keeps per tree its node count, out-of-bag error, failure
+## record and count of listed variables, and per listed variable its entry
+## in the drawn list and in the per-tree statistics (variable and gain);
+## per iteration its mean error and check count (twice: the native result
+## and its copy in the fit).
 weightRecordBytes <- function(s, samples) {
     kept <- if (s$keep_all_trees) s$trees else 1
-    c(trees = (4 + 8 + 4 * s$vars_per_tree + 16) * as.double(s$trees),
+    c(trees = (4 + 8 + 16 + 4 + (4 + 4 + 8) * s$vars_per_tree) *
+          as.double(s$trees),
       iterations = 2 * (8 + 4) * as.double(s$iterations),
       keep_bag_counts = if (s$keep_bag_counts)
           4 * as.double(samples) * s$trees else 0,

@@ -243,6 +243,14 @@ learn_weights(x, ...)
     the \code{left} child when its value is at most this, else to the
     \code{right} child), \code{left}, \code{right} (child node numbers) and
     \code{class} (the class of a terminal node).}
+  \item{statistics}{a data frame with a row per variable (named by it)
+    of what every tree of every iteration says about it:
+    \code{listings}, the trees whose list held it (a tree counts once,
+    however often its list holds the variable), \code{error_sum}, the
+    summed out-of-bag error of those trees, and \code{gini_sum}, the
+    summed decrease of the (bootstrap-weighted) Gini impurity of the
+    splits made on it.  The sums are added in tree order, so they too do
+    not depend on \code{threads}.  Left-out variables have zeros.}
   \item{node_counts}{the node count of each tree of the last iteration.}
   \item{bag_counts}{with \code{keep_bag_counts = TRUE}, a samples
     \eqn{\times}{x} trees integer matrix of bootstrap draw counts for the

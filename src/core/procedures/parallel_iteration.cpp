@@ -45,6 +45,9 @@ void growBatchTree(void *context, int index, int workerNumber)
                                              workerSlice(run, worker, t), t, random, none);
     std::memcpy(parallel.lists + static_cast<long>(t) * listLength, worker.work.omega,
                 static_cast<std::size_t>(listLength) * sizeof(int));
+    if (run.statistics)
+        recordTreeGains(*run.statistics, t, worker.work.omega, listLength,
+                        worker.work.giniDecrease);
 }
 
 // Batches grow with the trees' speed, so that interrupts are checked a few
@@ -112,6 +115,8 @@ Failure runParallelIteration(WeightingRun &run, ParallelTrees &parallel, const R
                 return parallel.failures[t];
             addGradientTerms(run.state.gradient, parallel.lists + static_cast<long>(t) * z.varsPerTree,
                              z.varsPerTree, run.proba, run.state.treeError[t], iteration);
+            if (run.statistics)
+                addTreeStatistics(*run.statistics, t, run.state.treeError[t]);
         }
         batch.firstTree += size;
         hooks.interruptPoint();

@@ -24,6 +24,10 @@ Failure runWeightingIteration(WeightingRun &run, TreeWork &work, Trees &trees,
             return failure;
         addGradientTerms(run.state.gradient, work.omega, z.varsPerTree, run.proba,
                          run.state.treeError[t], iteration);
+        if (run.statistics) {
+            recordTreeGains(*run.statistics, t, work.omega, z.varsPerTree, work.giniDecrease);
+            addTreeStatistics(*run.statistics, t, run.state.treeError[t]);
+        }
         hooks.interruptPoint();
     }
     storeMeanError(run, iteration);

@@ -3,6 +3,7 @@
 
 #include "core/common/arena.h"
 #include "core/common/data_matrix.h"
+#include "core/procedures/variable_statistics.h"
 
 namespace quill {
 
@@ -51,6 +52,7 @@ struct WeightingRun {
     IterationState state;
     ForestRecord forest;
     int *stableCounts; // per iteration: its check's count, -1 without one (or null)
+    VariableStatistics *statistics = nullptr; // the exported routines keep no such sums
 };
 
 // The per-iteration work space of the state (gradient, meanOobError and

@@ -70,7 +70,7 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     const int *classLabel = intVector(labels, data.sampleCount, "y");
     requireClassCodes(classLabel, data.sampleCount, K, "y");
 
-    ResultList results = newResultList(11);
+    ResultList results = newResultList(14);
     WeightingRun run;
     run.settings = weightingSettings(settings, data.varCount, data.sampleCount, K);
     const WeightingSettings &z = run.settings;
@@ -83,6 +83,11 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     *stableIteration = 0;
     run.forest = forestRecord(results, z);
     run.stableCounts = results.addInts("stable_counts", z.iterationCount);
+    VariableStatistics statistics = makeVariableStatistics(
+        results.addInts("listings", z.varCount), results.addDoubles("error_sum", z.varCount),
+        results.addDoubles("gini_sum", z.varCount), z.varCount, z.treeCount, z.varsPerTree,
+        arena);
+    run.statistics = &statistics;
 
     DriverWork driver = makeDriverWork(z.varCount, arena);
     ColumnStore store = makeColumnStore(data, arena);
