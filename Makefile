@@ -7,8 +7,8 @@
 #   make tsan       the same with ThreadSanitizer (the tree threads)
 #   make valgrind   a representative subset under valgrind memcheck
 #   make check      R CMD build + R CMD check --as-cran, -Wall -Wextra clean
-#   make bench      benchmark against ranger / randomForest: speed, then ranking
-#                   quality (bench/RESULTS.md; bench/quality.R runs alone too)
+#   make bench      benchmark against ranger / randomForest / Boruta: speed, ranking
+#                   quality, selection (bench/RESULTS.md; each bench/ script runs alone too)
 #
 # QUILL_LIB=DIR keeps the installed library of `make test` in DIR instead of a
 # throw-away folder; BENCH_LIB is where the benchmark peers are installed.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Install quill into a throw-away library and the peers (ranger,
-# randomForest, mlbench) into their own library (kept in BENCH_LIB between
+# randomForest, Boruta, and the packages shipping the real data sets; see
+# bench/install-peers.R) into their own library (kept in BENCH_LIB between
 # runs), then run the benchmark: speed (bench/run.R), then ranking quality
 # (bench/quality.R), each writing its part of bench/RESULTS.md. The peers
 # are never needed by the tests.

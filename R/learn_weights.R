@@ -127,6 +127,7 @@ weightsResult <- function(res, d, usable, settings) {
         iterations_run = ran,
         stopped_at = if (stopped) res$stable_iteration else NA_integer_,
         stable_counts = stats::setNames(res$stable_counts[checked], checked),
+        statistics = variableStatistics(res, d$vars, usable),
         left_out = vars[leftOut],
         trees = lastTrees(res, settings, vars[usable], classes),
         node_counts = res$node_counts,
@@ -138,6 +139,19 @@ weightsResult <- function(res, d, usable, settings) {
         dims = c(samples = d$n, variables = d$p),
         settings = settings,
         call = NULL), class = "quill_weights")
+}
+
+## What the run's trees say about every variable, summed over all of them:
+## trees that listed it, their summed out-of-bag error and the summed Gini
+## decrease of its splits (left-out variables: never listed).
+variableStatistics <- function(res, vars, usable) {
+    statistics <- data.frame(listings = integer(length(vars)),
+                             error_sum = double(length(vars)),
+                             gini_sum = double(length(vars)), row.names = vars)
+    statistics$listings[usable] <- res$listings
+    statistics$error_sum[usable] <- res$error_sum
+    statistics$gini_sum[usable] <- res$gini_sum
+    statistics
 }
 
 ## The trees of the last iteration (all of them or its last) as one table.

@@ -6,13 +6,12 @@ sim <- simulate_wide(n = 100, p = 1000, informative = 10, seed = 2026)
 train <- 1:70
 cat("Informative variables:", paste(sim$informative, collapse = " "), "\n\n")
 
-## Learn the weights on the training samples at the defaults (about
-## 100 V^(1/4) trees of two variables per iteration, at most 200
-## iterations), stopping early once the top 10 variables stay the same.
-## The seed makes the run repeat exactly, on any number of threads; the
-## progress lines come from the stability check every 10 iterations.
+## Learn the weights on the training samples at the defaults (?learn_weights
+## says what they are and why). The seed makes the run repeat exactly, on
+## any number of threads; the progress messages come from the checks of
+## the run (suppressMessages() or verbose = FALSE quiets them).
 set.seed(1)
-fit <- learn_weights(sim$x[train, ], sim$y[train], top_count = 10)
+fit <- learn_weights(sim$x[train, ], sim$y[train])
 print(fit, top = 15)
 
 hits <- intersect(head(fit$ranking, 10), sim$informative)

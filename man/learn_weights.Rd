@@ -87,9 +87,11 @@ learn_weights(x, ...)
     can grow on any number of threads with the same result;
     \code{"sequential"} draws every number from R's generator in turn, on
     one thread, exactly as the native routine \code{classAgregTree} does.}
-  \item{verbose}{print the progress lines of the stability check
-    (\code{"iteration ..."} and \code{"  stable variables: ..."}).  The
-    results are the same either way.}
+  \item{verbose}{report the progress lines of the stability check
+    (\code{"iteration ..."} and \code{"  stable variables: ..."}, and on
+    long runs an estimate of the time left) as messages, which
+    \code{\link{suppressMessages}} quiets.  The results are the same
+    either way.}
   \item{\dots}{for the formula method, the settings of the default
     method (\code{trees}, \code{iterations}, \dots); otherwise not used.
     The settings must be named in full: an unknown or abbreviated name is
@@ -165,7 +167,7 @@ learn_weights(x, ...)
   iteration 1 (\code{check_period = 1}) has nothing earlier to compare
   with: it reports 0 stable variables, stores its ranking and never stops
   the run.  Every later check compares with the ranking of the check
-  before it.  With \code{verbose = TRUE} each check prints
+  before it.  With \code{verbose = TRUE} each check reports
   \code{"iteration     i"} before the iteration and
   \code{"  stable variables:     s"} after it.
 
@@ -238,6 +240,14 @@ learn_weights(x, ...)
     the \code{left} child when its value is at most this, else to the
     \code{right} child), \code{left}, \code{right} (child node numbers) and
     \code{class} (the class of a terminal node).}
+  \item{statistics}{a data frame with a row per variable (named by it)
+    of what every tree of every iteration says about it:
+    \code{listings}, the trees whose list held it (a tree counts once,
+    however often its list holds the variable), \code{error_sum}, the
+    summed out-of-bag error of those trees, and \code{gini_sum}, the
+    summed decrease of the (bootstrap-weighted) Gini impurity of the
+    splits made on it.  The sums are added in tree order, so they too do
+    not depend on \code{threads}.  Left-out variables have zeros.}
   \item{node_counts}{the node count of each tree of the last iteration.}
   \item{bag_counts}{with \code{keep_bag_counts = TRUE}, a samples
     \eqn{\times}{x} trees integer matrix of bootstrap draw counts for the

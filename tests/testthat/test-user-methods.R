@@ -41,7 +41,12 @@ test_that("print and summary show the top variables with their weights", {
     expect_identical(s$top$weight, unname(w$weights[head(w$ranking, 5)]))
     sout <- capture.output(print(s))
     for (v in head(w$ranking, 5)) expect_true(any(grepl(paste0("\\b", v, "\\b"), sout, perl = TRUE)))
-    expect_true(any(grepl("lowest mean out-of-bag error", sout)))
+    ## the counts and errors say what they are of
+    labels <- c(sprintf("^  %d of 30 variables have a weight above 0; select_variables\\(\\) tells how many matter$",
+                        sum(w$weights > 0)),
+                "^  mean out-of-bag error of the single trees: ")
+    for (label in labels) expect_match(out, label, all = FALSE)
+    expect_true(any(grepl("lowest mean out-of-bag error of the single trees", sout)))
 
     cur <- f$cur
     cout <- capture.output(print(cur, top = 3))

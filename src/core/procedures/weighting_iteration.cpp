@@ -33,6 +33,9 @@ void growBatchTree(void *context, int index, int worker)
         growIterationTree(run, grower.work, grower.trees, tree, t, random, batch.taskHooks);
     std::memcpy(batch.trees->lists + static_cast<long>(t) * z.varsPerTree, grower.work.omega,
                 static_cast<std::size_t>(z.varsPerTree) * sizeof(int));
+    if (run.statistics)
+        recordTreeGains(*run.statistics, t, grower.work.omega, z.varsPerTree,
+                        grower.work.giniDecrease);
 }
 
 // What follows a tree's growth on the caller's thread, in tree order.
@@ -48,6 +51,8 @@ struct SettleIterationTree {
         const WeightingSettings &z = run.settings;
         addGradientTerms(run.state.gradient, trees.lists + static_cast<long>(t) * z.varsPerTree,
                          z.varsPerTree, run.proba, run.state.treeError[t], iteration);
+        if (run.statistics)
+            addTreeStatistics(*run.statistics, t, run.state.treeError[t]);
         return noFailure();
     }
 };

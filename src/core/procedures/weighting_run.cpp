@@ -19,6 +19,7 @@ WeightingRun makeWeightingRun(const WeightingSettings &settings, const TrainingD
     run.forest = outputs.forest;
     run.stableIteration = outputs.stableIteration;
     run.stableCounts = outputs.stableCounts;
+    run.statistics = outputs.statistics;
     return run;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/common/arena.h"
 #include "core/common/data_matrix.h"
+#include "core/procedures/variable_statistics.h"
 #include "core/tree/node_arrays.h"
 
 namespace quill {
@@ -49,6 +50,7 @@ struct WeightingOutputs {
     int *stableIteration; // the iteration whose check ended the run, else left as it is
     int *stableCounts;    // per iteration: its check's count, -1 without one (or null)
     ForestRecord forest;
+    VariableStatistics *statistics; // or null: the exported routines keep no such sums
 };
 
 struct WeightingRun {
@@ -59,6 +61,7 @@ struct WeightingRun {
     ForestRecord forest;
     int *stableIteration;
     int *stableCounts;
+    VariableStatistics *statistics;
 };
 
 // A run over the caller's outputs, with its work space from the arena.

@@ -53,6 +53,7 @@ quill::WeightingOutputs weightingOutputs(quill::ResultList &results,
     out.forest.treeBagCount = results.addInts(
         "bag_counts", z.keepBagCounts ? static_cast<long>(z.sampleCount) * z.treeCount : 0);
     out.stableCounts = results.addInts("stable_counts", z.iterationCount);
+    out.statistics = nullptr;
     return out;
 }
 
@@ -71,10 +72,15 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     const int *classLabel = intVector(labels, data.sampleCount, "y");
     requireClassCodes(classLabel, data.sampleCount, K, "y");
 
-    ResultList results = newResultList(11);
+    ResultList results = newResultList(14);
     WeightingSettings z = weightingSettings(settings, data.varCount, data.sampleCount, K);
-    WeightingRun run =
-        makeWeightingRun(z, TrainingData{data, classLabel}, weightingOutputs(results, z), arena);
+    WeightingOutputs outputs = weightingOutputs(results, z);
+    VariableStatistics statistics = makeVariableStatistics(
+        results.addInts("listings", z.varCount), results.addDoubles("error_sum", z.varCount),
+        results.addDoubles("gini_sum", z.varCount), z.varCount, z.treeCount, z.varsPerTree,
+        arena);
+    outputs.statistics = &statistics;
+    WeightingRun run = makeWeightingRun(z, TrainingData{data, classLabel}, outputs, arena);
     DriverWork driver = makeDriverWork(z.varCount, arena);
     ColumnStore store = makeColumnStore(data, arena);
     const bool sequentialDraws = settingFlag(settings, "sequential_rng");

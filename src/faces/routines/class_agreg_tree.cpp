@@ -81,6 +81,7 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
     outputs.meanOobError = meanOobError;
     outputs.stableIteration = stableIteration;
     outputs.stableCounts = nullptr;
+    outputs.statistics = nullptr;
     outputs.forest = ForestRecord{
         treeNodeCount,
         NodeArrays{nodeState, splitVar, childNode, terminalClass, splitValue, z.nodeCapacity},

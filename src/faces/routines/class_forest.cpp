@@ -45,6 +45,7 @@ extern "C" void classForest(
         treeBagCount};
     run.stableIteration = nullptr;
     run.stableCounts = nullptr;
+    run.statistics = nullptr;
     Arena arena = rTransientArena();
     TreeGrower<FullOrderTrees> grower;
     TreeWork &work = grower.work;
