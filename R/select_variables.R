@@ -16,7 +16,7 @@ select_variables.formula <- function(formula, data, ...) {
     parts <- formulaDesign(formula, if (!missing(data)) data)
     d <- prepareTraining(parts$x, parts$y, "data", "the response of formula")
     sel <- select_variables.default(d$x, d$y, ...)
-    sel$call <- selectionCall(match.call())
+    sel$call <- namedCall(match.call(), "select_variables")
     sel$design <- parts$design
     sel
 }
@@ -29,9 +29,7 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
                                      adjust = "BH",
                                      curve_settings = list(),
                                      keep_forest = TRUE, verbose = TRUE) {
-    if (missing(y))
-        argError("y", "is missing: give the class labels, or use a formula ",
-                 "such as select_variables(Class ~ ., data = df)")
+    requireData(missing(x), missing(y), "select_variables")
     d <- prepareTraining(x, y)
     weightSettings <- checkWeightSettings(list(...))
     curveSettings <- checkCurveSettings(curve_settings)
@@ -94,7 +92,8 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
                         shadows = shadows, alpha = alpha, adjust = adjust,
                         keep_forest = keep_forest, weights = weightSettings,
                         curves = curveSettings),
-        call = selectionCall(match.call())), class = "quill_selection")
+        call = namedCall(match.call(), "select_variables")),
+        class = "quill_selection")
 }
 
 ## One row per fold of the element `name` of every fold's result, so that a
@@ -103,11 +102,6 @@ foldMatrix <- function(perFold, name, columns) {
     m <- do.call(rbind, lapply(perFold, `[[`, name))
     if (!is.null(columns)) colnames(m) <- columns
     m
-}
-
-selectionCall <- function(call) {
-    call[[1L]] <- as.name("select_variables")
-    call
 }
 
 ## Mean, spread and standard error of the held-out error over all folds of
