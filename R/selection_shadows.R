@@ -6,7 +6,7 @@
 
 ## The score the comparison uses: the ranking score of the fit when it has
 ## one, else its learned weights.  Higher is better in both.
-variableScore <- function(fit)
+scoreOf <- function(fit)
     if (!is.null(fit$score)) fit$score else fit$weights
 
 ## The shadows of one fold, drawn from the task's own stream: which columns
@@ -52,7 +52,7 @@ shadowedFit <- function(x, y, task, count, weightSettings) {
     xs <- cbind(x[task$train, , drop = FALSE], shadows)
     fit <- fitWeights(xs, y[task$train], weightSettings)
     list(ranking = fit$ranking[!fit$ranking %in% names],
-         above = shadowsAbove(variableScore(fit), vars, colnames(shadows)),
+         above = shadowsAbove(scoreOf(fit), vars, colnames(shadows)),
          shadows = ncol(shadows))
 }
 

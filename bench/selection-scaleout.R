@@ -16,6 +16,7 @@ suppressPackageStartupMessages({
     library(quill)
     library(future)
 })
+source("bench/quality-report.R")
 quick <- nzchar(Sys.getenv("QUILL_BENCH_QUICK"))
 workers <- as.integer(Sys.getenv("QUILL_BENCH_WORKERS", "4"))
 say <- function(...) { cat(..., "\n", sep = ""); utils::flush.console() }
@@ -138,17 +139,10 @@ options(quill.threads = 1L)
 sameResult <- sameResult && identical(threadedRun$value, sequentialRun$value)
 
 ## ---- report ------------------------------------------------------------
-md <- function(df, digits = 4) {
-    fmt <- vapply(df, function(col) {
-        if (is.numeric(col))
-            format(signif(col, digits), big.mark = ",", trim = TRUE)
-        else as.character(col)
-    }, character(nrow(df)))
-    fmt <- matrix(fmt, nrow(df))
-    cat("| ", paste(names(df), collapse = " | "), " |\n", sep = "")
-    cat("|", strrep(" --- |", ncol(df)), "\n", sep = "")
-    for (i in seq_len(nrow(df)))
-        cat("| ", paste(fmt[i, ], collapse = " | "), " |\n", sep = "")
+## Numbers rounded, then laid out by markdownTable() of quality-report.R.
+md <- function(df) {
+    df[] <- lapply(df, function(col) if (is.numeric(col)) signif(col, 4) else col)
+    writeLines(markdownTable(df))
 }
 cat("\n## Selection on simulated data (", workers, " workers)\n\n", sep = "")
 md(quality)
