@@ -11,14 +11,16 @@
 # QUILL_BENCH_THREADS threads (default 4): quill as that many local workers
 # of one thread each, Boruta's ranger forest with num.threads.  With
 # QUILL_BENCH_CACHE=DIR every finished run is kept in DIR and read back by
-# a later run with the same label, so Boruta's runs, which do not change
-# with quill, need not be repeated (delete DIR after changing quill).
+# a later run with the same label: Boruta's by design and seed, quill's
+# also by a checksum of the installed package, so that a changed quill
+# runs again.
 # QUILL_BENCH_PARTS picks parts: any of easy, hard, null, real.
 suppressPackageStartupMessages({
     library(quill)
     library(future)
 })
 source("bench/quality-data.R")
+source("bench/quality-report.R")
 if (file.exists("bench/quality-sets.R")) source("bench/quality-sets.R")
 quick <- nzchar(Sys.getenv("QUILL_BENCH_QUICK"))
 threads <- as.integer(Sys.getenv("QUILL_BENCH_THREADS", "4"))
@@ -95,6 +97,17 @@ runBoruta <- function(d, seed) {
          tentative = sum(b$finalDecision == "Tentative"), seconds = t)
 }
 
+## The installed quill's R code and compiled code, as one checksum.
+quillBuild <- local({
+    home <- find.package("quill")
+    files <- c(file.path(home, "R", "quill.rdb"),
+               list.files(file.path(home, "libs"), full.names = TRUE))
+    sums <- tempfile()
+    writeLines(unname(tools::md5sum(files)), sums)
+    on.exit(unlink(sums))
+    substr(unname(tools::md5sum(sums)), 1L, 12L)
+})
+
 rows <- list()
 record <- function(design, V, seed, method, res, informative) {
     sel <- res$selected
@@ -129,7 +142,8 @@ for (design in intersect(names(designs), parts)) {
         informative <- unlist(d$kinds, use.names = FALSE)
         label <- sprintf("%s-%d-%d", design, V, seed)
         record(design, V, seed, "quill",
-               runQuill(d, seed), informative)
+               cached(paste0("quill-", quillBuild, "-", label),
+                      function() runQuill(d, seed)), informative)
         if (haveBoruta)
             record(design, V, seed, "Boruta",
                    cached(paste0("boruta-", label),
@@ -144,7 +158,8 @@ if ("real" %in% parts && exists("realSetSources")) {
     for (name in names(realSetSources)) {
         if (!realSetAvailable(name)) next
         d <- loadRealSet(name)
-        q <- runQuill(d, 1L)
+        q <- cached(paste0("quill-", quillBuild, "-real-", name),
+                    function() runQuill(d, 1L))
         b <- if (haveBoruta) cached(paste0("boruta-real-", name),
                                     function() runBoruta(d, 1L))
         realRows[[length(realRows) + 1L]] <- data.frame(
@@ -165,17 +180,10 @@ if ("real" %in% parts && exists("realSetSources")) {
 plan(sequential)
 
 ## ---- report ------------------------------------------------------------
-md <- function(df, digits = 3) {
-    fmt <- vapply(df, function(col) {
-        if (is.numeric(col))
-            format(round(col, digits), big.mark = ",", trim = TRUE)
-        else as.character(col)
-    }, character(nrow(df)))
-    fmt <- matrix(fmt, nrow(df))
-    cat("| ", paste(names(df), collapse = " | "), " |\n", sep = "")
-    cat("|", strrep(" --- |", ncol(df)), "\n", sep = "")
-    for (i in seq_len(nrow(df)))
-        cat("| ", paste(fmt[i, ], collapse = " | "), " |\n", sep = "")
+## Numbers rounded, then laid out by markdownTable() of quality-report.R.
+md <- function(df) {
+    df[] <- lapply(df, function(col) if (is.numeric(col)) round(col, 3) else col)
+    writeLines(markdownTable(df))
 }
 if (length(rows)) {
     all <- do.call(rbind, rows)
