@@ -138,7 +138,7 @@ columnDesign <- function(plan, data, y, rows, mode, xArg) {
         }
     }
     design <- list(route = "columns", columns = plan$columns,
-                   intercept = plan$intercept, levels = list())
+                   intercept = plan$intercept, levels = list(), outputs = list())
     built <- readColumns(design, data, rows, xArg, training = TRUE)
     list(x = built$x, y = y, design = built$design, omitted = omitted)
 }
@@ -180,7 +180,10 @@ readColumns <- function(design, data, rows, arg, training = FALSE) {
         if (anyNA(frame[[1L]])) naRefused(name, arg, training)
         block <- expandColumn(name, frame, design$levels[[name]], arg,
                               training)
-        if (training) design$levels[name] <- list(block$levels)
+        if (training) {
+            design$levels[name] <- list(block$levels)
+            design$outputs[name] <- list(colnames(block$x))
+        }
         blocks[[name]] <- block$x
     }
     pieces <- lapply(columns, function(name)
@@ -251,7 +254,7 @@ modelColumns <- function(mm, data) {
 
 ## The design's variables read from new data (test samples, or samples to
 ## predict), with the levels and codings of the training data.
-designMatrix <- function(design, data, arg) {
+designMatrix <- function(design, data, arg, used = NULL) {
     if (!is.data.frame(data) && !is.list(data))
         argError(arg, "must be a data frame holding the variables of the ",
                  "formula")
@@ -264,7 +267,22 @@ designMatrix <- function(design, data, arg) {
     mm <- stats::model.matrix(design$terms, mf,
                               contrasts.arg = design$contrasts)
     x <- modelColumns(mm, data)
-    if (anyNA(x))
-        naRefused(colnames(x)[colSums(is.na(x)) > 0], arg, FALSE)
+    checked <- if (is.null(used)) x else x[, intersect(used, colnames(x)),
+                                           drop = FALSE]
+    if (anyNA(checked))
+        naRefused(colnames(checked)[colSums(is.na(checked)) > 0], arg, FALSE)
     x
+}
+
+## The design narrowed to the data columns whose variables are `used`, on
+## the "columns" route (the "model" route needs every variable of its
+## formula to build the model frame).
+designReading <- function(design, used) {
+    if (design$route != "columns") return(design)
+    outputs <- design$outputs
+    read <- vapply(design$columns, function(name)
+        if (is.null(outputs[[name]])) name %in% used
+        else any(outputs[[name]] %in% used), NA)
+    design$columns <- design$columns[read]
+    design
 }

@@ -5,6 +5,7 @@
 ## changes margins or the panel layout only while it draws.
 
 plot.quill_weights <- function(x, top = 20, which = 1:2, ...) {
+    validateWeights(x)
     if (!is.numeric(which) || !length(which) || !all(which %in% 1:2))
         argError("which", "must name plots 1 (weights) and/or 2 (error)")
     which <- unique(which)
@@ -57,6 +58,7 @@ errorPanel <- function(x, ...) {
 ## Test and training error against the number of trees; the legend follows
 ## the colours and line types in use.
 plot.quill_curves <- function(x, ...) {
+    validateCurves(x)
     err <- cbind(test = x$test_error, training = x$train_error)
     args <- utils::modifyList(list(
         x = seq_len(nrow(err)), y = err, type = "l", lty = 1:2,

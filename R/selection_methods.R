@@ -145,20 +145,22 @@ plotSelectionFrequency <- function(x, top, ...) {
 predict.quill_selection <- function(object, newdata,
                                     type = c("class", "votes", "prob"),
                                     ...) {
+    refusePredictArguments(...)
     if (is.null(object$forest))
         argError("object", "holds no forest: it was made with ",
                  "keep_forest = FALSE")
     if (missing(newdata))
         argError("newdata", "is missing: give the samples to classify")
-    stats::predict(object$forest, selectedColumns(newdata, object), type = type,
-            ...)
+    stats::predict(object$forest, selectedColumns(newdata, object), type = type)
 }
 
 ## Only the columns are picked here; the values are the forest's to check.
-## A data frame for a formula fit is first read through its design.
+## A data frame for a formula fit is first read through its design, on the
+## columns of the selected variables.
 selectedColumns <- function(newdata, object) {
     if (!is.null(object$design) && is.data.frame(newdata))
-        newdata <- designMatrix(object$design, newdata, "newdata")
+        newdata <- designMatrix(designReading(object$design, object$selected),
+                                newdata, "newdata", object$selected)
     if (!is.matrix(newdata) && !is.data.frame(newdata))
         argError("newdata", "must be a matrix or a data frame")
     vars <- names(object$weights$weights)

@@ -115,7 +115,7 @@ extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLab
                   "side): no tree can split",
                   z.drawnLists() ? z.topVarCount : z.varsPerTree);
 
-    ResultList results = newResultList(12);
+    ResultList results = newResultList(13);
     CurveOutputs out = curveOutputs(results, z);
     Failure failure;
     if (settingFlag(settings, "sequential_rng")) {
@@ -124,8 +124,13 @@ extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLab
         RandomSource random = rUniformSource();
         RunHooks hooks = rConsoleHooks(false);
         failure = runFixedRanking(z, data, rankedVar, out, work, trees, random, hooks);
+        results.addDoubles("stream_key", 0);
     } else {
         StreamKey key = drawStreamKey();
+        // kept so that predict() can break vote ties as the test set's were
+        double *keyWords = results.addDoubles("stream_key", 2);
+        keyWords[0] = key.word[0];
+        keyWords[1] = key.word[1];
         ParallelLearning parallel = makeParallelLearning(
             z, store, poolExecutor(settingInt(settings, "threads")), key, arena);
         RunHooks hooks = rConsoleHooks(false, false);
