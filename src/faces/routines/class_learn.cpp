@@ -3,6 +3,7 @@
 #include <R_ext/Error.h>
 #include "quill.h"
 #include "core/procedures/fixed_ranking.h"
+#include "core/procedures/stability_check.h"
 #include "faces/common/r_arena.h"
 #include "faces/common/r_hooks.h"
 #include "faces/common/r_random.h"
@@ -78,7 +79,7 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
     Arena arena = rTransientArena();
     double *scoreKeys = arena.array<double>(z.varCount);
     int *rankedVar = arena.array<int>(z.varCount);
-    rankVariables(varScore, z.varCount, scoreKeys, rankedVar);
+    rankByWeight(varScore, z.varCount, scoreKeys, rankedVar);
     LearnData data = {sampleMajor(x, z.varCount, z.sampleCount),
                       sampleMajor(testX, z.varCount, z.testCount),
                       classLabel,
@@ -86,14 +87,10 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
                       classPrior,
                       voteDivisor,
                       classWeight};
-    LearnWork work = makeLearnWork(z, arena);
     double *columns = copyByVariable(x, z.varCount, z.sampleCount, "x", arena);
     ColumnStore store =
         makeColumnStore(variableMajor(columns, z.varCount, z.sampleCount), arena);
-    PackedTrees trees = makePackedTrees(store, nullptr, false, z.varsPerTree, !z.drawnLists(),
-                                        arena);
-    if (!rootSplitsWithinReach(z, data, store, rankedVar, trees.presortWork,
-                               work.tree.sampleWeight, work.tree.growth.classTotal)) {
+    if (!rootSplitsWithinReach(z, data, store, rankedVar, arena)) {
         int reach = z.drawnLists() ? z.topVarCount : z.varsPerTree;
         Rf_error("none of the %d best-ranked variables that the trees may use separates the "
                  "weighted training samples (a variable must take two different values, "
@@ -101,13 +98,15 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
                  "split",
                  reach);
     }
-    CurveOutputs out = {testError,       trainError,       treeNodeCount, testVotes,
-                        trainVotes,      testForestClass,  trainForestClass,
-                        nodeState,       splitVar,         childNode,
-                        terminalClass,   splitValue};
-    RandomSource random = rUniformSource();
+    CurveOutputs out = {
+        testError,        trainError,       treeNodeCount, testVotes, trainVotes,
+        testForestClass,  trainForestClass,
+        NodeArrays{nodeState, splitVar, childNode, terminalClass, splitValue, z.nodeCapacity}};
+    RandomSource rStream = rUniformSource();
+    LearningTrees trees =
+        makeLearningTrees(z, store, inPlaceExecutor(), sharedDraws(rStream), arena);
     RunHooks hooks = rConsoleHooks(false);
-    Failure failure = runFixedRanking(z, data, rankedVar, out, work, trees, random, hooks);
+    Failure failure = runFixedRanking(z, data, rankedVar, out, trees, hooks);
     if (failure.failed())
         raiseFailure(failure);
 }
