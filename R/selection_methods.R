@@ -45,6 +45,7 @@ headerSelection <- function(object) {
 }
 
 print.quill_selection <- function(x, top = 10, ...) {
+    validateSelection(x)
     headerSelection(x)
     st <- selectedTable(x, top)
     cat(sprintf("Selected variables%s:\n",
@@ -56,6 +57,7 @@ print.quill_selection <- function(x, top = 10, ...) {
 }
 
 summary.quill_selection <- function(object, ...) {
+    validateSelection(object)
     structure(list(object = object, cv_error = object$cv_error,
                    selected = selectedTable(object)),
               class = "summary.quill_selection")
@@ -84,6 +86,7 @@ print.summary.quill_selection <- function(x, ...) {
 ## One row per variable, in the order of the selection frequency.
 as.data.frame.quill_selection <- function(x, row.names = NULL,
                                           optional = FALSE, ...) {
+    validateSelection(x)
     vars <- names(x$frequency)
     data.frame(variable = vars, frequency = unname(x$frequency),
                selected = vars %in% x$selected,
@@ -93,6 +96,7 @@ as.data.frame.quill_selection <- function(x, row.names = NULL,
 }
 
 plot.quill_selection <- function(x, top = 20, which = 1:2, ...) {
+    validateSelection(x)
     which <- unique(which)
     if (!is.numeric(which) || !length(which) || !all(which %in% 1:2))
         argError("which", "must name plots 1 (error) and/or 2 (frequencies)")
@@ -146,6 +150,7 @@ predict.quill_selection <- function(object, newdata,
                                     type = c("class", "votes", "prob"),
                                     ...) {
     refusePredictArguments(...)
+    validateSelection(object)
     if (is.null(object$forest))
         argError("object", "holds no forest: it was made with ",
                  "keep_forest = FALSE")

@@ -83,3 +83,25 @@ test_that("the objects the functions make pass their checks", {
     expect_identical(quill:::validateForest(f$w$trees, "trees", names(f$w$weights),
                                             f$w$classes, 4L), f$w$trees)
 })
+
+test_that("a changed selection is refused with the element it lacks", {
+    sim <- simulate_wide(n = 30, p = 8, informative = 3, effect = 2, seed = 72)
+    set.seed(3)
+    sel <- select_variables(sim$x, sim$y, trees = 6, iterations = 2, folds = 2,
+                            repeats = 1, keep_forest = FALSE)
+    expect_identical(quill:::validateSelection(sel), sel)
+    cases <- list(
+        list(quote(print(changed(sel, cv_error <- NULL))), "cv_error"),
+        list(quote(summary(changed(sel, rule <- "best"))), "top_count"),
+        list(quote(as.data.frame(changed(sel, frequency <- unname(frequency)))), "frequency"),
+        list(quote(print(changed(sel, selected <- c(selected, "nope")))), "selected"),
+        list(quote(plot(changed(sel, weights <- NULL))), "weights"),
+        list(quote(predict(changed(sel, weights$ranking <- NULL), sim$x)), "ranking"))
+    file <- tempfile(fileext = ".png")
+    grDevices::png(file)
+    on.exit({ grDevices::dev.off(); unlink(file) })
+    for (case in cases)
+        expect_error(capture.output(eval(case[[1]])),
+                     paste0("^object: its element ", case[[2]], " .*changed after"),
+                     info = deparse(case[[1]]))
+})
