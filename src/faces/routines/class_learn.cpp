@@ -75,6 +75,8 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
     z.useClassWeight = *useClassWeight;
     z.keepAllTrees = false;
     checkLearnInput(z, classLabel, testLabel, classPrior);
+    requireVoteSettings(voteDivisor, z.useClassWeight, classWeight, z.classCount, classLabel,
+                        z.sampleCount, testLabel, z.testCount);
 
     Arena arena = rTransientArena();
     double *scoreKeys = arena.array<double>(z.varCount);
