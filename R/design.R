@@ -242,6 +242,7 @@ modelDesign <- function(formula, data, subset, na.action, mode, env, xArg) {
                    xlevels = stats::.getXlevels(terms, mf))
     mm <- stats::model.matrix(terms, mf)
     design$contrasts <- attr(mm, "contrasts")
+    design$termColumns <- termColumns(design$terms, mm)
     x <- modelColumns(mm, data)
     if (!ncol(x))
         argError("formula", "names no variables on the right of ~")
@@ -268,6 +269,8 @@ designMatrix <- function(design, data, arg, used = NULL) {
                  "formula")
     if (design$route == "columns")
         return(readColumns(design, data, NULL, arg)$x)
+    if (!is.null(used) && is.data.frame(data))
+        data <- standIns(design, data, used, arg)
     mf <- tryCatch(stats::model.frame(design$terms, data,
                                       xlev = design$xlevels,
                                       na.action = stats::na.pass),
@@ -282,9 +285,41 @@ designMatrix <- function(design, data, arg, used = NULL) {
     x
 }
 
+## The model-matrix columns of every term, with the variables each reads.
+termColumns <- function(terms, mm) {
+    labels <- attr(terms, "term.labels")
+    assign <- attr(mm, "assign")
+    lapply(stats::setNames(seq_along(labels), labels), function(i)
+        list(columns = colnames(mm)[assign == i],
+             variables = all.vars(str2lang(labels[i]))))
+}
+
+## The model route builds its model frame from every variable of the
+## formula; a variable that feeds only columns no tree reads may be absent
+## from new data, and a stand-in value (0, or the first training level of
+## a factor) takes its place.  A variable that the trees need must be there.
+standIns <- function(design, data, used, arg) {
+    terms <- design$termColumns
+    needed <- unique(unlist(lapply(terms, function(t)
+        if (any(t$columns %in% used)) t$variables)))
+    absent <- setdiff(unique(unlist(lapply(terms, `[[`, "variables"))),
+                      names(data))
+    lacking <- intersect(absent, needed)
+    if (length(lacking))
+        argError(arg, "lacks the variables ",
+                 paste(firstOf(lacking, 5L), collapse = ", "),
+                 if (length(lacking) > 5L) ", ...",
+                 ", which the trees read")
+    for (name in absent) {
+        levels <- design$xlevels[[name]]
+        data[[name]] <- if (is.null(levels)) rep(0, nrow(data))
+                        else factor(rep(levels[1L], nrow(data)), levels = levels)
+    }
+    data
+}
+
 ## The design narrowed to the data columns whose variables are `used`, on
-## the "columns" route (the "model" route needs every variable of its
-## formula to build the model frame).
+## the "columns" route (the "model" route gives the others stand-ins).
 designReading <- function(design, used) {
     if (design$route != "columns") return(design)
     outputs <- design$outputs

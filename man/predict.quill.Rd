@@ -21,11 +21,10 @@
     may be missing, hold \code{NA} or be of any type.  Without column
     names it must have the fit's variables in their order.  One sample may
     be a vector (\code{x[i, ]}).  For a fit of the formula methods, a data
-    frame is coded with the fit's design (factor levels, transformations);
-    a formula of plain column names needs only the columns the trees read,
-    one with transformations or interactions every variable it names (its
-    model frame is built from them all).  \code{NA} and \code{NaN} are
-    refused in the columns the trees read.  For \code{quill_curves},
+    frame is coded with the fit's design (factor levels, transformations),
+    and needs only the variables of the formula's terms that the trees
+    read.  \code{NA} and \code{NaN} are refused in the columns the trees
+    read.  For \code{quill_curves},
     \code{newdata} may be left out (and then no argument but \code{type}
     given): the result is then the one the call computed for its own test
     set.}

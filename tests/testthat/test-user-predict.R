@@ -239,6 +239,22 @@ test_that("only the columns the trees split on are read, checked and required", 
         "a text column no tree reads" = replace(test, unused[1], "x"))
     for (nm in names(same))
         expect_identical(predict(cur, same[[nm]], "votes"), ref, info = nm)
+    ## through a model frame: the variables of the terms the trees read
+    set.seed(7)
+    model <- learn_curves(Class ~ V1 * f + poly(V2, 2) + log(V3 + 10) + V4 + V5,
+                          data = train, test_data = df[33:48, ], score = 10:1,
+                          trees = 1, top_count = 2, vars_per_tree = 2)
+    usedModel <- unique(na.omit(model$last_tree$split_var))
+    feeds <- list(V1 = "^V1", f = "f", V2 = "poly", V3 = "log", V4 = "^V4$", V5 = "^V5$")
+    unread <- names(feeds)[!vapply(feeds, function(p) any(grepl(p, usedModel)), NA)]
+    read <- setdiff(names(feeds), unread)
+    expect_true(length(unread) > 0 && length(read) > 0)
+    refModel <- predict(model, test, "votes")
+    expect_identical(predict(model, test[read], "votes"), refModel)
+    expect_identical(predict(model, replace(test, unread[1], NA), "votes"), refModel)
+    expect_error(predict(model, test[setdiff(names(test), read[1])]),
+                 paste0("^newdata: lacks the variables ", read[1], ", which the trees read"))
+
     x <- as.matrix(test[names(test) != "f"])
     set.seed(6)
     m <- learn_curves(x[1:16, ], sim$y[33:48], x[1:16, ], sim$y[33:48],
