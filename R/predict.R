@@ -47,8 +47,8 @@ predict.quill_weights <- function(object, newdata,
 ## new_data =, as other packages call it) must not fall through to the
 ## stored test set's answer.
 refusePredictArguments <- function(...) {
-    given <- names(list(...))
     if (!...length()) return(invisible())
+    given <- names(list(...))
     name <- if (is.null(given) || !nzchar(given[1L])) "(unnamed)" else given[1L]
     stop("unknown argument ", name, " of predict(): the samples to classify ",
          "go in newdata, the kind of answer in type", call. = FALSE)
@@ -113,7 +113,6 @@ namedMatrix <- function(m) {
     scanColumns(m, "newdata")
     x <- m$x
     colnames(x) <- m$vars
-    attr(x, "hadNames") <- m$hadNames
     x
 }
 
@@ -125,7 +124,7 @@ curvesAnswer <- function(object, votes, type) {
     s <- object$settings
     if (type != "class" || is.null(object$vote_key)) {
         answer <- forestAnswer(votes, type, s$trees, s$vote_divisor)
-        if (type == "class") warnTies(votes, s$vote_divisor)
+        if (type == "class") warnTies(votes, s$trees, s$vote_divisor)
         return(answer)
     }
     codes <- .Call(quill_forest_class, t(votes), s$trees,
@@ -134,8 +133,9 @@ curvesAnswer <- function(object, votes, type) {
     stats::setNames(factor(classes[codes], levels = classes), rownames(votes))
 }
 
-warnTies <- function(votes, divisor) {
-    score <- sweep(votes, 2L, divisor, "/")
+## The scores as forestAnswer() computes them, so that equal means equal.
+warnTies <- function(votes, trees, divisor) {
+    score <- sweep(votes / trees, 2L, divisor, "/")
     tied <- sum(rowSums(score == apply(score, 1L, max)) > 1L)
     if (tied)
         warning(tied, " of ", nrow(votes), " samples have tied votes; they go ",
