@@ -51,6 +51,7 @@ checkChoice <- function(value, arg) {
 ## generator, drawn on R's thread alone.
 checkThreads <- function(threads, rng) {
     given <- !is.null(threads)
+    chosen <- given || !is.null(getOption("quill.threads"))
     if (!given)
         threads <- getOption("quill.threads", defaultThreads())
     arg <- if (given) "threads" else "option quill.threads"
@@ -61,20 +62,32 @@ checkThreads <- function(threads, rng) {
                     "thread; threads = ", threads, " is not used", call. = FALSE)
         return(1L)
     }
-    capThreads(threads, arg, parallel::detectCores())
+    ## the default is the cores themselves
+    if (chosen) capThreads(threads, arg, machineCores()) else threads
 }
 
 ## A worker thread once started stays for the session, idle between runs:
 ## far more of them than cores would only hold memory, so the count is
 ## capped (results are the same for every count).
 capThreads <- function(threads, arg, cores) {
-    if (is.na(cores) || cores < 1L) return(threads)
+    ## below the cap of any machine: the cores (a system call) are not asked
+    if (threads <= 4L || is.na(cores) || cores < 1L) return(threads)
     cap <- 4L * as.integer(cores)
     if (threads <= cap) return(threads)
     warning(arg, ": ", threads, " threads is more than ", cap, " (4 per ",
             "core of this machine); using ", cap, call. = FALSE)
     cap
 }
+
+## The cores, asked of the system once a session (the question runs a shell
+## command, slow next to a small run).
+machineCores <- local({
+    cores <- NULL
+    function() {
+        if (is.null(cores)) cores <<- parallel::detectCores()
+        cores
+    }
+})
 
 ## R CMD check --as-cran asks packages to use at most 2 cores.
 defaultThreads <- function() {

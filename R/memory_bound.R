@@ -47,9 +47,15 @@ curveRecordBytes <- function(s) {
 }
 
 ## `bytes` holds what the run needs, named by the setting each part grows
-## with; the largest part names the setting to lower.
-checkMemory <- function(bytes, memory = machineMemory()) {
+## with; the largest part names the setting to lower.  A need below 256 MB
+## is let through without reading the system's figures, which would cost
+## small calls (a draw of a few variables) more than their own work.
+checkMemory <- function(bytes, memory = NULL) {
     need <- sum(bytes)
+    if (is.null(memory)) {
+        if (need < 2^28) return(invisible(need))
+        memory <- machineMemory()
+    }
     if (is.na(memory) || need <= memory)
         return(invisible(need))
     setting <- names(bytes)[which.max(bytes)]

@@ -49,7 +49,8 @@ checkCurveSettings <- function(settings) {
     unknown <- setdiff(nm, known)
     if (length(unknown))
         argError(arg, "has settings that learn_curves() does not take: ",
-                 paste(unknown, collapse = ", "))
+                 paste(withHints(unknown, setdiff(known, reservedCurveSettings)),
+                       collapse = ", "))
     if (anyDuplicated(nm))
         argError(arg, "sets ", nm[duplicated(nm)][1L], " more than once")
     if (!is.null(settings$vars_per_tree))

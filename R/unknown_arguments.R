@@ -24,11 +24,15 @@ refuseUnknownArguments <- function(...) {
     extra <- list(...)
     if (!length(extra)) return(invisible())
     given <- if (is.null(names(extra))) rep("", length(extra)) else names(extra)
-    shown <- ifelse(nzchar(given), given, "(unnamed)")
-    settings <- names(formals(sys.function(sys.parent())))
-    hints <- vapply(given, peerHint, "", settings, USE.NAMES = FALSE)
-    shown[nzchar(hints)] <- sprintf("%s (%s)", shown, hints)[nzchar(hints)]
+    shown <- withHints(given, names(formals(sys.function(sys.parent()))))
     stop("unknown argument", if (length(extra) > 1L) "s", ": ",
          paste(shown, collapse = ", "), "; settings must be named in full",
          call. = FALSE)
+}
+
+## Unknown names as a message lists them, each with its hint.
+withHints <- function(given, settings) {
+    hints <- vapply(given, peerHint, "", settings, USE.NAMES = FALSE)
+    shown <- ifelse(nzchar(given), given, "(unnamed)")
+    ifelse(nzchar(hints), sprintf("%s (%s)", shown, hints), shown)
 }

@@ -36,6 +36,8 @@ test_that("each mistake is reported naming what to change", {
         list(quote(lw(x, y, classwt = c(1, 2))), "^unknown argument: classwt; settings"),
         list(quote(lw(x, y, num.trees = 5, tres = 2)),
              "^unknown arguments: num.trees \\(did you mean trees\\?\\), tres; settings"),
+        list(quote(select_variables(x, y, curve_settings = list(ntree = 5, mtry = 1))),
+             "^curve_settings: has settings that learn_curves\\(\\) does not take: ntree \\(did you mean trees\\?\\), mtry \\(did you mean vars_per_tree\\?\\)$"),
         list(quote(select_variables(x, y, ntree = 5)),
              "^ntree: is neither a setting of select_variables\\(\\) nor one of learn_weights\\(\\); did you mean trees\\?"),
         ## the argument that is really missing

@@ -4,6 +4,7 @@
 #include <cmath>
 #include "core/procedures/fixed_ranking.h"
 #include "core/procedures/stability_check.h"
+#include "core/tree/split_search.h"
 #include "faces/calls/call_args.h"
 #include "faces/calls/result_list.h"
 #include "faces/common/r_arena.h"
@@ -103,9 +104,9 @@ extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLab
     if (!rootSplitsWithinReach(z, data, store, rankedVar, arena))
         callError("score: none of the %d best-ranked variables that the trees may use "
                   "separates the weighted training samples (a variable must take two "
-                  "different values, with more than 1e-5 of class prior weight on either "
+                  "different values, with more than %g of class prior weight on either "
                   "side): no tree can split",
-                  z.drawnLists() ? z.topVarCount : z.varsPerTree);
+                  z.drawnLists() ? z.topVarCount : z.varsPerTree, MIN_SIDE_WEIGHT);
 
     ResultList results = newResultList(13);
     CurveOutputs out = curveOutputs(results, z);

@@ -4,6 +4,7 @@
 #include "quill.h"
 #include "core/procedures/fixed_ranking.h"
 #include "core/procedures/stability_check.h"
+#include "core/tree/split_search.h"
 #include "faces/common/r_arena.h"
 #include "faces/common/r_hooks.h"
 #include "faces/common/r_random.h"
@@ -96,9 +97,9 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
         int reach = z.drawnLists() ? z.topVarCount : z.varsPerTree;
         Rf_error("none of the %d best-ranked variables that the trees may use separates the "
                  "weighted training samples (a variable must take two different values, "
-                 "with more than 1e-5 of class prior weight on either side): no tree can "
+                 "with more than %g of class prior weight on either side): no tree can "
                  "split",
-                 reach);
+                 reach, MIN_SIDE_WEIGHT);
     }
     CurveOutputs out = {
         testError,        trainError,       treeNodeCount, testVotes, trainVotes,
