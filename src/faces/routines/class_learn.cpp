@@ -5,6 +5,7 @@
 #include "core/procedures/fixed_ranking.h"
 #include "core/procedures/root_reach.h"
 #include "core/procedures/stability_check.h"
+#include "core/tree/split_search.h"
 #include "faces/common/r_arena.h"
 #include "faces/common/r_hooks.h"
 #include "faces/common/r_random.h"
@@ -76,6 +77,8 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
     z.useClassWeight = *useClassWeight;
     z.keepAllTrees = false;
     checkLearnInput(z, classLabel, testLabel, classPrior);
+    requireVoteSettings(voteDivisor, z.useClassWeight, classWeight, z.classCount, classLabel,
+                        z.sampleCount, testLabel, z.testCount);
 
     Arena arena = rTransientArena();
     double *scoreKeys = arena.array<double>(z.varCount);
@@ -95,9 +98,9 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
         int reach = z.drawnLists() ? z.topVarCount : z.varsPerTree;
         Rf_error("none of the %d best-ranked variables that the trees may use separates the "
                  "weighted training samples (a variable must take two different values, "
-                 "with more than 1e-5 of class prior weight on either side): no tree can "
+                 "with more than %g of class prior weight on either side): no tree can "
                  "split",
-                 reach);
+                 reach, MIN_SIDE_WEIGHT);
     }
     CurveOutputs out = {
         testError,        trainError,       treeNodeCount, testVotes, trainVotes,
