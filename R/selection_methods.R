@@ -87,6 +87,7 @@ headerSelection <- function(object) {
 }
 
 print.quill_selection <- function(x, top = 10, ...) {
+    validateSelection(x)
     headerSelection(x)
     st <- selectedTable(x, top)
     if (nrow(st)) {
@@ -101,6 +102,7 @@ print.quill_selection <- function(x, top = 10, ...) {
 }
 
 summary.quill_selection <- function(object, ...) {
+    validateSelection(object)
     structure(list(object = object, cv_error = object$cv_error,
                    selected = selectedTable(object)),
               class = "summary.quill_selection")
@@ -131,12 +133,14 @@ print.summary.quill_selection <- function(x, ...) {
 ## One row per variable, the strongest first (see variableTable).
 as.data.frame.quill_selection <- function(x, row.names = NULL,
                                           optional = FALSE, ...) {
+    validateSelection(x)
     out <- variableTable(x)
     if (!is.null(row.names)) row.names(out) <- row.names
     out
 }
 
 top_variables.quill_selection <- function(object, k = 10, ...) {
+    validateSelection(object)
     k <- min(checkCount(k, "k"), length(object$frequency))
     variableTable(object)[seq_len(k), , drop = FALSE]
 }
@@ -145,6 +149,7 @@ head.quill_selection <- function(x, n = 6L, ...)
     top_variables(x, headCount(n, length(x$frequency)))
 
 plot.quill_selection <- function(x, top = 20, which = 1:2, ...) {
+    validateSelection(x)
     which <- unique(which)
     if (!is.numeric(which) || !length(which) || !all(which %in% 1:2))
         argError("which", "must name plots 1 (error) and/or 2 (decisions)")
@@ -232,6 +237,8 @@ firstRows <- function(df, k) df[seq_len(min(k, nrow(df))), , drop = FALSE]
 predict.quill_selection <- function(object, newdata,
                                     type = c("class", "votes", "prob"),
                                     ...) {
+    refusePredictArguments(...)
+    validateSelection(object)
     if (!length(object$selected))
         argError("object", "selected no variable, so it holds no forest to ",
                  "predict with")
@@ -240,15 +247,16 @@ predict.quill_selection <- function(object, newdata,
                  "keep_forest = FALSE")
     if (missing(newdata))
         argError("newdata", "is missing: give the samples to classify")
-    stats::predict(object$forest, selectedColumns(newdata, object), type = type,
-            ...)
+    stats::predict(object$forest, selectedColumns(newdata, object), type = type)
 }
 
 ## Only the columns are picked here; the values are the forest's to check.
-## A data frame for a formula fit is first read through its design.
+## A data frame for a formula fit is first read through its design, on the
+## columns of the selected variables.
 selectedColumns <- function(newdata, object) {
     if (!is.null(object$design) && is.data.frame(newdata))
-        newdata <- designMatrix(object$design, newdata, "newdata")
+        newdata <- designMatrix(designReading(object$design, object$selected),
+                                newdata, "newdata", object$selected)
     if (!is.matrix(newdata) && !is.data.frame(newdata))
         argError("newdata", "must be a matrix or a data frame")
     vars <- names(object$weights$weights)
