@@ -47,6 +47,7 @@ headerWeights <- function(object) {
 }
 
 print.quill_weights <- function(x, top = 10, ...) {
+    validateWeights(x)
     tw <- topTable(x$ranking, x$weights, top, "weight", arg = "top")
     headerWeights(x)
     printTop(tw, "Top %d variables:\n")
@@ -62,6 +63,7 @@ printTop <- function(table, title) {
 }
 
 summary.quill_weights <- function(object, top = NULL, ...) {
+    validateWeights(object)
     if (is.null(top)) top <- object$settings$top_count
     structure(list(object = object,
                    top = topTable(object$ranking, object$weights, top,
@@ -88,6 +90,7 @@ print.summary.quill_weights <- function(x, ...) {
 
 as.data.frame.quill_weights <- function(x, row.names = NULL, optional = FALSE,
                                         ...) {
+    validateWeights(x)
     rank <- match(names(x$weights), x$ranking)
     out <- data.frame(variable = names(x$weights), weight = unname(x$weights),
                       rank = rank, stringsAsFactors = FALSE)
@@ -97,6 +100,7 @@ as.data.frame.quill_weights <- function(x, row.names = NULL, optional = FALSE,
 }
 
 print.quill_curves <- function(x, top = 10, ...) {
+    validateCurves(x)
     tv <- topTable(x$ranking, x$score, top, "score", arg = "top")
     s <- x$settings
     cat("quill error curves on a fixed ranking\n")
@@ -127,6 +131,7 @@ listText <- function(s) {
 }
 
 summary.quill_curves <- function(object, ...) {
+    validateCurves(object)
     structure(list(object = object,
                    confusion = table(observed = object$test_labels,
                                      predicted = object$test_class)),
@@ -146,6 +151,7 @@ print.summary.quill_curves <- function(x, ...) {
 
 as.data.frame.quill_curves <- function(x, row.names = NULL, optional = FALSE,
                                        ...) {
+    validateCurves(x)
     data.frame(trees = seq_along(x$test_error), test_error = x$test_error,
                train_error = x$train_error, nodes = x$node_counts,
                row.names = row.names)
