@@ -138,7 +138,7 @@ learnCurvesFit <- function(x, y, xtest, ytest, score, ..., trees = 100,
 ## named, otherwise by position.
 alignScore <- function(score, vars) {
     if (inherits(score, "quill_weights"))
-        score <- score$weights
+        score <- curveScore(score)
     if (!is.numeric(score))
         argError("score", "must be a numeric vector or a quill_weights object")
     if (any(!is.finite(score)))

@@ -31,6 +31,8 @@ headerWeights <- function(object) {
                 s$trees, s$vars_per_tree))
     cat(sprintf("  iterations: %d of %d, %s\n", object$iterations_run,
                 s$iterations, stopText(object)))
+    cat(paste0(c(stageText(object), sprintf("  ranked by %s", scoreText(object))),
+               "\n"), sep = "")
     cat(sprintf("  %d of %d variables carry weight%s\n",
                 sum(object$weights > 0), length(object$weights),
                 if (length(object$left_out))
@@ -43,7 +45,7 @@ headerWeights <- function(object) {
 }
 
 print.quill_weights <- function(x, top = 10, ...) {
-    tw <- topTable(x$ranking, x$weights, top, "weight", arg = "top")
+    tw <- topTable(x$ranking, rankingValues(x), top, scoreColumn(x), arg = "top")
     headerWeights(x)
     printTop(tw, "Top %d variables:\n")
     invisible(x)
@@ -60,8 +62,8 @@ printTop <- function(table, title) {
 summary.quill_weights <- function(object, top = NULL, ...) {
     if (is.null(top)) top <- object$settings$top_count
     structure(list(object = object,
-                   top = topTable(object$ranking, object$weights, top,
-                                  "weight", arg = "top"),
+                   top = topTable(object$ranking, rankingValues(object), top,
+                                  scoreColumn(object), arg = "top"),
                    error = object$mean_oob_error,
                    stopped_at = object$stopped_at),
               class = "summary.quill_weights")
@@ -84,9 +86,12 @@ print.summary.quill_weights <- function(x, ...) {
 
 as.data.frame.quill_weights <- function(x, row.names = NULL, optional = FALSE,
                                         ...) {
-    rank <- match(names(x$weights), x$ranking)
-    out <- data.frame(variable = names(x$weights), weight = unname(x$weights),
-                      rank = rank, stringsAsFactors = FALSE)
+    vars <- names(x$weights)
+    out <- data.frame(variable = vars, weight = unname(x$weights),
+                      score = unname(rankingValues(x)),
+                      rank = match(vars, x$ranking), stringsAsFactors = FALSE)
+    if (!is.null(x$statistics))
+        out <- cbind(out, `rownames<-`(x$statistics, NULL))
     out <- out[order(out$rank), , drop = FALSE]
     rownames(out) <- row.names
     out

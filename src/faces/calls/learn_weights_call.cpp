@@ -70,7 +70,7 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     const int *classLabel = intVector(labels, data.sampleCount, "y");
     requireClassCodes(classLabel, data.sampleCount, K, "y");
 
-    ResultList results = newResultList(14);
+    ResultList results = newResultList(15);
     WeightingRun run;
     run.settings = weightingSettings(settings, data.varCount, data.sampleCount, K);
     const WeightingSettings &z = run.settings;
@@ -87,6 +87,12 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
         results.addInts("listings", z.varCount), results.addDoubles("error_sum", z.varCount),
         results.addDoubles("gini_sum", z.varCount), z.varCount, z.treeCount, z.varsPerTree,
         arena);
+    const int scoreKind = settingInt(settings, "score");
+    if (scoreKind < SCORE_WEIGHTS || scoreKind > SCORE_GINI)
+        callError("the score of the weighting run is out of range");
+    statistics.scoreKind = static_cast<VariableScore>(scoreKind);
+    statistics.score = results.addDoubles(
+        "score", statistics.scoreKind == SCORE_WEIGHTS ? 0 : z.varCount);
     run.statistics = &statistics;
 
     DriverWork driver = makeDriverWork(z.varCount, arena);
@@ -116,6 +122,8 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     Failure failure = runWeighting(run, stableIteration, iterations, driver, hooks);
     if (failure.failed())
         raiseFailure(failure, false);
+    if (statistics.scoreKind != SCORE_WEIGHTS)
+        scoreVariables(statistics, z.varCount);
     UNPROTECT(1);
     return results.list;
 }
