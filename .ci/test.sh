@@ -9,7 +9,7 @@ if [ -z "$lib" ]; then
     trap 'rm -rf "$lib"' EXIT
 fi
 # What the package imports and the tests use, when this machine lacks it.
-"$root/.ci/r-deps.sh" future future.apply parallelly progressr testthat callr
+"$root/.ci/r-deps.sh" future future.apply parallelly progressr testthat callr knitr markdown
 echo "== installing quill into $lib"
 "$root/.ci/install.sh" "$lib"
 # A test that asks for far too much memory should fail with R's "cannot

@@ -33,14 +33,18 @@ headerWeights <- function(object) {
                 s$iterations, stopText(object)))
     cat(paste0(c(stageText(object), sprintf("  ranked by %s", scoreText(object))),
                "\n"), sep = "")
-    cat(sprintf("  %d of %d variables carry weight%s\n",
+    ## A weight above 0 only says that a variable's trees were not always
+    ## the worst: select_variables() tells how many variables matter.
+    cat(sprintf("  %d of %d variables have a weight above 0%s; select_variables() tells how many matter\n",
                 sum(object$weights > 0), length(object$weights),
                 if (length(object$left_out))
                     sprintf(" (%d take a single value and were left out)",
                             length(object$left_out)) else ""))
+    ## The error of single small trees, each on a few variables, is far
+    ## above a forest's: it tracks the run, not the classifier.
     err <- object$mean_oob_error
     if (length(err))
-        cat(sprintf("  mean out-of-bag error: %.4f (iteration 1), %.4f (iteration %d)\n",
+        cat(sprintf("  mean out-of-bag error of the single trees: %.4f (iteration 1), %.4f (iteration %d)\n",
                     err[1L], err[length(err)], length(err)))
 }
 
@@ -73,7 +77,7 @@ print.summary.quill_weights <- function(x, ...) {
     headerWeights(x$object)
     err <- x$error
     if (length(err))
-        cat(sprintf("  lowest mean out-of-bag error: %.4f (iteration %d)\n",
+        cat(sprintf("  lowest mean out-of-bag error of the single trees: %.4f (iteration %d)\n",
                     min(err), which.min(err)))
     nt <- x$object$node_counts
     cat(sprintf("  nodes per tree in the last iteration: %s\n",

@@ -31,7 +31,8 @@ topTable <- function(ranking, values, k, column, arg = "k") {
     out
 }
 
-## head() as for vectors: a negative n leaves out the last -n variables.
+## head() as for vectors: a negative n leaves out the last -n variables,
+## and an infinite one takes them all or none.
 head.quill_weights <- function(x, n = 6L, ...)
     top_variables(x, headCount(n, length(x$ranking)))
 
@@ -41,5 +42,7 @@ head.quill_curves <- function(x, n = 6L, ...)
 headCount <- function(n, p) {
     if (!is.numeric(n) || length(n) != 1L || is.na(n))
         argError("n", "must be a single number")
-    if (n < 0) max(p + trunc(n), 0) else n
+    if (is.finite(n) && n != trunc(n))
+        argError("n", "must be a whole number, not ", format(n))
+    if (n < 0) max(p + n, 0) else min(n, p)
 }

@@ -6,14 +6,12 @@ sim <- simulate_wide(n = 100, p = 1000, informative = 10, seed = 2026)
 train <- 1:70
 cat("Informative variables:", paste(sim$informative, collapse = " "), "\n\n")
 
-## Rank the variables on the training samples at the defaults: a screen
-## of one-variable trees keeps the best 500, and a weighting run of about
-## 100 V^(1/4) trees of ten variables per iteration (at most 20 iterations)
-## ranks those by the Gini decrease of their splits per listing.  The seed
-## makes the call repeat exactly, on any number of threads; the progress
-## lines come from the stability check every 10 iterations.
+## Learn the weights on the training samples at the defaults (?learn_weights
+## says what they are and why). The seed makes the run repeat exactly, on
+## any number of threads; the progress messages come from the checks of
+## the run (suppressMessages() or verbose = FALSE quiets them).
 set.seed(1)
-fit <- learn_weights(sim$x[train, ], sim$y[train], top_count = 10)
+fit <- learn_weights(sim$x[train, ], sim$y[train])
 print(fit, top = 15)
 
 hits <- intersect(head(fit$ranking, 10), sim$informative)

@@ -87,9 +87,11 @@ learn_weights(x, ...)
     can grow on any number of threads with the same result;
     \code{"sequential"} draws every number from R's generator in turn, on
     one thread, exactly as the native routine \code{classAgregTree} does.}
-  \item{verbose}{print the progress lines of the stability check
-    (\code{"iteration ..."} and \code{"  stable variables: ..."}).  The
-    results are the same either way.}
+  \item{verbose}{report the progress lines of the stability check
+    (\code{"iteration ..."} and \code{"  stable variables: ..."}, and on
+    long runs an estimate of the time left) as messages, which
+    \code{\link{suppressMessages}} quiets.  The results are the same
+    either way.}
   \item{\dots}{for the formula method, the settings of the default
     method (\code{trees}, \code{iterations}, \dots); otherwise not used.
     The settings must be named in full: an unknown or abbreviated name is
@@ -165,7 +167,7 @@ learn_weights(x, ...)
   iteration 1 (\code{check_period = 1}) has nothing earlier to compare
   with: it reports 0 stable variables, stores its ranking and never stops
   the run.  Every later check compares with the ranking of the check
-  before it.  With \code{verbose = TRUE} each check prints
+  before it.  With \code{verbose = TRUE} each check reports
   \code{"iteration     i"} before the iteration and
   \code{"  stable variables:     s"} after it.
 

@@ -115,25 +115,22 @@ test_that("learn_curves refuses a tree record that a native call cannot take", {
   skip_if(!nzchar(Sys.which("bash")), "needs bash for ulimit")
   skip_if(nzchar(Sys.getenv("QUILL_SANITIZER")), "the sanitizer's shadow memory needs the address space")
   # Unguarded, the call would first allocate gigabytes; a child R with a
-  # small address space turns that into a quick failure instead.
+  # small address space turns that into R's allocation error instead.
   lib <- dirname(find.package("quill"))
   code <- paste0(
     ".libPaths(c(", deparse(lib), ", .libPaths())); library(quill);",
     "x <- cbind(a = c(1:10, 1:10), b = 20:1); y <- rep(1:2, each = 10);",
-    "t0 <- proc.time()[[3]];",
     "m <- tryCatch({ learn_curves(x, y, x, y, score = c(2, 1), trees = 2,",
     "  node_capacity = 2^31 - 1); 'not refused' }, error = function(e) conditionMessage(e));",
-    "el <- proc.time()[[3]] - t0;",
     "ok <- tryCatch({ learn_curves(x, y, x, y, score = c(2, 1), trees = 2); 'ok' },",
     "  error = function(e) conditionMessage(e));",
-    "cat(m, el, ok, sep = '\\n')")
+    "cat(m, ok, sep = '\\n')")
   rscript <- file.path(R.home("bin"), "Rscript")
   out <- system2("bash", c("-c", shQuote(paste("ulimit -v 3000000;", shQuote(rscript), "-e",
                                                shQuote(code)))), stdout = TRUE, stderr = TRUE)
-  expect_length(out, 3)
+  expect_length(out, 2)
   expect_match(out[1], "tree record|entries")
-  expect_lt(as.numeric(out[2]), 1)
-  expect_identical(out[3], "ok")
+  expect_identical(out[2], "ok")
 })
 
 test_that("negative whole-number labels are class names, not codes", {

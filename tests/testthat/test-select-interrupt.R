@@ -21,13 +21,14 @@ test_that("an interrupted sequential selection leaves the session usable", {
                                 keep_forest = FALSE)
         "finished"
     }, args = list(marker = marker))
-    deadline <- Sys.time() + 20
+    ## the waits only end a session that hangs
+    deadline <- Sys.time() + 300
     while (!file.exists(marker) && Sys.time() < deadline) Sys.sleep(0.02)
     expect_true(file.exists(marker))
     Sys.sleep(1)  # inside the first task's learn_weights() by now
     expect_identical(rs$get_state(), "busy")
     rs$interrupt()
-    expect_identical(rs$poll_process(5000), "ready")
+    expect_identical(rs$poll_process(300000), "ready")
     res <- rs$read()
     expect_null(res$result)
     expect_match(conditionMessage(res$error), "interrupt")

@@ -171,28 +171,46 @@ test_that("the call is recorded and the formula keeps level names", {
     expect_identical(sum(fit$class_sizes), 36L)
 })
 
-test_that("verbose = FALSE prints nothing and changes nothing", {
+test_that("the progress lines are messages, and verbose = FALSE has none", {
     sim <- userData(seed = 12)
-    set.seed(3)
-    loud <- capture.output(a <- learn_weights(sim$x, sim$y, score = "weights",
-                                              trees = 8,
-                                              iterations = 6, check_period = 3,
-                                              top_count = 11, verbose = TRUE))
-    set.seed(3)
-    quiet <- capture.output(b <- learn_weights(sim$x, sim$y, score = "weights",
-                                               trees = 8,
-                                               iterations = 6, check_period = 3,
-                                               top_count = 11, verbose = FALSE))
-    expect_identical(quiet, character())
-    expect_identical(withoutCall(a), withoutCall(b))
+    run <- function(verbose) {
+        set.seed(3)
+        lines <- character()
+        printed <- capture.output(fit <- withCallingHandlers(
+            learn_weights(sim$x, sim$y, score = "weights", trees = 8,
+                          iterations = 6,
+                          check_period = 3, top_count = 11, verbose = verbose),
+            message = function(m) {
+                lines <<- c(lines, conditionMessage(m))
+                invokeRestart("muffleMessage")
+            }))
+        list(fit = fit, printed = printed, lines = lines)
+    }
+    loud <- run(TRUE)
+    quiet <- run(FALSE)
+    expect_identical(loud$printed, character())
+    expect_identical(quiet$printed, character())
+    expect_identical(quiet$lines, character())
+    expect_identical(withoutCall(loud$fit), withoutCall(quiet$fit))
     ## the check's lines are the counts the fit records
-    expect_identical(loud[1:2], c("iteration     3 ",
-                                  sprintf("  stable variables:  %5d ",
-                                          a$stable_counts[["3"]])))
+    a <- loud$fit
+    expect_identical(loud$lines, c("iteration     3\n",
+                                   sprintf("  stable variables:  %5d\n",
+                                           a$stable_counts[["3"]])))
     expect_identical(a$stable_counts[["3"]], 11L)
     expect_identical(a$stopped_at, 3L)
     expect_length(a$mean_oob_error, 3L)
     expect_true(all(a$mean_oob_error > 0 & a$mean_oob_error < 1))
+    ## suppressMessages() quiets the run; an exiting handler leaves it
+    set.seed(3)
+    expect_silent(suppressMessages(learn_weights(sim$x, sim$y, trees = 8,
+                                                 iterations = 6,
+                                                 check_period = 3,
+                                                 top_count = 11)))
+    left <- tryCatch(learn_weights(sim$x, sim$y, trees = 8, iterations = 6,
+                                   check_period = 3, top_count = 11),
+                     message = function(m) conditionMessage(m))
+    expect_identical(left, "iteration     3\n")
     ## a sink opened by the caller survives a quiet call
     tmp <- tempfile()
     sink(tmp)

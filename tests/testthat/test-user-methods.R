@@ -60,11 +60,16 @@ test_that("print and summary show the top variables with their weights", {
         sout <- capture.output(print(s))
         for (v in head(sh$fit$ranking, 5))
             expect_true(any(grepl(paste0("\\b", v, "\\b"), sout, perl = TRUE)))
-        expect_true(any(grepl("lowest mean out-of-bag error", sout)))
+        expect_true(any(grepl("lowest mean out-of-bag error of the single trees", sout)))
         expect_true(any(startsWith(trimws(sout), sh$said)), info = sh$said)
         expect_identical(any(grepl("^  screen: 150 one-variable trees kept 12 of 30 variables",
                                    sout)), !is.null(sh$fit$screen))
     }
+    ## the counts and errors say what they are of
+    labels <- c(sprintf("^  %d of 30 variables have a weight above 0; select_variables\\(\\) tells how many matter$",
+                        sum(w$weights > 0)),
+                "^  mean out-of-bag error of the single trees: ")
+    for (label in labels) expect_match(out, label, all = FALSE)
 
     cur <- f$cur
     cout <- capture.output(print(cur, top = 3))

@@ -60,7 +60,7 @@ test_that("print says why the run ended and what still carries weight", {
                          top_count = 25, verbose = FALSE)
     out <- capture.output(print(ran))
     expect_match(out, "1 take a single value and were left out", all = FALSE)
-    expect_match(out, sprintf("^  %d of 31 variables carry weight",
+    expect_match(out, sprintf("^  %d of 31 variables have a weight above 0",
                               sum(ran$weights > 0)), all = FALSE)
     if (is.na(ran$stopped_at)) {
         expect_match(out, "ran out of iterations before the top 25 settled; the last checks kept",

@@ -84,6 +84,23 @@ test_that("top_variables and head give the best variables with value and rank", 
     expect_error(head(f$w, "a"), "^n: ")
 })
 
+test_that("head takes n as head() of a vector does, and names n when refusing it", {
+    f <- viewFits()
+    p <- length(f$w$ranking)
+    counts <- list(list(Inf, p), list(-Inf, 0L), list(3, 3L), list(-3, p - 3L),
+                   list(p + 5, p), list(0, 0L))
+    for (case in counts)
+        for (fit in list(f$w, f$cur))
+            expect_identical(head(fit, case[[1]])$variable,
+                             head(fit$ranking, case[[2]]),
+                             info = paste(class(fit), case[[1]]))
+    refused <- list(list(1.5, "^n: must be a whole number, not 1.5"),
+                    list(NA, "^n: must be a single number"),
+                    list(1:2, "^n: must be a single number"))
+    for (case in refused)
+        expect_error(head(f$w, case[[1]]), case[[2]], info = format(case[[1]]))
+})
+
 test_that("print checks top before it prints and says which lists the trees used", {
     f <- viewFits()
     out <- character()

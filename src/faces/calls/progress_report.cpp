@@ -1,5 +1,6 @@
 #include <chrono>
-#include <R_ext/Print.h>
+#include <cstdio>
+#include <Rinternals.h>
 #include "faces/calls/progress_report.h"
 #include "faces/common/r_hooks.h"
 
@@ -17,6 +18,29 @@ double secondsNow()
         .count();
 }
 
+// Through R's message(), so that suppressMessages() and the caller's
+// handlers see the line; a handler may leave the run, as an interrupt does.
+void messageLine(const char *line)
+{
+    SEXP call = PROTECT(Rf_lang2(Rf_install("message"), Rf_mkString(line)));
+    Rf_eval(call, R_BaseEnv);
+    UNPROTECT(1);
+}
+
+void messageIterationLine(void *, int iteration)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "iteration %5d", iteration);
+    messageLine(line);
+}
+
+void messageStableLine(void *, int count)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "  stable variables:  %5d", count);
+    messageLine(line);
+}
+
 void reportIteration(void *context, int iteration, int iterationCount)
 {
     ProgressReport &report = *static_cast<ProgressReport *>(context);
@@ -26,18 +50,23 @@ void reportIteration(void *context, int iteration, int iterationCount)
         return;
     report.lastReportSeconds = now;
     double left = elapsed / iteration * (iterationCount - iteration);
-    Rprintf("iteration %d of %d, about %.0f s left\n", iteration, iterationCount, left);
+    char line[96];
+    std::snprintf(line, sizeof line, "iteration %d of %d, about %.0f s left", iteration,
+                  iterationCount, left);
+    messageLine(line);
 }
 
 } // namespace
 
 RunHooks learnWeightsHooks(bool verbose, bool drawsFromR, ProgressReport *report)
 {
-    RunHooks hooks = rConsoleHooks(verbose, drawsFromR);
+    RunHooks hooks = rConsoleHooks(false, drawsFromR);
     if (verbose) {
         report->startSeconds = secondsNow();
         report->lastReportSeconds = report->startSeconds;
         hooks.context = report;
+        hooks.iterationStarts = &messageIterationLine;
+        hooks.stableCount = &messageStableLine;
         hooks.iterationDone = &reportIteration;
     }
     return hooks;

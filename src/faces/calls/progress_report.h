@@ -5,7 +5,7 @@
 
 namespace quill {
 
-// The progress of a weighting run on R's console, for runs long enough to
+// The progress of a weighting run as R messages, for runs long enough to
 // wait for: beside the stability check's own lines, "iteration i of N"
 // with an estimate of the time left, once a run has taken a few seconds and
 // then every few seconds.
@@ -13,8 +13,9 @@ struct ProgressReport {
     double startSeconds, lastReportSeconds;
 };
 
-// The hooks of learn_weights(): R's console hooks with the progress report
-// added when verbose; report is the caller's and lives as long as the run.
+// The hooks of learn_weights(): R's interrupt and random-state hooks, and
+// when verbose the stability check's lines and the progress report as
+// messages; report is the caller's and lives as long as the run.
 RunHooks learnWeightsHooks(bool verbose, bool drawsFromR, ProgressReport *report);
 
 } // namespace quill
