@@ -1,7 +1,6 @@
 learn_weights <- function(x, ...) UseMethod("learn_weights")
 
-learn_weights.default <- function(x, y, ...,
-                                  score = c("gini", "error", "weights"),
+learn_weights.default <- function(x, y, ..., score = NULL,
                                   screen_listings = 5, zoom_size = 500,
                                   trees = NULL, iterations = NULL,
                                   vars_per_tree = NULL, check_period = NULL,
@@ -37,8 +36,7 @@ genericCall <- function(call) {
 
 ## The dots come before the settings so that a misspelt setting is reported
 ## rather than partially matched to another one.
-learnWeightsFit <- function(x, y, ...,
-                            score = c("gini", "error", "weights"),
+learnWeightsFit <- function(x, y, ..., score = NULL,
                             screen_listings = 5, zoom_size = 500,
                             trees = NULL, iterations = NULL,
                             vars_per_tree = NULL, check_period = NULL,
@@ -49,7 +47,7 @@ learnWeightsFit <- function(x, y, ...,
                             xArg = "x", yArg = "y") {
     refuseUnknownArguments(...)
     d <- prepareTraining(x, y, xArg, yArg)
-    score <- checkChoice(score, "score")
+    score <- scoreChoice(score, d$K)
     screen_listings <- checkCount(screen_listings, "screen_listings")
     zoom_size <- checkCount(zoom_size, "zoom_size", min = 1L)
     verbose <- checkFlag(verbose, "verbose")
@@ -89,6 +87,20 @@ learnWeightsFit <- function(x, y, ...,
 weightingRun <- function(d, columns, settings, run)
     .Call(quill_learn_weights, d$x, as.integer(d$y), d$K,
           if (length(columns) < d$p) columns, c(settings, run))
+
+## The score that ranks: the one asked for, else the one that ranked best
+## for that many classes (bench/score-checks.R): the Gini decrease on two
+## classes, the trees' error on more, where the Gini decrease of a few
+## dozen in-bag samples lost on gene expression data.
+scoreChoice <- function(score, classCount) {
+    if (is.null(score))
+        return(if (classCount == 2L) "gini" else "error")
+    choices <- c("gini", "error", "weights")
+    if (!is.character(score) || length(score) != 1L || !score %in% choices)
+        argError("score", "must be one of ", paste0('"', choices, '"', collapse = ", "),
+                 ", or NULL to choose by the number of classes")
+    score
+}
 
 ## The native code's number for each score.
 scoreCode <- function(score)
@@ -131,19 +143,24 @@ weightSettings <- function(usable, n, score, trees, iterations, vars_per_tree,
 }
 
 ## The defaults of learn_weights(), from the ranking-quality benchmark
-## (bench/DEFAULTS.md).  Ranked by their weights, short variable lists make
-## a tree's error belong to the variables it drew, and trees that grow
-## slowly with the number of variables get each one drawn often while one
-## iteration's summed gradient stays a small step.  Ranked by what the
-## trees measured, ten candidates per split make a variable's gain per
-## listing a contest it wins or loses, and twenty iterations suffice.
+## (bench/DEFAULTS.md, bench/score-checks.R).  Ranked by their weights,
+## short variable lists make a tree's error belong to the variables it
+## drew, and trees that grow slowly with the number of variables get each
+## one drawn often while one iteration's summed gradient stays a small
+## step.  Ranked by what the trees measured, ten candidates per split make
+## a variable's gain per listing a contest it wins or loses against the
+## others of its list; the trees are grown in one iteration at uniform
+## weights, because learned weights fill the later lists with the
+## strongest variables, against which every other informative variable
+## loses its contests.
 defaultWeightSettings <- function(usable, n, score = "weights") {
-    byWeights <- score == "weights"
-    list(trees = as.integer(round(100 * usable^0.25)),
-         iterations = if (byWeights) 200L else 20L,
-         vars_per_tree = min(if (byWeights) 2L else 10L, usable),
-         check_period = 10L,
-         top_count = max(1L, min(20L, usable - 1L)))
+    trees <- as.integer(round(100 * usable^0.25))
+    if (score == "weights")
+        return(list(trees = trees, iterations = 200L,
+                    vars_per_tree = min(2L, usable), check_period = 10L,
+                    top_count = max(1L, min(20L, usable - 1L))))
+    list(trees = 20L * trees, iterations = 1L, vars_per_tree = min(10L, usable),
+         check_period = 10L, top_count = max(1L, min(20L, usable - 1L)))
 }
 
 ## The quill_weights object of a run on the `zoomed` columns of d, after

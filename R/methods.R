@@ -13,7 +13,7 @@ stopText <- function(object) {
     if (!is.na(object$stopped_at))
         sprintf("stopped at iteration %d: the top %d variables were the same set at two checks in a row",
                 object$stopped_at, s$top_count)
-    else if (s$check_period == 0L)
+    else if (s$check_period == 0L || s$check_period > s$iterations)
         "ran every iteration (no stability check)"
     else
         sprintf("ran out of iterations before the top %d settled%s",

@@ -35,8 +35,7 @@ weightPanel <- function(x, tw, ...) {
     args <- utils::modifyList(list(
         height = rev(height), names.arg = rev(tw$variable), horiz = TRUE,
         las = 1, cex.names = 0.7, xlab = scoreAxis[[type]],
-        main = sprintf("Top %d variables by %s", nrow(tw),
-                       if (type == "weights") "weight" else paste(type, "score"))),
+        main = sprintf("Top %d variables by %s", nrow(tw), scoreTitle[[type]])),
         list(...))
     widest <- max(graphics::strwidth(args$names.arg, units = "inches",
                                      cex = args$cex.names))
@@ -49,6 +48,7 @@ weightPanel <- function(x, tw, ...) {
         graphics::abline(v = 1 / length(x$weights), lty = 3)
 }
 
+scoreTitle <- list(weights = "weight", error = "error score", gini = "Gini score")
 scoreAxis <- list(weights = "weight",
                   error = "mean out-of-bag error of its trees (shrunk)",
                   gini = "Gini decrease per listing (shrunk)")

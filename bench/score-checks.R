@@ -1,14 +1,14 @@
 # Quick checks of the ranking scores of learn_weights(), beside the full
 # benchmark (bench/quality.R): recall on a few designs, what the learned
 # weights add to the Gini score, where four classes lose informative
-# variables, and the top-10 cross-validated error on a four-class gene
-# expression set.
+# variables, and the top-10 cross-validated error on gene expression sets
+# of two to four classes.
 #   R_LIBS=LIB Rscript bench/score-checks.R
 # Environment: QUILL_SCORE_SEEDS seeds per design (default 5),
 # QUILL_SCORE_REPEATS repeats of the 5-fold CV (default 3),
 # QUILL_BENCH_THREADS threads for quill and ranger (default 4).
-# Needs ranger and randomForest; the CV part needs plsgenomics (SRBCT) and
-# is skipped without it.
+# Needs ranger and randomForest; the real sets come from plsgenomics and
+# spls (bench/install-peers.R installs them) and are skipped without them.
 local({
 file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
 benchDir <- if (length(file)) dirname(normalizePath(file)) else "bench"
@@ -28,13 +28,16 @@ rangerRanking <- function(x, y) {
     fit <- ranger(x = x, y = y, importance = "impurity", num.threads = threads)
     names(sort(fit$variable.importance, decreasing = TRUE))
 }
-# The weighting run's trees at uniform weights: one iteration of all the
-# trees its 20 iterations grow (473 per iteration on the 500 it zooms on).
-uniformTrees <- 20L * round(100 * 500^0.25)
+# The defaults grow the trees of the Gini and error scores in one iteration
+# at uniform weights; the other rows move the weights between iterations:
+# 20 iterations of the trees the defaults grow at once, 473 each on the 500
+# variables the screen keeps.
+perIteration <- round(100 * 500^0.25)
 rankers <- list(gini = quillRanking(), error = quillRanking(score = "error"),
-                `gini, 1 iteration` = quillRanking(iterations = 1),
-                `gini, uniform weights` = quillRanking(iterations = 1,
-                                                       trees = uniformTrees),
+                `gini, 20 iterations` = quillRanking(iterations = 20,
+                                                     trees = perIteration),
+                `error, 20 iterations` = quillRanking(score = "error", iterations = 20,
+                                                      trees = perIteration),
                 weights = quillRanking(score = "weights"), ranger = rangerRanking)
 
 fourClasses <- function(n, V, seed) {
@@ -42,7 +45,12 @@ fourClasses <- function(n, V, seed) {
                        effect = 0.7, seed = seed)
     list(x = s$x, y = s$y, kinds = list(shift = s$informative))
 }
-designs <- list(`hard, V = 1,000` = function(s) hardDesign(100, 1000, s),
+strong <- function(n, V, seed) {
+    s <- simulate_wide(n = n, p = V, informative = 8, effect = 1.5, seed = seed)
+    list(x = s$x, y = s$y, kinds = list(shift = s$informative))
+}
+designs <- list(`8 strong, V = 1,000` = function(s) strong(80, 1000, s),
+                `hard, V = 1,000` = function(s) hardDesign(100, 1000, s),
                 `hard, V = 10,000` = function(s) hardDesign(100, 10000, s),
                 `4 classes, V = 2,000` = function(s) fourClasses(100, 2000, s))
 
@@ -71,7 +79,7 @@ recallTable <- function(rankers, designs) {
     out
 }
 
-cat(sprintf("Informative variables in the top k (k = their number), mean ± sd over %d seeds, n = 100, %d threads:\n\n",
+cat(sprintf("Informative variables in the top k (k = their number), mean ± sd over %d seeds, n = 100 (80 for the strong ones), %d threads:\n\n",
             length(seeds), threads))
 print(noquote(t(recallTable(rankers, designs))))
 
@@ -95,15 +103,29 @@ for (v in names(variants)) {
                 meanSd(inZoom)))
 }
 
-if (!requireNamespace("plsgenomics", quietly = TRUE)) {
-    cat("\nskipping the SRBCT part (package plsgenomics not installed)\n")
-    return(invisible())
+# Real wide sets that CRAN packages ship: gene expression with two to four
+# classes.
+realSets <- function() {
+    sets <- list()
+    load <- function(name, package) {
+        e <- new.env()
+        utils::data(list = name, package = package, envir = e)
+        e[[name]]
+    }
+    if (requireNamespace("plsgenomics", quietly = TRUE)) {
+        for (name in c("SRBCT", "leukemia", "Colon")) {
+            d <- load(name, "plsgenomics")
+            sets[[name]] <- list(x = d$X, y = factor(d$Y))
+        }
+    }
+    if (requireNamespace("spls", quietly = TRUE)) {
+        d <- load("lymphoma", "spls")
+        sets$lymphoma <- list(x = d$x, y = factor(d$y))
+    }
+    sets
 }
-data("SRBCT", package = "plsgenomics", envir = environment())
-x <- SRBCT$X
-colnames(x) <- sprintf("gene%d", seq_len(ncol(x)))
-y <- factor(SRBCT$Y)
-folds <- function(seed) {
+
+stratifiedFolds <- function(y, seed) {
     set.seed(seed)
     fold <- integer(length(y))
     for (level in levels(y)) {
@@ -112,28 +134,46 @@ folds <- function(seed) {
     }
     fold
 }
-errors <- matrix(NA_real_, 5 * repeats, length(rankers),
-                 dimnames = list(NULL, names(rankers)))
-row <- 0L
-for (r in seq_len(repeats)) {
-    fold <- folds(r)
-    for (k in 1:5) {
-        row <- row + 1L
-        train <- fold != k
-        for (m in names(rankers)) {
-            set.seed(100 * r + k)
-            top <- head(rankers[[m]](x[train, ], y[train]), 10)
-            set.seed(1)
-            forest <- randomForest(x[train, top, drop = FALSE], y[train])
-            errors[row, m] <- mean(predict(forest, x[!train, top, drop = FALSE]) != y[!train])
+
+# Top-10 error of a random forest on each ranking, over repeated stratified
+# 5-fold CV; every ranking of a fold sees the same training samples.
+cvErrors <- function(x, y, rankers) {
+    colnames(x) <- sprintf("gene%d", seq_len(ncol(x)))
+    errors <- matrix(NA_real_, 5 * repeats, length(rankers),
+                     dimnames = list(NULL, names(rankers)))
+    row <- 0L
+    for (r in seq_len(repeats)) {
+        fold <- stratifiedFolds(y, r)
+        for (k in 1:5) {
+            row <- row + 1L
+            train <- fold != k
+            for (m in names(rankers)) {
+                set.seed(100 * r + k)
+                top <- head(rankers[[m]](x[train, ], y[train]), 10)
+                set.seed(1)
+                forest <- randomForest(x[train, top, drop = FALSE], y[train])
+                errors[row, m] <- mean(predict(forest, x[!train, top, drop = FALSE]) !=
+                                           y[!train])
+            }
         }
     }
+    errors
 }
-cat(sprintf("\nSRBCT (83 samples, 2,308 genes, 4 classes): top-10 error of randomForest, stratified 5-fold CV x %d\n\n",
-            repeats))
-for (m in names(rankers)) {
-    d <- errors[, m] - errors[, "ranger"]
-    cat(sprintf("  %-18s %.3f   minus ranger %+.3f ± %.3f (se)\n", m, mean(errors[, m]),
-                mean(d), stats::sd(d) / sqrt(length(d))))
+
+sets <- realSets()
+if (!length(sets))
+    cat("\nskipping the real sets (packages plsgenomics and spls not installed)\n")
+cvRankers <- rankers[c("gini", "error", "gini, 20 iterations", "ranger")]
+for (name in names(sets)) {
+    x <- sets[[name]]$x
+    y <- sets[[name]]$y
+    errors <- cvErrors(x, y, cvRankers)
+    cat(sprintf("\n%s (%d samples, %s genes, %d classes): top-10 error of randomForest, stratified 5-fold CV x %d\n",
+                name, nrow(x), format(ncol(x), big.mark = ","), nlevels(y), repeats))
+    for (m in names(cvRankers)) {
+        d <- errors[, m] - errors[, "ranger"]
+        cat(sprintf("  %-20s %.3f   minus ranger %+.3f ± %.3f (se)\n", m,
+                    mean(errors[, m]), mean(d), stats::sd(d) / sqrt(length(d))))
+    }
 }
 })

@@ -16,8 +16,7 @@
 \usage{
 learn_weights(x, ...)
 
-\method{learn_weights}{default}(x, y, ...,
-              score = c("gini", "error", "weights"),
+\method{learn_weights}{default}(x, y, ..., score = NULL,
               screen_listings = 5, zoom_size = 500,
               trees = NULL, iterations = NULL,
               vars_per_tree = NULL, check_period = NULL, top_count = NULL,
@@ -53,11 +52,13 @@ learn_weights(x, ...)
     \code{\link{na.omit}} or \code{\link{na.exclude}} leave them out (their
     row numbers are kept in \code{na.action} of the result).  Only the
     variables and labels the formula uses are looked at.}
-  \item{score}{what ranks the variables (see Details): \code{"gini"}
-    (the default), the Gini decrease of a variable's splits per tree that
-    listed it; \code{"error"}, the mean out-of-bag error of the trees that
-    listed it; \code{"weights"}, the learned weights, as earlier versions
-    ranked (no screen, and the defaults of those versions).}
+  \item{score}{what ranks the variables (see Details): \code{"gini"},
+    the Gini decrease of a variable's splits per tree that listed it;
+    \code{"error"}, the mean out-of-bag error of the trees that listed it;
+    \code{"weights"}, the learned weights, as earlier versions ranked (no
+    screen, and the defaults of those versions).  By default (\code{NULL})
+    \code{"gini"} for two classes and \code{"error"} for more, the scores
+    that ranked best in the checks described under Details.}
   \item{screen_listings}{for scores \code{"gini"} and \code{"error"} on
     more than \code{zoom_size} variables that can split: the trees per
     variable of the screen, a first iteration of one-variable trees that
@@ -65,13 +66,17 @@ learn_weights(x, ...)
     default 5; 0 runs no screen.}
   \item{zoom_size}{how many variables the screen keeps for the weighting
     run (at least 1); by default 500.}
-  \item{trees}{trees grown in each iteration (at least 1); by default
-    \code{round(100 * V^(1/4))}, with \eqn{V} the number of variables of
-    the weighting run (those that can split, see Details, or the
-    \code{zoom_size} that a screen keeps): 316 for 100 variables, 473 for
-    500, 562 for 1,000, 1,000 for 10,000, 1,495 for 50,000.}
+  \item{trees}{trees grown in each iteration (at least 1).  By default
+    \eqn{T = } \code{round(100 * V^(1/4))} for \code{score = "weights"},
+    with \eqn{V} the number of variables of the weighting run (those that
+    can split, see Details, or the \code{zoom_size} that a screen keeps):
+    316 for 100 variables, 562 for 1,000, 1,000 for 10,000, 1,495 for
+    50,000; for the scores \code{"gini"} and \code{"error"}, which grow
+    all their trees in one iteration, \eqn{20 T}: 9,460 for 500
+    variables.}
   \item{iterations}{the largest number of iterations (at least 1); by
-    default 20 for the scores \code{"gini"} and \code{"error"}, 200 for
+    default 1 for the scores \code{"gini"} and \code{"error"} (their trees
+    are grown at uniform weights, see Details), 200 for
     \code{"weights"}.  The stability check ends some runs earlier.}
   \item{vars_per_tree}{variables drawn (with replacement) for each tree,
     between 1 and the number \eqn{V} of variables of the weighting run; by
@@ -163,7 +168,8 @@ learn_weights(x, ...)
   variable scored by the error score of its trees; the best
   \code{zoom_size} (\code{fit$screen} keeps the screen's sums and scores)
   go on to the weighting run described above, which is then made on them
-  alone (the \emph{zoom}), with its defaults for that many variables.  The
+  alone (the \emph{zoom}), with its defaults for that many variables: one
+  iteration of 9,460 trees of ten variables, drawn at uniform weights.  The
   ranking is the zoomed variables by the chosen score of the weighting run
   alone, then the variables the screen dropped in the screen's order, then
   the left-out ones.  Without a screen the weighting run is made on every
@@ -173,48 +179,61 @@ learn_weights(x, ...)
   settings.
 
   \emph{What it costs and what it finds.}  The screen grows
-  \code{screen_listings} small trees per variable and the zoom about 9,500
-  trees of ten variables (473 trees, 20 iterations) on 500 variables, so
-  the time grows about linearly with the number of variables and on wide
-  data is mostly the screen's.  On designs of moderate and weak mean
-  shifts in correlated noise (\code{hardDesign} of the benchmark, 100
-  samples, 20 informative variables of which 4 act only in pairs), the
-  Gini score put 10.0 and 7.2 of them in its top 20 at 1,000 and 10,000
-  variables, where ranger's impurity importance put 10.0 and 6.4 and the
-  learned weights 4.6 and 1.6; the error score put 8.2 and 7.4.  On 4
-  threads each took 0.1 to 0.4 seconds, the Gini score about ranger's
-  time (timings on a shared machine; the benchmark's are steadier).  Four classes
-  are harder for the screen: on 4-class data of 2,000 variables (20
-  informative, class means 0.7 apart) the screen let 12.8 of the 20
-  through, the Gini score found 11.4 and ranger 14.0; ten trees per
-  variable in the screen and a zoom of 1,000 (\code{screen_listings =
-  10, zoom_size = 1000}, at about twice the time) found 15.0.  On the 4-class gene expression data \code{SRBCT} of package
-  \pkg{plsgenomics} (83 samples, 2,308 genes), a random forest on the top
-  10 of each ranking erred, in stratified 5-fold cross-validation, by
-  0.048 with the Gini score, 0.033 with the error score and 0.042 with
-  ranger's (differences to ranger +0.007 and -0.009, standard errors
-  0.012 and 0.013).  These figures come from
-  \code{Rscript bench/score-checks.R}; the full benchmark
-  (\code{make bench}, \file{bench/RESULTS.md}) has more designs, sizes,
-  real data sets and thread counts.  What neither score sees: variables
-  that matter only jointly (an exclusive or) and not alone, and on very
-  wide data informative variables that the screen's few trees missed.
+  \code{screen_listings} small trees per variable and the zoom 9,460 trees
+  of ten variables on 500, so the time grows about linearly with the
+  number of variables and on wide data is mostly the screen's.  The
+  figures that follow come from \code{Rscript bench/score-checks.R}
+  (100 samples unless said otherwise, 5 seeds, 4 threads); the full
+  benchmark (\code{make bench}, \file{bench/RESULTS.md}) has more
+  designs, sizes, real data sets and thread counts.
+  \itemize{
+    \item On designs of moderate and weak mean shifts in correlated noise
+      (\code{hardDesign} of the benchmark: 20 informative variables, 4 of
+      them acting only in pairs) the Gini score put 10.2 and 7.2 of the 20
+      in its top 20 at 1,000 and 10,000 variables, the error score 9.2 and
+      6.8, ranger's impurity importance 10.0 and 6.4, the learned weights
+      4.6 and 1.6.  Each took 0.1 to 0.3 seconds, the Gini score about
+      ranger's time.
+    \item On a strong signal (80 samples, 1,000 variables, 8 informative,
+      class means 3 standard deviations apart) every score found all 8.
+    \item Four classes are harder for the screen: on 4-class data of 2,000
+      variables (20 informative) the screen let 12.8 of the 20 through,
+      the Gini score found 11.6, the error score 11.4 and ranger 14.0;
+      \code{screen_listings = 10} with \code{zoom_size = 1000} found 15.2
+      at about twice the time.
+    \item On gene expression data with 38 to 83 samples (\code{SRBCT},
+      \code{leukemia} and \code{Colon} of package \pkg{plsgenomics},
+      \code{lymphoma} of \pkg{spls}), a random forest on the top 10 of
+      the error score erred in stratified 5-fold cross-validation (3
+      repeats) by 0.033, 0.016, 0.160 and 0.042, against 0.042, 0.017,
+      0.166 and 0.078 for ranger's top 10 and 0.061, 0.031, 0.182 and
+      0.047 for the Gini score's (standard errors of the differences to
+      ranger 0.012 to 0.025).  Hence the default: the Gini score, which
+      found more on the two-class designs, for two classes, and the error
+      score for more, where the Gini score lost on \code{SRBCT} by more
+      than a standard error.  The error score ranked better than the Gini
+      score on all four sets, the two-class ones too.
+  }
+  What neither score sees: variables that matter only jointly (an
+  exclusive or) and not alone, and on very wide data informative variables
+  that the screen's few trees missed.
 
-  \emph{What the learned weights contribute.}  To the Gini and error
-  scores, nothing measurable: they decide which variables the later
-  iterations of the weighting run draw more often, but the scores divide
-  by the listings, and the same number of trees grown at uniform weights
-  (one iteration of 9,460 trees) found as many informative variables
-  (10.2, 7.2 and 11.6 of 20 on the three designs above against 10.0, 7.2
-  and 11.4; on \code{SRBCT} its top 10 erred by 0.061 against 0.048, a
-  difference within the noise of these 15 folds).  The weighting run is kept because its trees are the
-  measurement and its weights are the ones \code{score = "weights"} ranks
-  by.  Ranked by themselves the weights find far fewer informative
-  variables on hard data: weights near \eqn{1/V} are so small that one
-  gradient term is many times a weight, and the projection onto the
-  simplex sets to 0 most variables that were drawn at all, whatever their
-  trees did, so that the order in which they come back says more about
-  their draws than about their trees.
+  \emph{What the learned weights contribute.}  The Gini and error scores
+  are measured at uniform weights: their defaults grow all the trees in
+  one iteration, so the returned weights are those after a single step.
+  Weights that move do not help these scores, and can hurt them: grown
+  as 20 iterations of 473 trees (\code{iterations = 20, trees = 473}),
+  the Gini score found 10.0 and 7.2 informative variables on the hard
+  designs above and only 4.8 of the 8 strong ones (the error score 8.2,
+  7.4 and 7.6), because learned weights fill the later lists with the
+  strongest variables, against which every other informative variable
+  loses its splits, while noise variables listed early among noise keep a
+  good gain per listing.  Ranked by themselves the weights find far fewer
+  informative variables on hard data: weights near \eqn{1/V} are so small
+  that one gradient term is many times a weight, and the projection onto
+  the simplex sets to 0 most variables that were drawn at all, whatever
+  their trees did, so that the order in which they come back says more
+  about their draws than about their trees.
 
   \emph{The weights score and its defaults.}  At the uniform start every
   weight is \eqn{1/V}, and one tree's gradient term lowers the weights of

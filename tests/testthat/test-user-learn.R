@@ -237,13 +237,14 @@ test_that("set.seed before a call repeats it; a new seed changes it", {
 
 test_that("the default settings follow the data and the score", {
     ## usable variables, n -> trees, top_count (check every 10); the score
-    ## sets the list length and the iterations
+    ## sets the list length, the iterations and the trees per iteration (the
+    ## measured scores grow all their trees in one iteration)
     cases <- list(list(p = 30, n = 20L, trees = 234L, top = 20L),
                   list(p = 16, n = 24L, trees = 200L, top = 15L),
                   list(p = 3, n = 30L, trees = 132L, top = 2L))
-    byScore <- list(weights = c(vpt = 2L, iterations = 200L),
-                    gini = c(vpt = 10L, iterations = 20L),
-                    error = c(vpt = 10L, iterations = 20L))
+    byScore <- list(weights = c(vpt = 2L, iterations = 200L, perTree = 1L),
+                    gini = c(vpt = 10L, iterations = 1L, perTree = 20L),
+                    error = c(vpt = 10L, iterations = 1L, perTree = 20L))
     for (cs in cases) for (score in names(byScore)) {
         sim <- userData(n = cs$n, p = cs$p, seed = 14)
         set.seed(1)
@@ -263,16 +264,28 @@ test_that("the default settings follow the data and the score", {
         set.seed(1)
         short <- learn_weights(sim$x, sim$y, score = score, iterations = 1,
                                verbose = FALSE)
-        expect_identical(short$settings$trees, cs$trees, info = info)
+        expect_identical(short$settings$trees, byScore[[score]][["perTree"]] * cs$trees,
+                         info = info)
         expect_identical(short$settings$check_period, 10L, info = info)
     }
     ## the rule counts the variables that can split
     sim <- userData(n = 20, p = 16, seed = 14)
     fit <- learn_weights(cbind(sim$x, flat = 0), sim$y, iterations = 2,
                          verbose = FALSE)
-    expect_identical(fit$settings$trees, 200L)
+    expect_identical(fit$settings$trees, 4000L)
     expect_identical(fit$settings$iterations, 2L)
     expect_identical(fit$settings$score, "gini")
+    ## the score follows the number of classes unless it is given
+    for (K in 2:4) {
+        sim <- userData(n = 40, p = 8, seed = 3, classes = K)
+        set.seed(2)
+        fit <- learn_weights(sim$x, sim$y, trees = 20, verbose = FALSE)
+        expect_identical(fit$score_type, if (K == 2L) "gini" else "error", info = K)
+        set.seed(2)
+        expect_identical(learn_weights(sim$x, sim$y, trees = 20, score = fit$score_type,
+                                       verbose = FALSE)[names(fit) != "call"],
+                         fit[names(fit) != "call"], info = K)
+    }
 })
 
 rawLearn <- function(x, labels, xt, tl, K, trees, vpt, top, prior, divisor,
