@@ -2,9 +2,10 @@
 # Install quill into a throw-away library and the peers (ranger,
 # randomForest, Boruta, and the packages shipping the real data sets; see
 # bench/install-peers.R) into their own library (kept in BENCH_LIB between
-# runs), then run the benchmark: speed (bench/run.R), then ranking quality
-# (bench/quality.R), each writing its part of bench/RESULTS.md. The peers
-# are never needed by the tests.
+# runs), then run the benchmark: speed (bench/run.R, bench/RESULTS.md),
+# ranking quality on simulated and real data (bench/quality.R,
+# bench/quality-results.md), selection (bench/selection.R). The peers are
+# never needed by the tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 peers="${BENCH_LIB:-$HOME/.cache/quill-bench-peers}"

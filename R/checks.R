@@ -5,6 +5,18 @@
 argError <- function(arg, ...)
     stop(arg, ": ", ..., call. = FALSE)
 
+## The data of a default method: without them, the user most likely meant
+## the formula method.
+requireData <- function(noX, noY, fun) {
+    example <- sprintf("%s(Class ~ ., data = df)", fun)
+    if (noX)
+        argError("x", "is missing: give the samples' variables and their ",
+                 "class labels y, or a formula such as ", example)
+    if (noY)
+        argError("y", "is missing: give the class labels, or use a formula ",
+                 "such as ", example)
+}
+
 ## A count: one finite, whole, non-negative number, returned as an integer.
 checkCount <- function(value, arg, min = 0L, max = .Machine$integer.max) {
     if (!is.numeric(value) || length(value) != 1L || is.na(value) ||
@@ -39,18 +51,43 @@ checkChoice <- function(value, arg) {
 ## generator, drawn on R's thread alone.
 checkThreads <- function(threads, rng) {
     given <- !is.null(threads)
+    chosen <- given || !is.null(getOption("quill.threads"))
     if (!given)
         threads <- getOption("quill.threads", defaultThreads())
-    threads <- checkCount(threads, if (given) "threads" else "option quill.threads",
-                          min = 1L)
+    arg <- if (given) "threads" else "option quill.threads"
+    threads <- checkCount(threads, arg, min = 1L)
     if (rng == "sequential") {
         if (given && threads > 1L)
             warning("threads: rng = \"sequential\" draws from R's generator on one ",
                     "thread; threads = ", threads, " is not used", call. = FALSE)
-        threads <- 1L
+        return(1L)
     }
-    threads
+    ## the default is the cores themselves
+    if (chosen) capThreads(threads, arg, machineCores()) else threads
 }
+
+## A worker thread once started stays for the session, idle between runs:
+## far more of them than cores would only hold memory, so the count is
+## capped (results are the same for every count).
+capThreads <- function(threads, arg, cores) {
+    ## below the cap of any machine: the cores (a system call) are not asked
+    if (threads <= 4L || is.na(cores) || cores < 1L) return(threads)
+    cap <- 4L * as.integer(cores)
+    if (threads <= cap) return(threads)
+    warning(arg, ": ", threads, " threads is more than ", cap, " (4 per ",
+            "core of this machine); using ", cap, call. = FALSE)
+    cap
+}
+
+## The cores, asked of the system once a session (the question runs a shell
+## command, slow next to a small run).
+machineCores <- local({
+    cores <- NULL
+    function() {
+        if (is.null(cores)) cores <<- parallel::detectCores()
+        cores
+    }
+})
 
 ## R CMD check --as-cran asks packages to use at most 2 cores.
 defaultThreads <- function() {
@@ -95,8 +132,7 @@ asDataMatrix <- function(x, arg) {
     hadNames <- !is.null(given) && !all(is.na(given) | !nzchar(given))
     vars <- fillColumnNames(given, ncol(x))
     if (anyDuplicated(vars))
-        argError(arg, "has duplicated column names: ",
-                 paste(unique(vars[duplicated(vars)]), collapse = ", "))
+        refuseDuplicatedNames(given, vars, arg)
     list(x = x, vars = vars, rows = rownames(x), hadNames = hadNames)
 }
 
@@ -127,7 +163,8 @@ asClassLabels <- function(y, arg) {
         argError(arg, "must be a factor, a character vector or whole-number ",
                  "labels")
     }
-    if (anyNA(y))
+    ## a factor's NA level reads as a class named NA; anyNA() misses it
+    if (anyNA(y) || anyNA(levels(y)[as.integer(y)]))
         argError(arg, "must not contain missing labels")
     empty <- levels(y)[tabulate(as.integer(y), nlevels(y)) == 0L]
     if (length(empty)) {
@@ -147,6 +184,7 @@ prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
         argError(xArg, "has no columns")
     if (n < 2L)
         argError(xArg, "needs at least 2 samples, has ", n)
+    refuseLabelTable(y, yArg)
     if (length(y) != n)
         argError(yArg, "has ", length(y), " labels but ", xArg, " has ", n,
                  " rows (one label per sample)")
@@ -184,28 +222,3 @@ checkLength <- function(count, what) {
 }
 
 firstOf <- function(x, k) x[seq_len(min(k, length(x)))]
-
-## Turns stored tree records into one long data frame.  `slot` is the
-## 1-based position of each node in the native per-node arrays.
-treeFrame <- function(tree, node, slot, state, splitVar, childNode,
-                      terminalClass, splitValue, varNames, classLevels) {
-    st <- state[slot]
-    internal <- st == 1L
-    sv <- splitVar[slot]
-    cls <- terminalClass[slot]
-    cls[internal | cls < 1L | cls > length(classLevels)] <- NA_integer_
-    data.frame(
-        tree = as.integer(tree),
-        node = as.integer(node),
-        state = ifelse(internal, "split", "terminal"),
-        split_var = ifelse(internal & sv >= 1L & sv <= length(varNames),
-                           varNames[pmin(pmax(sv, 1L), length(varNames))],
-                           NA_character_),
-        split_value = ifelse(internal, splitValue[slot], NA_real_),
-        left = ifelse(internal, childNode[2L * slot - 1L], NA_integer_),
-        right = ifelse(internal, childNode[2L * slot], NA_integer_),
-        class = factor(cls, levels = seq_along(classLevels),
-                       labels = classLevels),
-        stringsAsFactors = FALSE
-    )
-}

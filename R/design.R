@@ -148,13 +148,19 @@ naRows <- function(data, columns, rows) {
     n <- if (is.null(rows)) nrow(data) else length(rows)
     lost <- logical(n)
     for (col in .subset(data, columns)) {
-        if (!is.null(rows)) col <- if (is.null(dim(col))) col[rows]
-                                   else col[rows, , drop = FALSE]
+        col <- pickRows(col, rows)
         if (anyNA(col))
             lost <- lost | if (is.null(dim(col))) is.na(col)
                            else rowSums(is.na(col)) > 0
     }
     lost
+}
+
+## The samples `rows` (all when NULL) of a column, which may be a matrix.
+pickRows <- function(col, rows) {
+    if (is.null(rows)) col
+    else if (is.null(dim(col))) col[rows]
+    else col[rows, , drop = FALSE]
 }
 
 ## Reads the design's columns from `data`: plain numeric ones in one copy,
@@ -170,14 +176,16 @@ readColumns <- function(design, data, rows, arg, training = FALSE) {
     kind <- nonNumericColumns(data, columns, logicals = FALSE)
     plain <- if (length(kind)) setdiff(columns, names(kind)) else columns
     x <- frameMatrix(data, plain, rows)
-    if (anyNA(x))
-        naRefused(plain[colSums(is.na(x)) > 0], arg, training)
+    withNA <- c(plain[colSums(is.na(x)) > 0],
+                names(kind)[vapply(names(kind), function(name)
+                    anyNA(pickRows(data[[name]], rows)), NA)])
+    if (length(withNA))
+        naRefused(columns[columns %in% withNA], arg, training)
     if (!length(kind)) return(list(x = x, design = design))
     blocks <- list()
     for (name in names(kind)) {
         frame <- data[name]
         if (!is.null(rows)) frame <- frame[rows, , drop = FALSE]
-        if (anyNA(frame[[1L]])) naRefused(name, arg, training)
         block <- expandColumn(name, frame, design$levels[[name]], arg,
                               training)
         if (training) design$levels[name] <- list(block$levels)

@@ -59,3 +59,19 @@ fillColumnNames <- function(names, p) {
     names[empty] <- sprintf("V%d", which(empty))
     names
 }
+
+## Two columns under one name.  When a name was filled in for a column
+## without one, the message says so, since the user never wrote it.
+refuseDuplicatedNames <- function(given, vars, arg) {
+    twice <- unique(vars[duplicated(vars)])
+    if (is.null(given)) given <- character(length(vars))
+    filled <- is.na(given) | !nzchar(given)
+    unnamed <- which(filled & vars %in% twice)
+    if (!length(unnamed))
+        argError(arg, "has duplicated column names: ",
+                 paste(twice, collapse = ", "))
+    j <- unnamed[1L]
+    other <- setdiff(which(vars == vars[j]), j)[1L]
+    argError(arg, "column ", j, " has no name and would be called ", vars[j],
+             ", the name of column ", other, "; name the columns uniquely")
+}

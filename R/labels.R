@@ -25,11 +25,13 @@ labelNames <- function(values)
 ## Codes test labels with the training classes: numbers by value (against
 ## the classes whose names read as numbers), everything else by name.
 codeTestLabels <- function(ytest, classes, arg, rows, rowsArg) {
+    refuseLabelTable(ytest, arg)
     if (!(is.factor(ytest) || is.character(ytest) || is.logical(ytest) ||
-          is.numeric(ytest)) || !is.null(dim(ytest)))
+          is.numeric(ytest)))
         argError(arg, "must be a factor, a character vector or ",
                  "whole-number labels")
-    if (anyNA(ytest) && !(is.numeric(ytest) && any(is.nan(ytest))))
+    if (is.factor(ytest) && anyNA(levels(ytest)[as.integer(ytest)]) ||
+        anyNA(ytest) && !(is.numeric(ytest) && any(is.nan(ytest))))
         argError(arg, "must not contain missing labels")
     if (length(ytest) != rows)
         argError(arg, "has ", length(ytest), " labels but ", rowsArg,
@@ -51,4 +53,17 @@ codeTestLabels <- function(ytest, classes, arg, rows, rowsArg) {
         argError(arg, "has labels that are not classes of y: ",
                  paste(firstOf(unknown, 5L), collapse = ", "))
     factor(classes[code], levels = classes)
+}
+
+## Labels come as a vector: a data frame or a matrix, even of one column,
+## is refused, saying how to take its column.
+refuseLabelTable <- function(y, arg) {
+    if (!is.data.frame(y) && is.null(dim(y)))
+        return(invisible())
+    what <- if (is.data.frame(y)) "data frame" else "matrix"
+    column <- if (is.data.frame(y)) "%s[[1]]" else "%s[, 1]"
+    argError(arg, "must be a vector of labels, not a ", what, " of ",
+             NCOL(y), " column", if (NCOL(y) != 1L) "s",
+             if (NCOL(y) == 1L && make.names(arg) == arg)
+                 paste0("; give its column, ", sprintf(column, arg)))
 }

@@ -16,13 +16,8 @@ learn_curves.default <- function(x, y, xtest, ytest, score, ..., trees = 100,
                           node_capacity = node_capacity,
                           keep_forest = keep_forest, threads = threads,
                           rng = rng, ...)
-    fit$call <- curvesCall(match.call())
+    fit$call <- namedCall(match.call(), "learn_curves")
     fit
-}
-
-curvesCall <- function(call) {
-    call[[1L]] <- as.name("learn_curves")
-    call
 }
 
 ## The dots come before the settings so that a misspelt or abbreviated
@@ -36,101 +31,134 @@ learnCurvesFit <- function(x, y, xtest, ytest, score, ..., trees = 100,
                            xArg = "x", yArg = "y",
                            testArgs = c("xtest", "ytest")) {
     refuseUnknownArguments(...)
-    for (arg in c("xtest", "ytest", "score"))
+    for (arg in c("x", "y", "xtest", "ytest", "score"))
         if (eval(call("missing", as.name(arg))))
             argError(arg, "is missing")
     d <- prepareTraining(x, y, xArg, yArg)
-    n <- d$n; p <- d$p; K <- d$K
-    vars <- d$vars
-    classes <- levels(d$y)
-    sizes <- tabulate(as.integer(d$y), K)
+    score <- alignScore(score, d$vars)
+    test <- prepareTest(xtest, ytest, d, levels(d$y), testArgs)
+    s <- curveSettings(d, trees, top_count, vars_per_tree, node_capacity)
+    s <- c(s, classSettings(d, test, class_prior, vote_divisor, class_weights))
+    s$class_weighted <- checkFlag(class_weighted, "class_weighted")
+    s$keep_forest <- checkFlag(keep_forest, "keep_forest")
+    s$rng <- checkChoice(rng, "rng")
+    s$threads <- checkThreads(threads, s$rng)
+    checkCurveRecords(d, test, s)
 
-    score <- alignScore(score, vars)
-    test <- prepareTest(xtest, ytest, d, classes, testArgs)
+    res <- .Call(quill_learn_curves, d$x, as.integer(d$y), test$x,
+                 as.integer(test$y), test$columns, d$K, score,
+                 unname(s$class_prior), unname(s$vote_divisor),
+                 unname(s$class_weights),
+                 c(s[c("trees", "top_count", "vars_per_tree", "node_capacity",
+                       "class_weighted", "keep_forest", "threads")],
+                   sequential_rng = s$rng == "sequential"))
+    curvesResult(res, d, test, score, s)
+}
 
+## The tree settings of a run on d, defaults filled in.
+curveSettings <- function(d, trees, top_count, vars_per_tree, node_capacity) {
     trees <- checkCount(trees, "trees", min = 1L)
-    top_count <- if (is.null(top_count)) min(20L, p) else top_count
-    top_count <- checkCount(top_count, "top_count", min = 1L, max = p)
+    top_count <- if (is.null(top_count)) min(20L, d$p) else top_count
+    top_count <- checkCount(top_count, "top_count", min = 1L, max = d$p)
     vars_per_tree <- if (is.null(vars_per_tree))
                          max(1L, floor(sqrt(top_count))) else vars_per_tree
     vars_per_tree <- checkCount(vars_per_tree, "vars_per_tree", min = 1L,
-                                max = p)
+                                max = d$p)
     warnSameTrees(trees, vars_per_tree, top_count)
-    node_capacity <- checkCapacity(node_capacity, n)
-    class_weighted <- checkFlag(class_weighted, "class_weighted")
-    keep_forest <- checkFlag(keep_forest, "keep_forest")
-    rng <- checkChoice(rng, "rng")
-    threads <- checkThreads(threads, rng)
+    list(trees = trees, top_count = top_count, vars_per_tree = vars_per_tree,
+         node_capacity = checkCapacity(node_capacity, d$n))
+}
 
-    if (identical(class_prior, "balanced")) {
-        class_prior <- 1 / sizes
-    } else {
-        class_prior <- perClass(class_prior, "class_prior", classes, 1)
-        if (any(class_prior < 0))
-            argError("class_prior", "must not be negative")
-        if (!any(class_prior > 0))
-            argError("class_prior", "must be positive for some class")
-    }
-    vote_divisor <- perClass(vote_divisor, "vote_divisor", classes, 1)
-    if (any(vote_divisor <= 0))
+## The per-class settings, named by the classes.
+classSettings <- function(d, test, class_prior, vote_divisor, class_weights) {
+    classes <- levels(d$y)
+    sizes <- tabulate(as.integer(d$y), d$K)
+    prior <- classPrior(class_prior, classes, sizes)
+    divisor <- perClass(vote_divisor, "vote_divisor", classes, 1)
+    if (any(divisor <= 0))
         argError("vote_divisor", "must be positive")
-    class_weights <- perClass(class_weights, "class_weights", classes,
-                              1 / (K * sizes))
-    if (any(class_weights < 0))
+    weights <- perClass(class_weights, "class_weights", classes,
+                        1 / (d$K * sizes))
+    checkClassWeights(weights, list(d$y, test$y))
+    lapply(list(class_prior = prior, vote_divisor = divisor,
+                class_weights = weights), stats::setNames, classes)
+}
+
+## A sample of class k weighs its prior in the trees' split measure, which
+## squares the weight of a node's classes: that square must stay finite.
+## The priors are refused rather than scaled, since a split also needs a
+## fixed least weight on either side.
+classPrior <- function(class_prior, classes, sizes) {
+    if (identical(class_prior, "balanced"))
+        return(1 / sizes)
+    if (is.character(class_prior))
+        argError("class_prior", "must be \"balanced\" or a numeric vector ",
+                 "of one prior per class, not \"", class_prior[1L], "\"")
+    prior <- perClass(class_prior, "class_prior", classes, 1)
+    if (any(prior < 0))
+        argError("class_prior", "must not be negative")
+    if (!any(prior > 0))
+        argError("class_prior", "must be positive for some class")
+    if (!is.finite(sum(prior * sizes)^2))
+        argError("class_prior", "is too large: the split measure squares ",
+                 "the weight of the samples (", format(sum(prior * sizes)),
+                 "), which overflows; give smaller priors")
+    prior
+}
+
+## The class-weighted errors divide by the summed weight of the samples of
+## the training and of the test set: it must be finite and above 0.
+checkClassWeights <- function(weights, labelSets) {
+    if (any(weights < 0))
         argError("class_weights", "must not be negative")
+    for (labels in labelSets) {
+        total <- sum(weights[as.integer(labels)])
+        if (!is.finite(total))
+            argError("class_weights", "are too large: the summed weight of ",
+                     "the samples overflows")
+        if (total <= 0)
+            argError("class_weights", "give every sample weight 0, so no ",
+                     "class-weighted error can be formed")
+    }
+}
 
-    nt <- test$n
-    checkLength(as.double(max(n, nt)) * K, "vote matrix")
-    checkLength(2 * as.double(node_capacity) * if (keep_forest) trees else 1,
-                "tree record")
-    settings <- list(trees = trees, top_count = top_count,
-                     vars_per_tree = vars_per_tree,
-                     node_capacity = node_capacity,
-                     class_weighted = class_weighted, keep_forest = keep_forest,
-                     threads = threads, sequential_rng = rng == "sequential")
-    res <- .Call(quill_learn_curves, d$x, as.integer(d$y), test$x,
-                 as.integer(test$y), test$columns, K, score, class_prior,
-                 vote_divisor, class_weights, settings)
+## What the run keeps must fit in R vectors and in the machine's memory.
+checkCurveRecords <- function(d, test, s) {
+    keptTrees <- if (s$keep_forest) s$trees else 1
+    checkLength(as.double(max(d$n, test$n)) * d$K, "vote matrix")
+    checkLength(2 * as.double(s$node_capacity) * keptTrees, "tree record")
+    checkMemory(curveRecordBytes(s))
+}
 
+## The quill_curves object of a run.
+curvesResult <- function(res, d, test, score, s) {
+    classes <- levels(d$y)
     votes <- function(v, rows, names)
-        matrix(v, nrow = rows, ncol = K, byrow = TRUE,
+        matrix(v, nrow = rows, ncol = d$K, byrow = TRUE,
                dimnames = list(names, classes))
     asClass <- function(v) factor(classes[v], levels = classes)
-    treeIds <- if (keep_forest) seq_len(trees) else trees
-    counts <- res$node_counts[treeIds]
-    node <- sequence(counts)
-    slot <- rep.int((seq_along(treeIds) - 1L) * node_capacity, counts) + node
-    record <- treeFrame(rep.int(treeIds, counts), node, slot, res$node_state,
-                        res$split_var, res$child_node, res$terminal_class,
-                        res$split_value, vars, classes)
-    lastRows <- record$tree == trees
-
+    record <- treeTable(res, if (s$keep_forest) seq_len(s$trees) else s$trees,
+                        s$node_capacity, d$vars, classes)
     structure(list(
         test_error = res$test_error,
         train_error = res$train_error,
         node_counts = res$node_counts,
-        test_votes = votes(res$test_votes, nt, test$rows),
-        train_votes = votes(res$train_votes, n, d$rows),
+        test_votes = votes(res$test_votes, test$n, test$rows),
+        train_votes = votes(res$train_votes, d$n, d$rows),
         test_class = asClass(res$test_class),
         train_class = asClass(res$train_class),
         test_labels = test$y,
         train_labels = d$y,
-        last_tree = `rownames<-`(record[lastRows, , drop = FALSE], NULL),
-        forest = if (keep_forest) record,
+        last_tree = `rownames<-`(record[record$tree == s$trees, , drop = FALSE],
+                                 NULL),
+        forest = if (s$keep_forest) record,
         score = score,
-        ranking = vars[nativeRanking(score)],
+        ranking = d$vars[nativeRanking(score)],
         classes = classes,
-        dims = c(samples = n, variables = p, test_samples = nt),
-        settings = list(trees = trees, top_count = top_count,
-                        vars_per_tree = vars_per_tree,
-                        class_prior = stats::setNames(class_prior, classes),
-                        vote_divisor = stats::setNames(vote_divisor, classes),
-                        class_weighted = class_weighted,
-                        class_weights = stats::setNames(class_weights,
-                                                        classes),
-                        node_capacity = node_capacity,
-                        keep_forest = keep_forest, threads = threads,
-                        rng = rng),
+        dims = c(samples = d$n, variables = d$p, test_samples = test$n),
+        settings = s[c("trees", "top_count", "vars_per_tree", "class_prior",
+                       "vote_divisor", "class_weighted", "class_weights",
+                       "node_capacity", "keep_forest", "threads", "rng")],
         call = NULL), class = "quill_curves")
 }
 
@@ -220,17 +248,6 @@ perClass <- function(value, arg, classes, default) {
                  length(value))
     }
     as.double(value)
-}
-
-## learn_weights() and learn_curves() name every setting in full.
-refuseUnknownArguments <- function(...) {
-    extra <- list(...)
-    if (length(extra))
-        stop("unknown argument", if (length(extra) > 1L) "s", ": ",
-             paste(if (is.null(names(extra))) "(unnamed)"
-                   else ifelse(nzchar(names(extra)), names(extra), "(unnamed)"),
-                   collapse = ", "),
-             "; settings must be named in full", call. = FALSE)
 }
 
 ## With vars_per_tree >= top_count every tree takes the best vars_per_tree

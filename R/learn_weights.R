@@ -10,9 +10,7 @@ learn_weights.default <- function(x, y, ..., score = NULL,
                                   class_weighted = FALSE, threads = NULL,
                                   rng = c("streams", "sequential"),
                                   verbose = TRUE) {
-    if (missing(y))
-        argError("y", "is missing: give the class labels, or use a formula ",
-                 "such as learn_weights(Class ~ ., data = df)")
+    requireData(missing(x), missing(y), "learn_weights")
     fit <- learnWeightsFit(x, y, score = score,
                            screen_listings = screen_listings,
                            zoom_size = zoom_size, trees = trees,
@@ -24,14 +22,8 @@ learn_weights.default <- function(x, y, ..., score = NULL,
                            keep_bag_counts = keep_bag_counts,
                            class_weighted = class_weighted, threads = threads,
                            rng = rng, verbose = verbose, ...)
-    fit$call <- genericCall(match.call())
+    fit$call <- namedCall(match.call(), "learn_weights")
     fit
-}
-
-## The call as the user wrote it, under the generic's name.
-genericCall <- function(call) {
-    call[[1L]] <- as.name("learn_weights")
-    call
 }
 
 ## The dots come before the settings so that a misspelt setting is reported
@@ -67,6 +59,7 @@ learnWeightsFit <- function(x, y, ..., score = NULL,
                     if (s$keep_all_trees) s$trees else 1, "tree record")
     if (s$keep_bag_counts)
         checkLength(as.double(d$n) * s$trees, "bag count record")
+    checkMemory(weightRecordBytes(s, d$n))
     if (length(usable) < d$p)
         leftOutMessage(d$p - length(usable), verbose)
     run <- list(threads = threads, sequential_rng = rng == "sequential",
@@ -187,7 +180,9 @@ weightsResult <- function(res, d, zoomed, screen, settings) {
         stopped_at = if (stopped) res$stable_iteration else NA_integer_,
         stable_counts = stats::setNames(res$stable_counts[checked], checked),
         left_out = vars[leftOut],
-        trees = lastTrees(res, settings, vars[zoomed], classes),
+        trees = treeTable(res, if (settings$keep_all_trees)
+                                   seq_len(settings$trees) else settings$trees,
+                          settings$node_capacity, vars[zoomed], classes),
         node_counts = res$node_counts,
         bag_counts = if (settings$keep_bag_counts)
             matrix(res$bag_counts, nrow = d$n, ncol = settings$trees,
@@ -199,15 +194,3 @@ weightsResult <- function(res, d, zoomed, screen, settings) {
         call = NULL), class = "quill_weights")
 }
 
-## The trees of the last iteration (all of them or its last) as one table.
-lastTrees <- function(res, settings, vars, classes) {
-    trees <- settings$trees
-    treeIds <- if (settings$keep_all_trees) seq_len(trees) else trees
-    counts <- res$node_counts[treeIds]
-    node <- sequence(counts)
-    slot <- rep.int((seq_along(treeIds) - 1L) * settings$node_capacity, counts) +
-        node
-    treeFrame(rep.int(treeIds, counts), node, slot, res$node_state,
-              res$split_var, res$child_node, res$terminal_class,
-              res$split_value, vars, classes)
-}

@@ -16,7 +16,7 @@ select_variables.formula <- function(formula, data, ...) {
     parts <- formulaDesign(formula, if (!missing(data)) data)
     d <- prepareTraining(parts$x, parts$y, "data", "the response of formula")
     sel <- select_variables.default(d$x, d$y, ...)
-    sel$call <- selectionCall(match.call())
+    sel$call <- namedCall(match.call(), "select_variables")
     sel$design <- parts$design
     sel
 }
@@ -27,9 +27,7 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 10,
                                      min_frequency = 0.5,
                                      curve_settings = list(),
                                      keep_forest = TRUE) {
-    if (missing(y))
-        argError("y", "is missing: give the class labels, or use a formula ",
-                 "such as select_variables(Class ~ ., data = df)")
+    requireData(missing(x), missing(y), "select_variables")
     d <- prepareTraining(x, y)
     weightSettings <- checkWeightSettings(list(...))
     curveSettings <- checkCurveSettings(curve_settings)
@@ -77,12 +75,7 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 10,
                         rule = rule, min_frequency = min_frequency,
                         keep_forest = keep_forest, weights = weightSettings,
                         curves = curveSettings),
-        call = selectionCall(match.call())), class = "quill_selection")
-}
-
-selectionCall <- function(call) {
-    call[[1L]] <- as.name("select_variables")
-    call
+        call = namedCall(match.call(), "select_variables")), class = "quill_selection")
 }
 
 ## Mean, spread and standard error of the held-out error over all folds of

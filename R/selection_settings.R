@@ -17,13 +17,16 @@ checkWeightSettings <- function(settings) {
     if (length(settings) && (is.null(nm) || !all(nzchar(nm))))
         argError("...", "every learn_weights() setting must be named")
     known <- setdiff(names(formals(learn_weights.default)), "...")
+    free <- setdiff(known, names(reservedWeightSettings))
     for (s in nm) {
         if (s %in% names(reservedWeightSettings))
             argError(s, "is set by select_variables(), which ",
                      reservedWeightSettings[[s]])
-        if (!s %in% known)
+        if (!s %in% known) {
+            hint <- peerHint(s, free)
             argError(s, "is neither a setting of select_variables() nor ",
-                     "one of learn_weights()")
+                     "one of learn_weights()", if (nzchar(hint)) "; ", hint)
+        }
     }
     if (anyDuplicated(nm))
         argError(nm[duplicated(nm)][1L], "is given more than once")
@@ -46,7 +49,8 @@ checkCurveSettings <- function(settings) {
     unknown <- setdiff(nm, known)
     if (length(unknown))
         argError(arg, "has settings that learn_curves() does not take: ",
-                 paste(unknown, collapse = ", "))
+                 paste(withHints(unknown, setdiff(known, reservedCurveSettings)),
+                       collapse = ", "))
     if (anyDuplicated(nm))
         argError(arg, "sets ", nm[duplicated(nm)][1L], " more than once")
     if (!is.null(settings$vars_per_tree))

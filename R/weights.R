@@ -3,6 +3,7 @@
 
 uniform_weights <- function(n) {
     n <- checkCount(n, "n")
+    checkMemory(c(n = 16 * as.double(n)))
     if (n == 0L) return(double())
     .C("proba_init", proba = double(n), varCount = n,
        PACKAGE = "quill")$proba
@@ -34,6 +35,7 @@ draw_variables <- function(weights, k) {
     if (any(weights < 0))
         argError("weights", "must not be negative")
     k <- checkCount(k, "k")
+    checkMemory(c(k = 16 * as.double(k)))
     p <- length(weights)
     nm <- names(weights)
     if (k == 0L)

@@ -49,11 +49,32 @@ hardDesign <- function(n, V, seed, moderate = 6L, weak = 10L, xorPairs = 2L,
                       xor = colnames(x)[as.vector(xorVars)]))
 }
 
-# How many of the informative variables (all kinds together) rank among the
-# best k, where k is their number; and the same count for each kind.
-rankHits <- function(score, kinds) {
+# B3's data of bench/run.R (makeWideSamples() of bench/common.R): 20
+# independent informative variables, the first 20 columns, whose class-2
+# mean is shifted by 0.5 to 1.2 sd in even steps; every other variable is
+# standard normal noise.
+b3Design <- function(n, V, seed, informative = 20L) {
+    d <- makeWideSamples(n, V, informative = seq_len(informative),
+                         shift = seq(0.5, 1.2, length.out = informative),
+                         seed = seed)
+    colnames(d$x) <- sprintf("V%d", seq_len(V))
+    list(x = d$x, y = factor(d$y, labels = c("class1", "class2")),
+         kinds = list(shift = colnames(d$x)[seq_len(informative)]))
+}
+
+# The designs by name, each a maker of (n, V, seed).
+designMakers <- list(easy = easyDesign, hard = hardDesign, b3 = b3Design)
+
+# How many of the informative variables (all kinds together) a ranking (the
+# variable names, best first) puts among its first k, where k is their
+# number; and the same count for each kind.
+rankingHits <- function(ranking, kinds) {
     informative <- unlist(kinds, use.names = FALSE)
-    top <- names(score)[order(score, decreasing = TRUE)][seq_along(informative)]
+    top <- ranking[seq_along(informative)]
     c(all = sum(top %in% informative),
       vapply(kinds, function(v) sum(top %in% v), 0))
 }
+
+# The same from a score per variable (the best has the largest score).
+rankHits <- function(score, kinds)
+    rankingHits(names(score)[order(score, decreasing = TRUE)], kinds)

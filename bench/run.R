@@ -9,7 +9,6 @@ local({
 file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
 benchDir <- if (length(file)) dirname(normalizePath(file)) else "bench"
 source(file.path(benchDir, "common.R"))
-source(file.path(benchDir, "quality-report.R"))  # keptQualitySection()
 suppressPackageStartupMessages(library(quill))
 
 reps <- as.integer(Sys.getenv("QUILL_BENCH_REPS", "5"))
@@ -217,10 +216,10 @@ lines <- c(
             b3many, b3time("quill", b3many) / b3time("quill", 1L), b3many,
             if (peers[["ranger"]]) b3time("quill", b3many) / b3time("ranger", b3many) else NA), "",
     sprintf("Total benchmark time: %.1f min.",
-            as.numeric(difftime(Sys.time(), started, units = "mins"))))
+            as.numeric(difftime(Sys.time(), started, units = "mins"))), "",
+    "Ranking quality and the real data sets: bench/quality-results.md (bench/quality.R).")
 out <- file.path(benchDir, "RESULTS.md")
-# bench/quality.R owns a section of the same file; it stays as it was.
-writeLines(c(lines, keptQualitySection(out)), out)
+writeLines(lines, out)
 say("")
 writeLines(lines)
 say("written to ", out)

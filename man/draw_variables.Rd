@@ -12,7 +12,8 @@ draw_variables(weights, k)
 \arguments{
   \item{weights}{a numeric vector of non-negative, finite weights, one per
     variable, optionally named.}
-  \item{k}{the number of draws, a single non-negative whole number.}
+  \item{k}{the number of draws, a single non-negative whole number; a
+    count whose draws need more memory than the machine has is refused.}
 }
 \details{
   The variables are sorted by decreasing weight (with R's \code{revsort},

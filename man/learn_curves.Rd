@@ -63,7 +63,10 @@ learn_curves(x, ...)
     \eqn{1/n_k} with \eqn{n_k} the class size.  By default 1 for every
     class.  A node whose weight is at most that of the lightest class is
     not split further, so the default grows small trees and
-    \code{"balanced"} grows them out.}
+    \code{"balanced"} grows them out.  The split measure squares the
+    weight of a node, so priors whose summed sample weight overflows when
+    squared are refused (the least weight a split leaves on either side is
+    fixed, so scaling them down would change the trees).}
   \item{vote_divisor}{one positive number per class: a class's share of the
     votes is divided by it before the forest picks the class with the
     largest share.  By default 1 for every class.}
@@ -78,7 +81,9 @@ learn_curves(x, ...)
     number of classes.  On the training set every class then weighs the
     same in total; on a test set whose class proportions differ from the
     training set's they do not (for equal test weights, give
-    \eqn{1/m_k} with \eqn{m_k} the test class sizes).}
+    \eqn{1/m_k} with \eqn{m_k} the test class sizes).  Weights that give
+    the training or the test samples a total of 0, or one too large to
+    sum, are refused.}
   \item{node_capacity}{the largest number of nodes of one tree, odd and at
     least 3; by default \code{2 * nrow(x) - 1}, which no tree can exceed.}
   \item{keep_forest}{keep every tree in \code{forest}, so that
@@ -93,7 +98,10 @@ learn_curves(x, ...)
     thread, as \code{classLearn} does.}
   \item{\dots}{for the formula method, the settings of the default method;
     otherwise not used.  The settings must be named in full: an unknown or
-    abbreviated name is an error.}
+    abbreviated name is an error, which names the setting that a ranger or
+    randomForest name stands for, and settings whose records need more
+    memory than the machine has are refused, as for
+    \code{\link{learn_weights}}.}
 }
 \details{
   Unlike \code{\link{learn_weights}}, no bootstrap is drawn: every tree

@@ -110,7 +110,8 @@ learn_weights(x, ...)
     iteration at once.  By default the option \code{quill.threads}, or,
     when it is not set, the number of cores the machine reports (at most 2
     under \code{R CMD check --as-cran}).  The result does not depend on
-    it (see Details).}
+    it (see Details).  A thread once started stays for the session, so a
+    count above four per core is lowered to that, with a warning.}
   \item{rng}{where the random numbers come from: \code{"streams"} (the
     default) gives every tree a random stream of its own, so that the trees
     can grow on any number of threads with the same result;
@@ -124,7 +125,11 @@ learn_weights(x, ...)
   \item{\dots}{for the formula method, the settings of the default
     method (\code{trees}, \code{iterations}, \dots); otherwise not used.
     The settings must be named in full: an unknown or abbreviated name is
-    an error.}
+    an error, which names the setting that a ranger or randomForest name
+    (\code{num.trees}, \code{ntree}, \code{mtry}, \code{num.threads})
+    stands for.  Settings whose records need more memory than the machine
+    has (as \code{/proc/meminfo} tells it, where it does) are refused
+    before anything is allocated, naming the setting.}
 }
 \details{
   The weights start uniform.  Each iteration \eqn{i} grows \code{trees}

@@ -9,7 +9,9 @@
 uniform_weights(n)
 }
 \arguments{
-  \item{n}{the number of variables, a single non-negative whole number.}
+  \item{n}{the number of variables, a single non-negative whole number;
+    a count whose vector needs more memory than the machine has is
+    refused.}
 }
 \details{
   \eqn{1/n} is computed once in double precision and stored in every

@@ -47,7 +47,12 @@ rel_agreg_cases <- function() {
     list("nodeCapacity 2", "nodeCapacity.*odd and at least 3", set_("nodeCapacity", 2L)),
     list("nodeCapacity even", "nodeCapacity.*odd and at least 3", set_("nodeCapacity", 14L)),
     list("every variable constant", "constant|two different values", with_x(function(x) { x[] <- 1; x })),
-    list("NA count", "treeCount.*is NA|NAs in foreign", set_("treeCount", NA))
+    list("NA count", "treeCount.*is NA|NAs in foreign", set_("treeCount", NA)),
+    # read as on, these flags would size records the caller sized for off
+    list("NA keepBagCounts flag", "options\\[2\\].*NA|NAs in foreign",
+         function(a) { a$options[2] <- NA_integer_; a }),
+    list("NA keepAllTrees flag", "options\\[3\\].*NA|NAs in foreign",
+         function(a) { a$options[3] <- NA_integer_; a })
   )
 }
 
@@ -56,6 +61,7 @@ rel_learn_cases <- function() {
   with_x <- function(f) function(a) { x <- matrix(a$x, 4); a$x <- as.double(f(x)); a }
   lab <- function(f) function(a) { a$classLabel <- as.integer(f(a$classLabel)); a }
   set_ <- function(name, value) function(a) { a[[name]] <- value; a }
+  weigh <- function(w) function(a) { a$useClassWeight <- 1L; a$classWeight <- w; a }
   list(
     list("NA in x", "non-finite|NA/NaN/Inf", with_x(function(x) { x[2, 3] <- NA; x })),
     list("NaN in x", "non-finite|NA/NaN/Inf", with_x(function(x) { x[1, 1] <- NaN; x })),
@@ -95,7 +101,21 @@ rel_learn_cases <- function() {
                                     ytest = rel_base$y[1:6], classPrior = c(0, 0, 5))),
     list("negative class prior", "classPrior.*non-negative", set_("classPrior", c(-1, 1))),
     list("class priors all negative", "classPrior.*non-negative", set_("classPrior", c(-1, -2))),
-    list("NaN class prior", "classPrior|NA/NaN/Inf in foreign", set_("classPrior", c(NaN, 1)))
+    list("NaN class prior", "classPrior|NA/NaN/Inf in foreign", set_("classPrior", c(NaN, 1))),
+    list("vote divisor 0", "voteDivisor.*positive", set_("voteDivisor", c(1, 0))),
+    list("negative vote divisor", "voteDivisor.*positive", set_("voteDivisor", c(-2, 1))),
+    list("NaN vote divisor", "voteDivisor.*positive|NA/NaN/Inf in foreign",
+         set_("voteDivisor", c(1, NaN))),
+    list("NA vote divisor", "voteDivisor.*positive|NA/NaN/Inf in foreign",
+         set_("voteDivisor", c(NA, 1))),
+    list("NA class weight", "classWeight.*finite|NA/NaN/Inf in foreign",
+         weigh(c(NA, 1))),
+    list("negative class weight", "classWeight.*non-negative", weigh(c(1, -1))),
+    list("class weights all 0", "classWeight.*total weight of 0", weigh(c(0, 0))),
+    list("class weights whose sum overflows", "classWeight.*total weight of inf",
+         weigh(c(1e308, 1e308))),
+    list("class weights 0 for every test class", "classWeight.*test samples.*0",
+         function(a) { a <- weigh(c(1, 0))(a); a$testLabel[] <- 2L; a })
   )
 }
 
@@ -145,7 +165,10 @@ test_that("what classLearn accepts that the weighting run refuses still works", 
     "a class without samples" = function(a) rel_learn_args(d$x, d$y, 3L, xtest = d$x[, 1:6],
                                                            ytest = d$y[1:6]),
     "no test samples" = function(a) { a$testCount <- 0L; a$testX <- double(0); a$testLabel <- integer(0); a },
-    "treeCount 0" = function(a) { a$treeCount <- 0L; a }
+    "treeCount 0" = function(a) { a$treeCount <- 0L; a },
+    # weights that no error reads, and a divisor that only silences a class
+    "unused class weights of NA" = function(a) { a$classWeight <- c(NA, -1); a },
+    "an infinite vote divisor" = function(a) { a$voteDivisor <- c(1, Inf); a }
   )
   for (nm in names(cases)) {
     a <- cases[[nm]](rel_learn_args(d$x, d$y, d$k, xtest = d$x[, 1:6], ytest = d$y[1:6]))

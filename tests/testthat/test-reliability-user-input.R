@@ -190,6 +190,12 @@ test_that("learn_curves refuses bad input with a message naming the cause", {
     list("class priors of the wrong length", "class_prior", list(class_prior = c(1, 1))),
     list("vote divisor 0", "vote_divisor", list(vote_divisor = c(1, 0, 1))),
     list("negative class weight", "class_weights", list(class_weights = c(1, -1, 1))),
+    list("class weights all 0", "^class_weights: give every sample weight 0",
+         list(class_weighted = TRUE, class_weights = c(0, 0, 0))),
+    list("class weights whose sum overflows", "^class_weights: are too large",
+         list(class_weighted = TRUE, class_weights = c(1e308, 1e308, 1e308))),
+    list("class priors whose squared weight overflows", "^class_prior: is too large.*overflows",
+         list(class_prior = c(1e160, 1e160, 1e160))),
     list("node_capacity beyond a 32-bit count", "node_capacity|entries|large",
          list(node_capacity = 2^33 + 1))
   )

@@ -123,7 +123,7 @@ test_that("predict refuses what it cannot classify, naming the argument", {
         list(quote(predict(one, unname(d$xt[, 1:4]))), "^newdata: has no column names and 4 columns"),
         list(quote(predict(one, replace(d$xt, 3, NA))), "^newdata: contains NA"),
         list(quote(predict(one, d$xt[0, ])), "^newdata: has no samples"),
-        list(quote(predict(one, d$xt[1, 1:3])), "^newdata: is a vector of 3 values"),
+        list(quote(predict(one, d$xt[1, 1:3])), "^newdata: is a named vector of 3 values that lacks"),
         list(quote(predict(one, letters)), "^newdata: "))
     for (case in cases)
         expect_error(eval(case[[1]]), case[[2]], info = deparse(case[[1]]))

@@ -12,6 +12,6 @@ void runInPlace(int, int count, TaskFunction task, void *context)
 
 } // namespace
 
-Executor inPlaceExecutor() { return Executor{&runInPlace, 1}; }
+Executor inPlaceExecutor() { return Executor{&runInPlace, 1, true}; }
 
 } // namespace quill

@@ -13,6 +13,9 @@ typedef void (*TaskFunction)(void *context, int index, int worker);
 struct Executor {
     void (*forEach)(int workers, int count, TaskFunction task, void *context);
     int workers;
+    // Every task runs on the caller's thread, so tasks may use the caller's
+    // hooks (interrupt checks, R's random stream).
+    bool onCallerThread;
     void run(int count, TaskFunction task, void *context) const
     {
         forEach(workers, count, task, context);

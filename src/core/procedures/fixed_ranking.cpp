@@ -1,26 +1,35 @@
-#include <R_ext/Utils.h>
+#include "core/common/fill.h"
 #include "core/procedures/fixed_ranking.h"
 #include "core/procedures/learning_tree.h"
+#include "core/tree/split_search.h"
 
 namespace quill {
 
-LearnWork makeLearnWork(const LearnSettings &settings, Arena &arena)
+LearningTrees makeLearningTrees(const LearnSettings &z, ColumnStore &store, Executor executor,
+                                TreeDraws draws, Arena &arena)
 {
-    LearnWork work;
-    work.tree = makeTreeWork(settings.varCount, settings.sampleCount, settings.classCount,
-                             settings.nodeCapacity, settings.varsPerTree, arena);
-    work.testTreeClass = arena.array<int>(settings.testCount);
-    work.testTerminalNode = arena.array<int>(settings.testCount);
-    return work;
-}
-
-void rankVariables(const double *varScore, int varCount, double *scoreKeys, int *rankedVar)
-{
-    for (int i = 0; i < varCount; i++) {
-        scoreKeys[i] = varScore[i];
-        rankedVar[i] = i;
+    LearningTrees trees;
+    trees.executor = executor;
+    trees.draws = draws;
+    trees.workers = arena.array<LearnWorker>(executor.workers);
+    for (int w = 0; w < executor.workers; w++) {
+        LearnWorker &worker = trees.workers[w];
+        worker.tree = makeTreeWork(z.varCount, z.sampleCount, z.classCount, z.nodeCapacity,
+                                   z.varsPerTree, arena);
+        worker.testTerminalNode = arena.array<int>(z.testCount);
+        // Lists come from the ranking, never from a weight sampler.
+        worker.trees = makePackedTrees(store, nullptr, z.varsPerTree, !z.drawnLists(), arena);
+        worker.own = allocateNodeArrays(z.nodeCapacity, 1, arena);
     }
-    revsort(scoreKeys, rankedVar, varCount);
+    // Batches of several workers grow up to a few per worker.
+    const int poolCapacity = 8 * executor.workers < 64 ? 64 : 8 * executor.workers;
+    trees.batchCapacity = executor.onCallerThread ? 1 : poolCapacity;
+    const long B = trees.batchCapacity;
+    trees.testClasses = arena.array<int>(B * z.testCount);
+    trees.trainClasses = arena.array<int>(B * z.sampleCount);
+    trees.nodeCounts = arena.array<int>(B);
+    trees.failures = arena.array<Failure>(B);
+    return trees;
 }
 
 namespace {
@@ -37,19 +46,78 @@ bool rootSplitsOn(ColumnStore &store, int v, const PresortWork &presort,
         double w = sampleWeight[order[p] - 1];
         leftWeight = leftWeight + w;
         rightWeight = rightWeight - w;
-        if (values[order[p] - 1] < values[order[p + 1] - 1] && rightWeight > 1e-05 &&
-            leftWeight > 1e-05)
+        if (values[order[p] - 1] < values[order[p + 1] - 1] && rightWeight > MIN_SIDE_WEIGHT &&
+            leftWeight > MIN_SIDE_WEIGHT)
             return true;
     }
     return false;
 }
 
+struct LearnBatch {
+    const LearnSettings *settings;
+    const LearnData *data;
+    const int *rankedVar;
+    CurveOutputs *out;
+    LearningTrees *trees;
+    RunHooks taskHooks; // the run's on the caller's thread, else none
+    int firstTree;
+};
+
+void growLearnTree(void *context, int index, int workerNumber)
+{
+    LearnBatch &batch = *static_cast<LearnBatch *>(context);
+    const LearnSettings &z = *batch.settings;
+    LearningTrees &trees = *batch.trees;
+    LearnWorker &worker = trees.workers[workerNumber];
+    const int t = batch.firstTree + index;
+    TreeRecord tree = recordOfTree(batch.out->nodes, worker.own, z.keepAllTrees, t, z.treeCount,
+                                   worker.tree);
+    TreeStream stream;
+    RandomSource random = trees.draws.forTree(stream, STREAM_GROW, static_cast<std::uint32_t>(t));
+    GrownTree grown = growLearningTree(z, *batch.data, batch.rankedVar, tree, worker.tree,
+                                       worker.trees, random, batch.taskHooks);
+    trees.nodeCounts[index] = grown.nodeCount;
+    trees.failures[index] = grown.failure;
+    if (grown.failure.failed())
+        return;
+    classifyWithTree(*batch.data, tree, grown.nodeCount, worker.tree.nodeSteps,
+                     trees.testClasses + static_cast<long>(index) * z.testCount,
+                     worker.testTerminalNode,
+                     trees.trainClasses + static_cast<long>(index) * z.sampleCount,
+                     worker.tree.terminalNode);
+}
+
+// What follows a tree's growth on the caller's thread, in tree order.
+struct SettleLearnTree {
+    const LearnSettings &z;
+    const LearnData &data;
+    CurveOutputs &out;
+    LearningTrees &trees;
+    const int &firstTree;
+    Failure operator()(int t)
+    {
+        const int index = t - firstTree;
+        out.treeNodeCount[t] = trees.nodeCounts[index];
+        if (trees.failures[index].failed())
+            return trees.failures[index];
+        TreeStream stream;
+        RandomSource random =
+            trees.draws.forTree(stream, STREAM_VOTES, static_cast<std::uint32_t>(t));
+        measureForests(z, data, out, trees.testClasses + static_cast<long>(index) * z.testCount,
+                       trees.trainClasses + static_cast<long>(index) * z.sampleCount, t + 1,
+                       random);
+        return noFailure();
+    }
+};
+
 } // namespace
 
 bool rootSplitsWithinReach(const LearnSettings &settings, const LearnData &data,
-                           ColumnStore &store, const int *rankedVar, const PresortWork &presort,
-                           double *sampleWeight, double *classTotal)
+                           ColumnStore &store, const int *rankedVar, Arena &arena)
 {
+    double *sampleWeight = arena.array<double>(settings.sampleCount);
+    double *classTotal = arena.array<double>(settings.classCount);
+    PresortWork presort = makePresortWork(settings.sampleCount, arena);
     weightSamples(data, settings.sampleCount, settings.classCount, sampleWeight, classTotal);
     double totalWeight = 0.0;
     for (int k = 0; k < settings.classCount; k++)
@@ -62,27 +130,23 @@ bool rootSplitsWithinReach(const LearnSettings &settings, const LearnData &data,
 }
 
 Failure runFixedRanking(const LearnSettings &settings, const LearnData &data,
-                        const int *rankedVar, CurveOutputs &out, LearnWork &work,
-                        PackedTrees &trees, RandomSource &random, const RunHooks &hooks)
+                        const int *rankedVar, CurveOutputs &out, LearningTrees &trees,
+                        const RunHooks &hooks)
 {
     const LearnSettings &z = settings;
-    TreeWork &tw = work.tree;
     clearOutputs(z, out);
+    for (int w = 0; w < trees.executor.workers; w++)
+        clearArray(trees.workers[w].tree.splitVarFlag, z.varCount);
     hooks.interruptPoint();
     hooks.beginDraws();
-    bool listDrawn = false;
-    for (int t = 0; t < z.treeCount; t++) {
-        TreeSlice tree = outputSlice(out, tw, z, t);
-        Failure failure;
-        int nodeCount = growLearningTree(z, data, rankedVar, tree, tw, trees, &listDrawn, random,
-                                         hooks, out.treeNodeCount + t, &failure);
-        if (failure.failed())
-            return failure;
-        classifyWithTree(data, tree, nodeCount, tw.nodeSteps, work.testTreeClass,
-                         work.testTerminalNode, tw.treeClass, tw.terminalNode);
-        measureForests(z, data, out, work.testTreeClass, tw.treeClass, t + 1, random);
-        hooks.interruptPoint(); // between trees, so that a long run can be stopped
-    }
+    LearnBatch batch = {&settings, &data, rankedVar, &out, &trees,
+                        trees.executor.onCallerThread ? hooks : RunHooks{}, 0};
+    SettleLearnTree settle = {z, data, out, trees, batch.firstTree};
+    TreeBatches batches = treeBatches(trees.executor, trees.batchCapacity);
+    Failure failure = runTreeBatches(trees.executor, batches, z.treeCount, &batch.firstTree,
+                                     &growLearnTree, &batch, settle, hooks);
+    if (failure.failed())
+        return failure;
     hooks.interruptPoint();
     hooks.endDraws();
     return noFailure();

@@ -34,7 +34,7 @@ int weightSamples(const LearnData &data, int sampleCount, int classCount, double
     return static_cast<int>(smallest);
 }
 
-void clearOutputs(const LearnSettings &z, const CurveOutputs &out)
+void clearOutputs(const LearnSettings &z, CurveOutputs &out)
 {
     clearArray(out.trainVotes, static_cast<long>(z.sampleCount) * z.classCount);
     clearArray(out.testVotes, static_cast<long>(z.testCount) * z.classCount);
@@ -45,35 +45,15 @@ void clearOutputs(const LearnSettings &z, const CurveOutputs &out)
     clearArray(out.treeNodeCount, z.treeCount);
 }
 
-TreeSlice sliceAt(int *nodeState, int *splitVar, int *childNode, int *terminalClass,
-                  double *splitValue, TreeWork &work, int nodeCapacity, long base)
+GrownTree growLearningTree(const LearnSettings &z, const LearnData &data, const int *rankedVar,
+                           const TreeRecord &tree, TreeWork &tw, PackedTrees &trees,
+                           RandomSource &random, const RunHooks &hooks)
 {
-    TreeSlice tree;
-    tree.record = TreeRecord{childNode + 2 * base, nodeState + base,  splitVar + base,
-                             work.splitLow,       work.splitHigh,    terminalClass + base,
-                             nodeCapacity};
-    tree.splitValue = splitValue + base;
-    return tree;
-}
-
-TreeSlice outputSlice(const CurveOutputs &out, TreeWork &work, const LearnSettings &z, int t)
-{
-    long base = z.keepAllTrees ? static_cast<long>(t) * z.nodeCapacity : 0;
-    return sliceAt(out.nodeState, out.splitVar, out.childNode, out.terminalClass,
-                   out.splitValue, work, z.nodeCapacity, base);
-}
-
-int growLearningTree(const LearnSettings &z, const LearnData &data, const int *rankedVar,
-                     const TreeSlice &tree, TreeWork &tw, PackedTrees &trees, bool *listDrawn,
-                     RandomSource &random, const RunHooks &hooks, int *nodeCountSlot,
-                     Failure *failure)
-{
-    *failure = noFailure();
     for (int failedAttempts = 1;; failedAttempts++) {
-        clearTreeSlice(tree, tw, z.sampleCount);
-        if (*listDrawn) // only variables of the previous list can carry a flag
-            for (int k = 0; k < z.varsPerTree; k++)
-                tw.splitVarFlag[tw.omega[k]] = 0;
+        clearForAttempt(tree, tw, z.sampleCount);
+        // Only variables of the previous list can carry a flag.
+        for (int k = 0; k < z.varsPerTree; k++)
+            tw.splitVarFlag[tw.omega[k]] = 0;
         clearArray(tw.inBag, z.sampleCount);
         clearArray(tw.sampleWeight, z.sampleCount);
         int minNodeSize =
@@ -81,33 +61,25 @@ int growLearningTree(const LearnSettings &z, const LearnData &data, const int *r
         for (int i = 0; i < z.sampleCount; i++)
             tw.inBag[i] = 1;
         chooseVariables(z, rankedVar, tw.omega, random);
-        *listDrawn = true;
         GrowthInput in = {data.classLabel, tw.sampleWeight, z.classCount, minNodeSize, 0,
                           tw.omega,        z.varsPerTree};
-        int nodeCount = trees.grow(tw.inBag, in, tree.record, tw.growth, tw.giniDecrease,
+        int nodeCount = trees.grow(tw.inBag, in, tree, tw.growth, tw.giniDecrease,
                                    tw.splitVarFlag, random);
-        *nodeCountSlot = nodeCount;
         if (nodeCount != 1)
-            return nodeCount;
-        if (!z.drawnLists() || failedAttempts >= MAX_LEARN_ATTEMPTS) {
-            *failure = Failure{NO_SPLITTING_LIST, failedAttempts};
-            return 1;
-        }
+            return GrownTree{nodeCount, noFailure()};
+        if (!z.drawnLists() || failedAttempts >= MAX_LEARN_ATTEMPTS)
+            return GrownTree{1, Failure{NO_SPLITTING_LIST, failedAttempts}};
         hooks.interruptPoint();
     }
 }
 
-void classifyWithTree(const LearnData &data, const TreeSlice &tree, int nodeCount,
+void classifyWithTree(const LearnData &data, const TreeRecord &tree, int nodeCount,
                       NodeStep *steps, int *testClass, int *testNode, int *trainClass,
                       int *trainNode)
 {
-    const TreeRecord &r = tree.record;
-    setThresholds(data.train, r.splitVar, r.splitLow, r.splitHigh, tree.splitValue,
-                  r.nodeState, nodeCount);
-    classifyThroughSteps(data.test, r.childNode, r.nodeState, tree.splitValue, r.splitVar,
-                         r.terminalClass, nodeCount, steps, testClass, testNode, nullptr);
-    classifyThroughSteps(data.train, r.childNode, r.nodeState, tree.splitValue, r.splitVar,
-                         r.terminalClass, nodeCount, steps, trainClass, trainNode, nullptr);
+    setThresholds(data.train, tree.nodes, tree.splitLow, tree.splitHigh, nodeCount);
+    classifyThroughSteps(data.test, tree.nodes, nodeCount, steps, testClass, testNode, nullptr);
+    classifyThroughSteps(data.train, tree.nodes, nodeCount, steps, trainClass, trainNode, nullptr);
 }
 
 void measureForests(const LearnSettings &z, const LearnData &data, CurveOutputs &out,

@@ -3,8 +3,8 @@
 
 namespace quill {
 
-// Variables ranked by decreasing weight with R's heapsort (its order of
-// equal weights is part of the result): ranking[0] is the heaviest.
+// Variables ranked by decreasing weight or score with R's heapsort (its
+// order of equal values is part of the result): ranking[0] is the largest.
 void rankByWeight(const double *proba, int varCount, double *sortKeys, int *ranking);
 
 // How many of the previous best topCount variables are again among the

@@ -24,8 +24,8 @@ VariableSampler makeSampler(int varCount, Arena &arena)
     return sampler;
 }
 
-PackedTrees makePackedTrees(ColumnStore &store, VariableSampler *sampler, bool ownsSampler,
-                            int varsPerTree, bool fixedList, Arena &arena)
+PackedTrees makePackedTrees(ColumnStore &store, const VariableSampler *sampler, int varsPerTree,
+                            bool fixedList, Arena &arena)
 {
     const int varCount = store.varCount, sampleCount = store.sampleCount;
     int columns = varsPerTree < varCount ? varsPerTree : varCount;
@@ -36,7 +36,6 @@ PackedTrees makePackedTrees(ColumnStore &store, VariableSampler *sampler, bool o
     trees.store = &store;
     trees.presortWork = makePresortWork(sampleCount, arena);
     trees.sampler = sampler;
-    trees.ownsSampler = ownsSampler;
     trees.layout.entries = arena.array<SortedEntry>(length * columns);
     trees.layout.scratch = arena.array<SortedEntry>(length);
     trees.layout.columnLength = sampleCount;
@@ -51,25 +50,26 @@ PackedTrees makePackedTrees(ColumnStore &store, VariableSampler *sampler, bool o
     return trees;
 }
 
-int PackedTrees::grow(const int *inBag, GrowthInput &in, const TreeRecord &tree,
+int PackedTrees::grow(const int *inBag, const GrowthInput &in, const TreeRecord &tree,
                       GrowthWork &work, double *giniDecrease, int *splitVarFlag,
                       RandomSource &random)
 {
+    GrowthInput bag = in;
     if (pristine && pristineReady) {
         std::memcpy(layout.entries, pristine, packedBytes(layout));
-        in.inBagCount = store->sampleCount;
-        return growTree(layout, in, tree, work, giniDecrease, splitVarFlag, random);
+        bag.inBagCount = store->sampleCount;
+        return growTree(layout, bag, tree, work, giniDecrease, splitVarFlag, random);
     }
     keepColumns(layout, in.omega, in.varsPerTree);
     for (int j = 0; j < layout.keptCount; j++)
         ensureSorted(*store, layout.keptVars[j], presortWork);
-    in.inBagCount = packInBagColumns(layout, *store, inBag);
+    bag.inBagCount = packInBagColumns(layout, *store, inBag);
     if (pristine) {
         std::memcpy(pristine, layout.entries, packedBytes(layout));
         pristineReady = true;
-        return growTree(layout, in, tree, work, giniDecrease, splitVarFlag, random);
+        return growTree(layout, bag, tree, work, giniDecrease, splitVarFlag, random);
     }
-    int nodeCount = growTree(layout, in, tree, work, giniDecrease, splitVarFlag, random);
+    int nodeCount = growTree(layout, bag, tree, work, giniDecrease, splitVarFlag, random);
     releaseColumns(layout);
     return nodeCount;
 }

@@ -33,7 +33,7 @@ struct FullOrderTrees {
     VariableSampler sampler; // cumProba and varOrder, rebuilt for every list
     // The exported classForest hands back every sample's class.
     static const bool classifiesInBag = true;
-    void beginIteration(const double *, int *) {}
+    void beginIteration(int *) {}
     void clearFlags(int *flags, const int *, int)
     {
         std::memset(flags, 0, static_cast<std::size_t>(varCount) * sizeof(int));
@@ -43,14 +43,15 @@ struct FullOrderTrees {
         prepareSampler(sampler, proba);
         drawVariables(sampler, omega, count, random);
     }
-    int grow(const int *inBag, GrowthInput &in, const TreeRecord &tree, GrowthWork &work,
+    int grow(const int *inBag, const GrowthInput &in, const TreeRecord &tree, GrowthWork &work,
              double *giniDecrease, int *splitVarFlag, RandomSource &random)
     {
         std::memcpy(bagSortOrder, sortOrder,
                     static_cast<std::size_t>(varCount) * sampleCount * sizeof(int));
-        in.inBagCount = compactRowMajorOrder(bagSortOrder, sampleCount, varCount, inBag);
+        GrowthInput bag = in;
+        bag.inBagCount = compactRowMajorOrder(bagSortOrder, sampleCount, varCount, inBag);
         RowMajorLayout layout = {bagSortOrder, valueRank, varCount, sampleCount, moveScratch};
-        return growTree(layout, in, tree, work, giniDecrease, splitVarFlag, random);
+        return growTree(layout, bag, tree, work, giniDecrease, splitVarFlag, random);
     }
 };
 
@@ -62,8 +63,7 @@ struct PackedTrees {
     ColumnStore *store;
     PresortWork presortWork;
     PackedLayout layout;
-    VariableSampler *sampler;
-    bool ownsSampler; // prepares it at every iteration, else its caller does
+    const VariableSampler *sampler; // prepared by the iteration
     bool listDrawn;
     // With one list for every tree and every sample in the bag, each tree
     // starts from the same packed columns: they are packed once and copied.
@@ -71,11 +71,9 @@ struct PackedTrees {
     bool pristineReady;
     // Only the out-of-bag samples' classes are read.
     static const bool classifiesInBag = false;
-    void beginIteration(const double *proba, int *flags)
+    void beginIteration(int *flags)
     {
-        if (ownsSampler)
-            prepareSampler(*sampler, proba);
-        for (int v = 0; v < sampler->varCount; v++)
+        for (int v = 0; v < store->varCount; v++)
             flags[v] = 0;
         listDrawn = false;
     }
@@ -91,16 +89,16 @@ struct PackedTrees {
         drawVariables(*sampler, omega, count, random);
         listDrawn = true;
     }
-    int grow(const int *inBag, GrowthInput &in, const TreeRecord &tree, GrowthWork &work,
+    int grow(const int *inBag, const GrowthInput &in, const TreeRecord &tree, GrowthWork &work,
              double *giniDecrease, int *splitVarFlag, RandomSource &random);
 };
 
-// The work space of one thread's packed layout over the store for lists of
-// up to varsPerTree variables, drawn from the given sampler (which it
-// prepares itself when it owns it). fixedList: every tree has the same list
+// The work space of one worker's packed layout over the store for lists of
+// up to varsPerTree variables, drawn from the given sampler (null when the
+// lists are not drawn by weight). fixedList: every tree has the same list
 // and every sample in its bag.
-PackedTrees makePackedTrees(ColumnStore &store, VariableSampler *sampler, bool ownsSampler,
-                            int varsPerTree, bool fixedList, Arena &arena);
+PackedTrees makePackedTrees(ColumnStore &store, const VariableSampler *sampler, int varsPerTree,
+                            bool fixedList, Arena &arena);
 
 // A sampler's work space for varCount variables.
 VariableSampler makeSampler(int varCount, Arena &arena);

@@ -30,14 +30,18 @@ TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCap
     return work;
 }
 
-void clearTreeSlice(const TreeSlice &slice, TreeWork &work, int sampleCount)
+TreeRecord recordOfTree(const NodeArrays &kept, const NodeArrays &own, bool keepAllTrees, int t,
+                        int treeCount, TreeWork &work)
 {
-    const int M = slice.record.nodeCapacity;
-    clearArray(slice.record.nodeState, M);
-    clearArray(slice.record.childNode, 2L * M);
-    clearArray(slice.splitValue, M);
-    clearArray(slice.record.terminalClass, M);
-    clearArray(slice.record.splitVar, M);
+    NodeArrays nodes = keepAllTrees         ? kept.at(static_cast<long>(t) * kept.capacity)
+                       : t == treeCount - 1 ? kept
+                                            : own;
+    return TreeRecord{nodes, work.splitLow, work.splitHigh};
+}
+
+void clearForAttempt(const TreeRecord &tree, TreeWork &work, int sampleCount)
+{
+    tree.nodes.clear();
     clearArray(work.growth.nodeSamples, sampleCount);
 }
 

@@ -2,6 +2,7 @@
 #define QUILL_TREE_WORK_H
 
 #include "core/common/arena.h"
+#include "core/common/failure.h"
 #include "core/tree/tree_builder.h"
 #include "core/tree/tree_predict.h"
 
@@ -22,16 +23,23 @@ struct TreeWork {
     int *omega;
 };
 
-// Where one tree keeps its record: a slice of nodeCapacity nodes of a
-// forest's record, with the work space's split samples.
-struct TreeSlice {
-    TreeRecord record;
-    double *splitValue;
+// What an attempt at a tree gives: its node count, or the failure that
+// ended the attempts.
+struct GrownTree {
+    int nodeCount;
+    Failure failure;
 };
 
-// Clears a slice's record, and the work space's node samples, before an
+// The record tree t of treeCount is grown in: its own slice of the kept
+// arrays when every tree is kept, the kept arrays for the last tree, else
+// the grower's own arrays (the kept arrays themselves when one grower grows
+// every tree in turn); with the work space's split samples.
+TreeRecord recordOfTree(const NodeArrays &kept, const NodeArrays &own, bool keepAllTrees, int t,
+                        int treeCount, TreeWork &work);
+
+// Clears a record's nodes, and the work space's node samples, before an
 // attempt at a tree.
-void clearTreeSlice(const TreeSlice &slice, TreeWork &work, int sampleCount);
+void clearForAttempt(const TreeRecord &tree, TreeWork &work, int sampleCount);
 
 TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCapacity,
                       int varsPerTree, Arena &arena);

@@ -47,7 +47,7 @@ const double *checkedValues(const WeightingRun &run)
 // The check after iteration i's step: the best topCount now against those of
 // the previous check. The first check compares with the weights right after
 // iteration 1's step, and a check at iteration 1 itself counts 0.
-bool stabilityCheck(const WeightingRun &run, DriverWork &driver, int i, const RunHooks &hooks)
+bool stabilityCheck(WeightingRun &run, DriverWork &driver, int i, const RunHooks &hooks)
 {
     const int V = run.settings.varCount, top = run.settings.topCount;
     rankByWeight(checkedValues(run), V, driver.rankingWeights, driver.currentRanking);
@@ -69,16 +69,8 @@ bool stabilityCheck(const WeightingRun &run, DriverWork &driver, int i, const Ru
 
 } // namespace
 
-Failure IterationRunner::run(WeightingRun &run, const RunHooks &hooks, int iteration) const
-{
-    if (sequential)
-        return runWeightingIteration(run, sequential->work, sequential->trees,
-                                     sequential->random, hooks, iteration);
-    return runParallelIteration(run, *parallel, hooks, iteration);
-}
-
-Failure runWeighting(WeightingRun &run, int *stableIteration, const IterationRunner &iterations,
-                     DriverWork &driver, const RunHooks &hooks)
+Failure runWeighting(WeightingRun &run, IterationTrees<PackedTrees> &trees, DriverWork &driver,
+                     const RunHooks &hooks)
 {
     const WeightingSettings &z = run.settings;
     startUniform(run);
@@ -86,7 +78,7 @@ Failure runWeighting(WeightingRun &run, int *stableIteration, const IterationRun
         bool checks = i % z.checkPeriod == 0;
         if (checks && hooks.iterationStarts)
             hooks.iterationStarts(hooks.context, i);
-        Failure failure = iterations.run(run, hooks, i);
+        Failure failure = runWeightingIteration(run, trees, hooks, i);
         if (failure.failed())
             return failure;
         takeWeightStep(run.proba, run.state.gradient, z.varCount, i, driver.projectionInput);
@@ -97,7 +89,7 @@ Failure runWeighting(WeightingRun &run, int *stableIteration, const IterationRun
             rankByWeight(checkedValues(run), z.varCount, driver.rankingWeights,
                          driver.previousRanking);
         if (stop)
-            *stableIteration = i;
+            *run.stableIteration = i;
         if (hooks.iterationDone)
             hooks.iterationDone(hooks.context, i, z.iterationCount);
         if (stop)

@@ -3,12 +3,8 @@
 
 #include "core/common/arena.h"
 #include "core/common/failure.h"
-#include "core/common/random_source.h"
 #include "core/common/run_hooks.h"
-#include "core/procedures/tree_strategies.h"
-#include "core/procedures/tree_work.h"
-#include "core/procedures/parallel_iteration.h"
-#include "core/procedures/weighting_iteration.h"
+#include "core/procedures/iteration_trees.h"
 #include "core/procedures/weighting_run.h"
 
 namespace quill {
@@ -23,29 +19,12 @@ struct DriverWork {
 
 DriverWork makeDriverWork(int varCount, Arena &arena);
 
-// The trees of an iteration grown one after another, every draw from one
-// random source (R's own generator for the exported routines).
-struct SequentialTrees {
-    TreeWork work;
-    PackedTrees trees;
-    RandomSource random;
-};
-
-// How the driver has the trees of each iteration grown: one after another,
-// or at once on parallel trees.
-struct IterationRunner {
-    SequentialTrees *sequential; // or null
-    ParallelTrees *parallel;     // when sequential is null
-    Failure run(WeightingRun &run, const RunHooks &hooks, int iteration) const;
-};
-
 // Learns the weights into run.proba: uniform start, then up to
 // iterationCount iterations, each followed by the weight step, and every
 // checkPeriod iterations the stability check, which ends the run (and sets
-// *stableIteration) once the best topCount variables stay the same set.
-// meanOobError needs iterationCount + 1 entries and the gradient varCount.
-Failure runWeighting(WeightingRun &run, int *stableIteration, const IterationRunner &iterations,
-                     DriverWork &driver, const RunHooks &hooks);
+// *run.stableIteration) once the best topCount variables stay the same set.
+Failure runWeighting(WeightingRun &run, IterationTrees<PackedTrees> &trees, DriverWork &driver,
+                     const RunHooks &hooks);
 
 } // namespace quill
 

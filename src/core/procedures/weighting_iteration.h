@@ -2,23 +2,21 @@
 #define QUILL_WEIGHTING_ITERATION_H
 
 #include "core/common/failure.h"
-#include "core/common/random_source.h"
 #include "core/common/run_hooks.h"
-#include "core/procedures/tree_strategies.h"
-#include "core/procedures/tree_work.h"
+#include "core/procedures/iteration_trees.h"
 #include "core/procedures/weighting_run.h"
 
 namespace quill {
 
 // One weighting iteration after the presort: grows the iteration's forest
 // on bootstrap samples and lists drawn from run.proba, measures every
-// tree's out-of-bag error, adds its terms to the gradient and stores the
-// mean error of the iteration. Every draw comes from one stream, tree after
-// tree, in the order of the exported routines. Defined for both tree
-// strategies.
+// tree's out-of-bag error, adds its terms to the gradient in tree order and
+// stores the mean error of the iteration. Tree t of iteration i draws from
+// stream (i, t) of the trees' streams, or from their shared source in tree
+// order, as the exported routines draw. Defined for both tree strategies.
 template <class Trees>
-Failure runWeightingIteration(WeightingRun &run, TreeWork &work, Trees &trees,
-                              RandomSource &random, const RunHooks &hooks, int iteration);
+Failure runWeightingIteration(WeightingRun &run, IterationTrees<Trees> &trees,
+                              const RunHooks &hooks, int iteration);
 
 } // namespace quill
 

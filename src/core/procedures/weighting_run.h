@@ -4,6 +4,7 @@
 #include "core/common/arena.h"
 #include "core/common/data_matrix.h"
 #include "core/procedures/variable_statistics.h"
+#include "core/tree/node_arrays.h"
 
 namespace quill {
 
@@ -28,8 +29,7 @@ struct TrainingData {
 // every tree's bag counts when keepBagCounts.
 struct ForestRecord {
     int *treeNodeCount;
-    int *nodeState, *splitVar, *childNode, *terminalClass;
-    double *splitValue;
+    NodeArrays nodes;
     int *treeBagCount;
 };
 
@@ -39,10 +39,18 @@ struct IterationState {
     double *classFrequency; // class sizes over n: what a bootstrap draw adds
     double *classWeight;    // weights of the class-weighted error, else 0
     double *treeError;      // out-of-bag error of each tree of the iteration
-    double *giniDecrease;   // split gains of the iteration's trees, or null when
-                            // no one reads them (trees grown on several workers)
     double *gradient;       // kept over the whole run
     double *meanOobError;   // entry i: mean tree error of iteration i
+};
+
+// Where a run writes what its caller reads.
+struct WeightingOutputs {
+    double *proba;        // the weights learned
+    double *meanOobError; // iterationCount + 1 entries
+    int *stableIteration; // the iteration whose check ended the run, else left as it is
+    int *stableCounts;    // per iteration: its check's count, -1 without one (or null)
+    ForestRecord forest;
+    VariableStatistics *statistics; // or null: the exported routines keep no such sums
 };
 
 struct WeightingRun {
@@ -51,14 +59,14 @@ struct WeightingRun {
     double *proba; // the weights the lists are drawn from
     IterationState state;
     ForestRecord forest;
-    int *stableCounts; // per iteration: its check's count, -1 without one (or null)
-    VariableStatistics *statistics = nullptr; // the exported routines keep no such sums
+    int *stableIteration;
+    int *stableCounts;
+    VariableStatistics *statistics;
 };
 
-// The per-iteration work space of the state (gradient, meanOobError and
-// giniDecrease stay the caller's).
-void allocateIterationState(IterationState &state, const WeightingSettings &settings,
-                            Arena &arena);
+// A run over the caller's outputs, with its work space from the arena.
+WeightingRun makeWeightingRun(const WeightingSettings &settings, const TrainingData &training,
+                              const WeightingOutputs &outputs, Arena &arena);
 
 } // namespace quill
 

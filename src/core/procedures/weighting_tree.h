@@ -16,22 +16,20 @@ namespace quill {
 const int MAX_BOOTSTRAP_TRIES = 100000;
 const int MAX_TREE_ATTEMPTS = 100000;
 
-// A tree's slice of a forest record (its own, or the one every tree shares).
-TreeSlice sliceOfTree(const ForestRecord &forest, TreeWork &work, int nodeCapacity,
-                      long treeBase);
-
 // The iteration's class sizes, frequencies and weights, and its cleared
-// per-tree errors and split gains.
-void beginIteration(WeightingRun &run);
+// per-tree errors.
+void beginIteration(IterationState &state, const WeightingSettings &settings,
+                    const int *classLabel);
 
 // meanOobError[iteration] from the trees' errors.
-void storeMeanError(WeightingRun &run, int iteration);
+void storeMeanError(IterationState &state, int treeCount, int iteration);
 
-// Tree t of the iteration: attempts (a bootstrap sample, a list, the tree)
-// until one splits its root, then its thresholds and its out-of-bag error
-// in state.treeError[t]. Defined for both tree strategies.
+// Tree t of the iteration in the given record: attempts (a bootstrap
+// sample, a list, the tree) until one splits its root, then its node count,
+// its bag counts (when kept), its thresholds and its out-of-bag error in
+// state.treeError[t]. Defined for both tree strategies.
 template <class Trees>
-Failure growIterationTree(WeightingRun &run, TreeWork &work, Trees &trees, const TreeSlice &slice,
+Failure growIterationTree(WeightingRun &run, TreeWork &work, Trees &trees, const TreeRecord &tree,
                           int t, RandomSource &random, const RunHooks &hooks);
 
 } // namespace quill

@@ -5,6 +5,9 @@
 
 namespace quill {
 
+// Both sides of an admissible cut weigh more than this.
+const double MIN_SIDE_WEIGHT = 1e-05;
+
 // What the search needs to know about one node: its positions in the
 // working order and the weighted class populations of its samples.
 struct SplitNode {
@@ -15,11 +18,19 @@ struct SplitNode {
     const double *classTotal;   // the node's class populations
 };
 
-// The best split found so far. bestVar and bestSplit point at the caller's
-// results, which are written only when a split is taken.
+// What the search of a node answers: the cut taken last among the best
+// (variable 0 when none was ever taken), its decrease of the weighted Gini
+// criterion over the node's, and whether the cut is admissible.
+struct BestSplit {
+    int variable; // 1-based
+    int position; // last position of the left part
+    double decrease;
+    bool found;
+};
+
+// The best split found so far, by its criterion.
 struct SplitChoice {
-    int *bestVar;   // 1-based
-    int *bestSplit; // last position of the left part
+    int variable, position;
     double best;
 };
 
@@ -56,21 +67,20 @@ inline void scanColumn(const Column &column, int variable, const SplitNode &node
         rightWeight = rightWeight - w;
         classTotalLeft[c] = left + w;
         classTotalRight[c] = right - w;
-        // Equal neighbours are never separated. Both sides must weigh more
-        // than 1e-5 (the smaller side decides; a NaN weight admits nothing).
+        // Equal neighbours are never separated; a NaN weight admits nothing.
         if (!(column.rank(k) < column.rank(k + 1)))
             continue;
-        if (!(rightWeight > 1e-05 && leftWeight > 1e-05))
+        if (!(rightWeight > MIN_SIDE_WEIGHT && leftWeight > MIN_SIDE_WEIGHT))
             continue;
         double criterion = leftSquares / leftWeight + rightSquares / rightWeight;
         if (criterion > best) {
-            *choice.bestSplit = k;
-            *choice.bestVar = variable + 1;
+            choice.position = k;
+            choice.variable = variable + 1;
             best = criterion;
         }
         if (criterion == best && random.uniform() > 0.5) {
-            *choice.bestSplit = k;
-            *choice.bestVar = variable + 1;
+            choice.position = k;
+            choice.variable = variable + 1;
             best = criterion;
         }
     }
@@ -78,26 +88,25 @@ inline void scanColumn(const Column &column, int variable, const SplitNode &node
 }
 
 // The best weighted-Gini split of a node over the variables of omega, in
-// omega's order (a repeated entry is searched again). Returns false when no
-// cut is admissible; splitDecrease is written in every case.
+// omega's order (a repeated entry is searched again).
 template <class Layout>
-bool searchBestSplit(const Layout &layout, const SplitNode &node, const int *omega,
-                     int varsPerTree, double *classTotalLeft, double *classTotalRight,
-                     int *bestVar, int *bestSplit, double *splitDecrease, RandomSource &random)
+BestSplit searchBestSplit(const Layout &layout, const SplitNode &node, const int *omega,
+                          int varsPerTree, double *classTotalLeft, double *classTotalRight,
+                          RandomSource &random)
 {
     double nodeSquares = 0.0, nodeWeight = 0.0;
     for (int c = 0; c < node.classCount; c++) {
         nodeSquares += node.classTotal[c] * node.classTotal[c];
         nodeWeight += node.classTotal[c];
     }
-    SplitChoice choice = {bestVar, bestSplit, -1e25};
+    SplitChoice choice = {0, 0, -1e25};
     for (int e = 0; e < varsPerTree; e++) {
         int variable = omega[e];
         scanColumn(layout.column(variable), variable, node, nodeSquares, nodeWeight,
                    classTotalLeft, classTotalRight, choice, random);
     }
-    *splitDecrease = choice.best - nodeSquares / nodeWeight;
-    return !(choice.best < -1e10);
+    return BestSplit{choice.variable, choice.position, choice.best - nodeSquares / nodeWeight,
+                     !(choice.best < -1e10)};
 }
 
 } // namespace quill

@@ -5,22 +5,22 @@ namespace quill {
 // Every leaf takes its heaviest class. One uniform number is drawn for each
 // class equal to the running maximum after the first test, the class that
 // has just raised it included, so a later tied class wins half the time.
-void chooseTerminalClasses(const TreeRecord &tree, const double *nodeClassTotal,
+void chooseTerminalClasses(const NodeArrays &nodes, const double *nodeClassTotal,
                            int classCount, int nodeCount, RandomSource &random)
 {
     for (int k = 1; k <= nodeCount; k++) {
-        if (tree.nodeState[k - 1] != NODE_TERMINAL)
+        if (nodes.nodeState[k - 1] != NODE_TERMINAL)
             continue;
         const double *population = nodeClassTotal + static_cast<long>(k - 1) * classCount;
         double maximum = 0.0;
         for (int j = 1; j <= classCount; j++) {
             double p = population[j - 1];
             if (p > maximum) {
-                tree.terminalClass[k - 1] = j;
+                nodes.terminalClass[k - 1] = j;
                 maximum = p;
             }
             if (p == maximum && random.uniform() > 0.5) {
-                tree.terminalClass[k - 1] = j;
+                nodes.terminalClass[k - 1] = j;
                 maximum = p;
             }
         }

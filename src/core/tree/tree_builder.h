@@ -2,22 +2,18 @@
 #define QUILL_TREE_BUILDER_H
 
 #include "core/common/random_source.h"
+#include "core/tree/node_arrays.h"
 #include "core/tree/split_search.h"
 
 namespace quill {
 
-// Node states of the tree record.
-enum NodeState { NODE_FREE = 0, NODE_INTERNAL = 1, NODE_WAITING = 2, NODE_TERMINAL = -1 };
-
-// The grown tree, one entry per node (node k at index k - 1).
+// The tree being grown: its nodes (the grower never reads or writes their
+// splitValue) and, per internal node, the samples on either side of its
+// cut, from which the thresholds are set afterwards.
 struct TreeRecord {
-    int *childNode; // two per node, left first
-    int *nodeState;
-    int *splitVar; // 1-based
+    NodeArrays nodes;
     int *splitLow;
     int *splitHigh;
-    int *terminalClass;
-    int nodeCapacity;
 };
 
 // Per-node bookkeeping of the grower, reset for every tree.
@@ -42,26 +38,26 @@ struct GrowthInput {
     int varsPerTree;
 };
 
-void chooseTerminalClasses(const TreeRecord &tree, const double *nodeClassTotal,
+void chooseTerminalClasses(const NodeArrays &nodes, const double *nodeClassTotal,
                            int classCount, int nodeCount, RandomSource &random);
 
 namespace detail {
 
-inline void zeroNodes(const TreeRecord &tree, GrowthWork &work, int classCount)
+inline void zeroNodes(const NodeArrays &nodes, GrowthWork &work, int classCount)
 {
-    for (int k = 0; k < tree.nodeCapacity; k++) {
-        tree.nodeState[k] = NODE_FREE;
+    for (int k = 0; k < nodes.capacity; k++) {
+        nodes.nodeState[k] = NODE_FREE;
         work.nodeFirstPos[k] = 0;
         work.nodeSpan[k] = 0;
     }
-    long cells = static_cast<long>(tree.nodeCapacity) * classCount;
+    long cells = static_cast<long>(nodes.capacity) * classCount;
     for (long i = 0; i < cells; i++)
         work.nodeClassTotal[i] = 0.0;
 }
 
 // Sums the children's class populations over their positions and decides
 // which of them can never be split: too small, or one class holds it all.
-inline void settleChildren(const TreeRecord &tree, GrowthWork &work, const GrowthInput &in,
+inline void settleChildren(const NodeArrays &nodes, GrowthWork &work, const GrowthInput &in,
                            int left, int firstPos, int leftEnd, int lastPos)
 {
     const int K = in.classCount;
@@ -76,16 +72,16 @@ inline void settleChildren(const TreeRecord &tree, GrowthWork &work, const Growt
         rightTotal[in.classLabel[s - 1] - 1] += in.sampleWeight[s - 1];
     }
     for (int child = left; child <= left + 1; child++) {
-        tree.nodeState[child - 1] = NODE_WAITING;
+        nodes.nodeState[child - 1] = NODE_WAITING;
         if (work.nodeSpan[child - 1] <= in.minNodeSize)
-            tree.nodeState[child - 1] = NODE_TERMINAL;
+            nodes.nodeState[child - 1] = NODE_TERMINAL;
         const double *total = work.nodeClassTotal + static_cast<long>(child - 1) * K;
         double sum = 0.0;
         for (int c = 0; c < K; c++)
             sum += total[c];
         for (int c = 0; c < K; c++)
             if (total[c] == sum)
-                tree.nodeState[child - 1] = NODE_TERMINAL;
+                nodes.nodeState[child - 1] = NODE_TERMINAL;
     }
 }
 
@@ -100,19 +96,20 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
              GrowthWork &work, double *giniDecrease, int *splitVarFlag, RandomSource &random)
 {
     const int K = in.classCount;
-    const int capacity = tree.nodeCapacity;
+    const NodeArrays &nodes = tree.nodes;
+    const int capacity = nodes.capacity;
     if (capacity < 1)
         return 0;
-    detail::zeroNodes(tree, work, K);
+    detail::zeroNodes(nodes, work, K);
     for (int c = 0; c < K; c++)
         work.nodeClassTotal[c] = work.classTotal[c];
     work.nodeFirstPos[0] = 1;
     work.nodeSpan[0] = in.inBagCount;
-    tree.nodeState[0] = NODE_WAITING;
+    nodes.nodeState[0] = NODE_WAITING;
     int created = 1;
     if (capacity >= 3) {
         for (int k = 1; k <= capacity && k <= created; k++) {
-            if (tree.nodeState[k - 1] != NODE_WAITING)
+            if (nodes.nodeState[k - 1] != NODE_WAITING)
                 continue;
             int firstPos = work.nodeFirstPos[k - 1];
             int lastPos = firstPos + work.nodeSpan[k - 1] - 1;
@@ -121,17 +118,16 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
                 work.classTotal[c] = population[c];
             SplitNode node = {in.classLabel, in.sampleWeight, K, firstPos, lastPos,
                               work.classTotal};
-            int bestVar = 0, bestSplit = 0;
-            double splitDecrease = 0.0;
-            if (!searchBestSplit(layout, node, in.omega, in.varsPerTree, work.classTotalLeft,
-                                 work.classTotalRight, &bestVar, &bestSplit, &splitDecrease,
-                                 random)) {
-                tree.nodeState[k - 1] = NODE_TERMINAL;
+            BestSplit split = searchBestSplit(layout, node, in.omega, in.varsPerTree,
+                                              work.classTotalLeft, work.classTotalRight, random);
+            if (!split.found) {
+                nodes.nodeState[k - 1] = NODE_TERMINAL;
                 continue;
             }
-            tree.splitVar[k - 1] = bestVar;
+            const int bestVar = split.variable, bestSplit = split.position;
+            nodes.splitVar[k - 1] = bestVar;
             splitVarFlag[bestVar - 1] = 1;
-            giniDecrease[bestVar - 1] += splitDecrease < 0.0 ? 0.0 : splitDecrease;
+            giniDecrease[bestVar - 1] += split.decrease < 0.0 ? 0.0 : split.decrease;
             tree.splitLow[k - 1] = layout.sampleAt(bestVar - 1, bestSplit);
             tree.splitHigh[k - 1] = layout.sampleAt(bestVar - 1, bestSplit + 1);
             layout.beginSplit(firstPos, lastPos, bestVar, bestSplit, work.goesLeft,
@@ -142,13 +138,13 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
             work.nodeSpan[left - 1] = leftEnd - firstPos + 1;
             work.nodeFirstPos[left] = leftEnd + 1;
             work.nodeSpan[left] = lastPos - leftEnd;
-            detail::settleChildren(tree, work, in, left, firstPos, leftEnd, lastPos);
+            detail::settleChildren(nodes, work, in, left, firstPos, leftEnd, lastPos);
             layout.finishSplit(firstPos, lastPos, bestVar, bestSplit, work.goesLeft,
-                               tree.nodeState[left - 1] == NODE_WAITING,
-                               tree.nodeState[left] == NODE_WAITING);
-            tree.childNode[2 * (k - 1)] = left;
-            tree.childNode[2 * (k - 1) + 1] = left + 1;
-            tree.nodeState[k - 1] = NODE_INTERNAL;
+                               nodes.nodeState[left - 1] == NODE_WAITING,
+                               nodes.nodeState[left] == NODE_WAITING);
+            nodes.childNode[2 * (k - 1)] = left;
+            nodes.childNode[2 * (k - 1) + 1] = left + 1;
+            nodes.nodeState[k - 1] = NODE_INTERNAL;
             created = left + 1;
             if (capacity - created < 2)
                 break;
@@ -156,13 +152,13 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
     }
     int freeCount = 0;
     for (int k = 0; k < capacity; k++) {
-        if (tree.nodeState[k] == NODE_WAITING)
-            tree.nodeState[k] = NODE_TERMINAL;
-        if (tree.nodeState[k] == NODE_FREE)
+        if (nodes.nodeState[k] == NODE_WAITING)
+            nodes.nodeState[k] = NODE_TERMINAL;
+        if (nodes.nodeState[k] == NODE_FREE)
             freeCount++;
     }
     int nodeCount = capacity - freeCount;
-    chooseTerminalClasses(tree, work.nodeClassTotal, K, nodeCount, random);
+    chooseTerminalClasses(nodes, work.nodeClassTotal, K, nodeCount, random);
     return nodeCount;
 }
 

@@ -3,14 +3,13 @@
 
 namespace quill {
 
-void setThresholds(const DataMatrix &data, const int *splitVar, const int *splitLow,
-                   const int *splitHigh, double *splitValue, const int *nodeState,
-                   int nodeCount)
+void setThresholds(const DataMatrix &data, const NodeArrays &tree, const int *splitLow,
+                   const int *splitHigh, int nodeCount)
 {
     for (int k = 0; k < nodeCount; k++) {
-        if (nodeState[k] != 1)
+        if (tree.nodeState[k] != NODE_INTERNAL)
             continue;
-        int v = splitVar[k] - 1;
+        int v = tree.splitVar[k] - 1;
         double low = data.at(splitLow[k] - 1, v);
         double high = data.at(splitHigh[k] - 1, v);
         double midpoint = (low + high) * 0.5;
@@ -18,33 +17,32 @@ void setThresholds(const DataMatrix &data, const int *splitVar, const int *split
         // infinite threshold would send every sample left.
         if (!std::isfinite(midpoint) && std::isfinite(low) && std::isfinite(high))
             midpoint = low * 0.5 + high * 0.5;
-        splitValue[k] = midpoint;
+        tree.splitValue[k] = midpoint;
     }
 }
 
-void classifySamples(const DataMatrix &data, const int *childNode, const int *nodeState,
-                     const double *splitValue, const int *splitVar, const int *terminalClass,
-                     int *treeClass, int *terminalNode)
+void classifySamples(const DataMatrix &data, const NodeArrays &tree, int *treeClass,
+                     int *terminalNode)
 {
     for (int s = 0; s < data.sampleCount; s++) {
-        int k = terminalNodeOf(data, s, childNode, nodeState, splitValue, splitVar);
-        treeClass[s] = terminalClass[k - 1];
+        int k = terminalNodeOf(data, s, tree);
+        treeClass[s] = tree.terminalClass[k - 1];
         terminalNode[s] = k;
     }
 }
 
-void classifyThroughSteps(const DataMatrix &data, const int *childNode, const int *nodeState,
-                          const double *splitValue, const int *splitVar,
-                          const int *terminalClass, int nodeCount, NodeStep *steps,
-                          int *treeClass, int *terminalNode, const int *skip)
+void classifyThroughSteps(const DataMatrix &data, const NodeArrays &tree, int nodeCount,
+                          NodeStep *steps, int *treeClass, int *terminalNode, const int *skip)
 {
+    const int *terminalClass = tree.terminalClass;
     for (int k = 0; k < nodeCount; k++) {
         NodeStep &step = steps[k];
-        step.leaf = nodeState[k] == -1;
-        step.column = step.leaf ? nullptr : data.values + data.columnOffset(splitVar[k] - 1);
-        step.threshold = splitValue[k];
-        step.left = childNode[2 * k];
-        step.right = childNode[2 * k + 1];
+        step.leaf = tree.nodeState[k] == NODE_TERMINAL;
+        step.column =
+            step.leaf ? nullptr : data.values + data.columnOffset(tree.splitVar[k] - 1);
+        step.threshold = tree.splitValue[k];
+        step.left = tree.childNode[2 * k];
+        step.right = tree.childNode[2 * k + 1];
     }
     const std::size_t stride = data.sampleStride;
     for (int s = 0; s < data.sampleCount; s++) {

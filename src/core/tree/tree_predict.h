@@ -3,20 +3,21 @@
 
 #include <cstddef>
 #include "core/common/data_matrix.h"
+#include "core/tree/node_arrays.h"
 
 namespace quill {
 
 // Drops sample s of data down the tree and returns the 1-based terminal node
 // reached. A value at most the threshold goes left; anything else, NaN
 // included, goes right.
-inline int terminalNodeOf(const DataMatrix &data, int s, const int *childNode,
-                          const int *nodeState, const double *splitValue, const int *splitVar)
+inline int terminalNodeOf(const DataMatrix &data, int s, const NodeArrays &tree)
 {
     const double *sample = data.sampleStart(s);
     int k = 1;
-    while (nodeState[k - 1] != -1) {
-        double value = sample[data.columnOffset(splitVar[k - 1] - 1)];
-        k = (value <= splitValue[k - 1]) ? childNode[2 * (k - 1)] : childNode[2 * (k - 1) + 1];
+    while (tree.nodeState[k - 1] != NODE_TERMINAL) {
+        double value = sample[data.columnOffset(tree.splitVar[k - 1] - 1)];
+        k = (value <= tree.splitValue[k - 1]) ? tree.childNode[2 * (k - 1)]
+                                               : tree.childNode[2 * (k - 1) + 1];
     }
     return k;
 }
@@ -24,15 +25,14 @@ inline int terminalNodeOf(const DataMatrix &data, int s, const int *childNode,
 // The numeric threshold of every internal node among the first nodeCount:
 // the midpoint between the values that its two split samples (splitLow,
 // the largest sent left, and splitHigh, the smallest sent right) have on
-// its split variable. Other nodes keep their entries.
-void setThresholds(const DataMatrix &data, const int *splitVar, const int *splitLow,
-                   const int *splitHigh, double *splitValue, const int *nodeState,
-                   int nodeCount);
+// its split variable, written into tree.splitValue. Other nodes keep their
+// entries.
+void setThresholds(const DataMatrix &data, const NodeArrays &tree, const int *splitLow,
+                   const int *splitHigh, int nodeCount);
 
 // The class and the 1-based terminal node of every sample of data.
-void classifySamples(const DataMatrix &data, const int *childNode, const int *nodeState,
-                     const double *splitValue, const int *splitVar, const int *terminalClass,
-                     int *treeClass, int *terminalNode);
+void classifySamples(const DataMatrix &data, const NodeArrays &tree, int *treeClass,
+                     int *terminalNode);
 
 // One node of a grown tree laid out for classifying many samples: the
 // column its split reads, its threshold and its children, or, for a leaf,
@@ -49,10 +49,8 @@ struct NodeStep {
 // descent instead of four. The same classes and nodes; when skip is given,
 // only samples whose skip entry is 0 are classified (the others' entries
 // are left as they are).
-void classifyThroughSteps(const DataMatrix &data, const int *childNode, const int *nodeState,
-                          const double *splitValue, const int *splitVar,
-                          const int *terminalClass, int nodeCount, NodeStep *steps,
-                          int *treeClass, int *terminalNode, const int *skip);
+void classifyThroughSteps(const DataMatrix &data, const NodeArrays &tree, int nodeCount,
+                          NodeStep *steps, int *treeClass, int *terminalNode, const int *skip);
 
 } // namespace quill
 

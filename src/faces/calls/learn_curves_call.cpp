@@ -3,7 +3,8 @@
 // results are those of classLearn on the same data and seed.
 #include <cmath>
 #include "core/procedures/fixed_ranking.h"
-#include "core/procedures/parallel_fixed_ranking.h"
+#include "core/procedures/stability_check.h"
+#include "core/tree/split_search.h"
 #include "faces/calls/call_args.h"
 #include "faces/calls/result_list.h"
 #include "faces/common/r_arena.h"
@@ -53,7 +54,6 @@ void requirePriors(const quill::LearnData &data, int sampleCount, int classCount
 quill::CurveOutputs curveOutputs(quill::ResultList &results, const quill::LearnSettings &z)
 {
     const long K = z.classCount;
-    const long slots = static_cast<long>(z.nodeCapacity) * (z.keepAllTrees ? z.treeCount : 1);
     quill::CurveOutputs out;
     out.testError = results.addDoubles("test_error", z.treeCount);
     out.trainError = results.addDoubles("train_error", z.treeCount);
@@ -62,11 +62,7 @@ quill::CurveOutputs curveOutputs(quill::ResultList &results, const quill::LearnS
     out.trainVotes = results.addInts("train_votes", K * z.sampleCount);
     out.testForestClass = results.addInts("test_class", z.testCount);
     out.trainForestClass = results.addInts("train_class", z.sampleCount);
-    out.nodeState = results.addInts("node_state", slots);
-    out.splitVar = results.addInts("split_var", slots);
-    out.childNode = results.addInts("child_node", 2 * slots);
-    out.terminalClass = results.addInts("terminal_class", slots);
-    out.splitValue = results.addDoubles("split_value", slots);
+    out.nodes = results.addNodeArrays(z.nodeCapacity, z.keepAllTrees ? z.treeCount : 1);
     return out;
 }
 
@@ -103,34 +99,26 @@ extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLab
 
     double *scoreKeys = arena.array<double>(z.varCount);
     int *rankedVar = arena.array<int>(z.varCount);
-    rankVariables(doubleVector(score, z.varCount, "score"), z.varCount, scoreKeys, rankedVar);
-    LearnWork work = makeLearnWork(z, arena);
+    rankByWeight(doubleVector(score, z.varCount, "score"), z.varCount, scoreKeys, rankedVar);
     ColumnStore store = makeColumnStore(train, arena);
-    PresortWork presort = makePresortWork(z.sampleCount, arena);
-    if (!rootSplitsWithinReach(z, data, store, rankedVar, presort, work.tree.sampleWeight,
-                               work.tree.growth.classTotal))
+    if (!rootSplitsWithinReach(z, data, store, rankedVar, arena))
         callError("score: none of the %d best-ranked variables that the trees may use "
                   "separates the weighted training samples (a variable must take two "
-                  "different values, with more than 1e-5 of class prior weight on either "
+                  "different values, with more than %g of class prior weight on either "
                   "side): no tree can split",
-                  z.drawnLists() ? z.topVarCount : z.varsPerTree);
+                  z.drawnLists() ? z.topVarCount : z.varsPerTree, MIN_SIDE_WEIGHT);
 
     ResultList results = newResultList(12);
     CurveOutputs out = curveOutputs(results, z);
-    Failure failure;
-    if (settingFlag(settings, "sequential_rng")) {
-        PackedTrees trees =
-            makePackedTrees(store, nullptr, false, z.varsPerTree, !z.drawnLists(), arena);
-        RandomSource random = rUniformSource();
-        RunHooks hooks = rConsoleHooks(false);
-        failure = runFixedRanking(z, data, rankedVar, out, work, trees, random, hooks);
-    } else {
-        StreamKey key = drawStreamKey();
-        ParallelLearning parallel = makeParallelLearning(
-            z, store, poolExecutor(settingInt(settings, "threads")), key, arena);
-        RunHooks hooks = rConsoleHooks(false, false);
-        failure = runParallelFixedRanking(z, data, rankedVar, out, parallel, hooks);
-    }
+    const bool sequentialDraws = settingFlag(settings, "sequential_rng");
+    RandomSource rStream = rUniformSource();
+    LearningTrees trees =
+        sequentialDraws
+            ? makeLearningTrees(z, store, inPlaceExecutor(), sharedDraws(rStream), arena)
+            : makeLearningTrees(z, store, poolExecutor(settingInt(settings, "threads")),
+                                streamDraws(drawStreamKey()), arena);
+    RunHooks hooks = rConsoleHooks(false, sequentialDraws);
+    Failure failure = runFixedRanking(z, data, rankedVar, out, trees, hooks);
     if (failure.failed())
         raiseFailure(failure, false);
     UNPROTECT(1);

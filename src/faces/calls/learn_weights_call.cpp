@@ -39,20 +39,22 @@ quill::WeightingSettings weightingSettings(SEXP settings, int varCount, int samp
     return z;
 }
 
-// The records the run writes into, as R vectors of the result list.
-quill::ForestRecord forestRecord(quill::ResultList &results, const quill::WeightingSettings &z)
+// The outputs of the run, as R vectors of the result list.
+quill::WeightingOutputs weightingOutputs(quill::ResultList &results,
+                                         const quill::WeightingSettings &z)
 {
-    const long slots = static_cast<long>(z.nodeCapacity) * (z.keepAllTrees ? z.treeCount : 1);
-    quill::ForestRecord forest;
-    forest.treeNodeCount = results.addInts("node_counts", z.treeCount);
-    forest.nodeState = results.addInts("node_state", slots);
-    forest.splitVar = results.addInts("split_var", slots);
-    forest.childNode = results.addInts("child_node", 2 * slots);
-    forest.terminalClass = results.addInts("terminal_class", slots);
-    forest.splitValue = results.addDoubles("split_value", slots);
-    forest.treeBagCount = results.addInts(
+    quill::WeightingOutputs out;
+    out.proba = results.addDoubles("weights", z.varCount);
+    out.meanOobError = results.addDoubles("mean_oob_error", z.iterationCount + 1L);
+    out.stableIteration = results.addInts("stable_iteration", 1);
+    *out.stableIteration = 0;
+    out.forest.treeNodeCount = results.addInts("node_counts", z.treeCount);
+    out.forest.nodes = results.addNodeArrays(z.nodeCapacity, z.keepAllTrees ? z.treeCount : 1);
+    out.forest.treeBagCount = results.addInts(
         "bag_counts", z.keepBagCounts ? static_cast<long>(z.sampleCount) * z.treeCount : 0);
-    return forest;
+    out.stableCounts = results.addInts("stable_counts", z.iterationCount);
+    out.statistics = nullptr;
+    return out;
 }
 
 } // namespace
@@ -71,18 +73,8 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     requireClassCodes(classLabel, data.sampleCount, K, "y");
 
     ResultList results = newResultList(15);
-    WeightingRun run;
-    run.settings = weightingSettings(settings, data.varCount, data.sampleCount, K);
-    const WeightingSettings &z = run.settings;
-    run.training = TrainingData{data, classLabel};
-    run.proba = results.addDoubles("weights", z.varCount);
-    allocateIterationState(run.state, z, arena);
-    run.state.gradient = arena.array<double>(z.varCount);
-    run.state.meanOobError = results.addDoubles("mean_oob_error", z.iterationCount + 1L);
-    int *stableIteration = results.addInts("stable_iteration", 1);
-    *stableIteration = 0;
-    run.forest = forestRecord(results, z);
-    run.stableCounts = results.addInts("stable_counts", z.iterationCount);
+    WeightingSettings z = weightingSettings(settings, data.varCount, data.sampleCount, K);
+    WeightingOutputs outputs = weightingOutputs(results, z);
     VariableStatistics statistics = makeVariableStatistics(
         results.addInts("listings", z.varCount), results.addDoubles("error_sum", z.varCount),
         results.addDoubles("gini_sum", z.varCount), z.varCount, z.treeCount, z.varsPerTree,
@@ -93,33 +85,21 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     statistics.scoreKind = static_cast<VariableScore>(scoreKind);
     statistics.score = results.addDoubles(
         "score", statistics.scoreKind == SCORE_WEIGHTS ? 0 : z.varCount);
-    run.statistics = &statistics;
-
+    outputs.statistics = &statistics;
+    WeightingRun run = makeWeightingRun(z, TrainingData{data, classLabel}, outputs, arena);
     DriverWork driver = makeDriverWork(z.varCount, arena);
     ColumnStore store = makeColumnStore(data, arena);
     const bool sequentialDraws = settingFlag(settings, "sequential_rng");
-    IterationRunner iterations = {nullptr, nullptr};
-    if (sequentialDraws) {
-        VariableSampler *sampler = arena.array<VariableSampler>(1);
-        *sampler = makeSampler(z.varCount, arena);
-        iterations.sequential = arena.array<SequentialTrees>(1);
-        *iterations.sequential = SequentialTrees{
-            makeTreeWork(z.varCount, z.sampleCount, z.classCount, z.nodeCapacity,
-                         z.varsPerTree, arena),
-            makePackedTrees(store, sampler, true, z.varsPerTree, false, arena),
-            rUniformSource()};
-        run.state.giniDecrease = iterations.sequential->work.giniDecrease;
-    } else {
-        StreamKey key = drawStreamKey();
-        iterations.parallel = arena.array<ParallelTrees>(1);
-        *iterations.parallel = makeParallelTrees(z, store, poolExecutor(settingInt(settings,
-                                                                                   "threads")),
-                                                 key, arena);
-    }
+    RandomSource rStream = rUniformSource();
+    IterationTrees<PackedTrees> trees =
+        sequentialDraws
+            ? sequentialIterationTrees(z, store, rStream, arena)
+            : streamIterationTrees(z, store, poolExecutor(settingInt(settings, "threads")),
+                                   drawStreamKey(), arena);
     ProgressReport report;
     RunHooks hooks = learnWeightsHooks(settingFlag(settings, "verbose"), sequentialDraws,
                                        &report);
-    Failure failure = runWeighting(run, stableIteration, iterations, driver, hooks);
+    Failure failure = runWeighting(run, trees, driver, hooks);
     if (failure.failed())
         raiseFailure(failure, false);
     if (statistics.scoreKind != SCORE_WEIGHTS)

@@ -2,6 +2,7 @@
 #define QUILL_RESULT_LIST_H
 
 #include <Rinternals.h>
+#include "core/tree/node_arrays.h"
 
 namespace quill {
 
@@ -25,6 +26,17 @@ struct ResultList {
     double *addDoubles(const char *name, R_xlen_t length)
     {
         return REAL(add(name, Rf_allocVector(REALSXP, length > 0 ? length : 0)));
+    }
+    // The nodes of treeCount trees, as the R functions read a forest.
+    NodeArrays addNodeArrays(int capacity, long treeCount)
+    {
+        const long slots = capacity * treeCount;
+        int *nodeState = addInts("node_state", slots);
+        int *splitVar = addInts("split_var", slots);
+        int *childNode = addInts("child_node", 2 * slots);
+        int *terminalClass = addInts("terminal_class", slots);
+        double *splitValue = addDoubles("split_value", slots);
+        return NodeArrays{nodeState, splitVar, childNode, terminalClass, splitValue, capacity};
     }
 };
 

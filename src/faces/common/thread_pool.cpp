@@ -162,7 +162,7 @@ Executor poolExecutor(int threads)
         if (pool)
             workers = pool->ensureWorkers(threads);
     }
-    return Executor{&runOnPool, workers};
+    return Executor{&runOnPool, workers, false};
 }
 
 void stopThreadPool()

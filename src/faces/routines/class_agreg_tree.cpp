@@ -65,10 +65,8 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
     using namespace quill;
     checkDriverCounts(dims, classCount, options, treeCount, iterationCount, topCount,
                       nodeCapacity);
-    WeightingRun run;
-    run.settings = settingsOf(dims, classCount, options, treeCount, iterationCount,
-                              varsPerTree, topCount, nodeCapacity);
-    const WeightingSettings &z = run.settings;
+    const WeightingSettings z = settingsOf(dims, classCount, options, treeCount, iterationCount,
+                                           varsPerTree, topCount, nodeCapacity);
     Arena arena = rTransientArena();
     int *classSize = arena.array<int>(z.classCount);
     // One copy by variable, checked for non-finite values as it is made,
@@ -78,25 +76,23 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
     requireWeightingInput(data, classLabel, z.classCount, z.treeCount, z.varsPerTree,
                           z.nodeCapacity, false, classSize);
 
-    run.training = TrainingData{data, classLabel};
-    run.proba = proba;
-    allocateIterationState(run.state, z, arena);
-    run.state.gradient = arena.array<double>(z.varCount);
-    run.state.meanOobError = meanOobError;
-    run.forest = ForestRecord{treeNodeCount, nodeState, splitVar,    childNode,
-                              terminalClass, splitValue, treeBagCount};
-    run.stableCounts = nullptr;
+    WeightingOutputs outputs;
+    outputs.proba = proba;
+    outputs.meanOobError = meanOobError;
+    outputs.stableIteration = stableIteration;
+    outputs.stableCounts = nullptr;
+    outputs.statistics = nullptr;
+    outputs.forest = ForestRecord{
+        treeNodeCount,
+        NodeArrays{nodeState, splitVar, childNode, terminalClass, splitValue, z.nodeCapacity},
+        treeBagCount};
+    WeightingRun run = makeWeightingRun(z, TrainingData{data, classLabel}, outputs, arena);
     DriverWork driver = makeDriverWork(z.varCount, arena);
     ColumnStore store = makeColumnStore(data, arena);
-    VariableSampler sampler = makeSampler(z.varCount, arena);
-    SequentialTrees sequential = {
-        makeTreeWork(z.varCount, z.sampleCount, z.classCount, z.nodeCapacity, z.varsPerTree,
-                     arena),
-        makePackedTrees(store, &sampler, true, z.varsPerTree, false, arena), rUniformSource()};
-    run.state.giniDecrease = sequential.work.giniDecrease;
-    IterationRunner iterations = {&sequential, nullptr};
+    RandomSource rStream = rUniformSource();
+    IterationTrees<PackedTrees> trees = sequentialIterationTrees(z, store, rStream, arena);
     RunHooks hooks = rConsoleHooks(true);
-    Failure failure = runWeighting(run, stableIteration, iterations, driver, hooks);
+    Failure failure = runWeighting(run, trees, driver, hooks);
     if (failure.failed())
         raiseFailure(failure);
 }

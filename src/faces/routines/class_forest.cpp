@@ -3,7 +3,7 @@
 // grows every tree on the full block copy of the order (the reference
 // layout), drawing from R's generator.
 #include "quill.h"
-#include "core/procedures/tree_strategies.h"
+#include "core/procedures/iteration_trees.h"
 #include "core/procedures/weighting_iteration.h"
 #include "core/tree/presort.h"
 #include "faces/common/r_arena.h"
@@ -37,12 +37,18 @@ extern "C" void classForest(
                                      options[3]};
     run.training = TrainingData{data, classLabel};
     run.proba = proba;
-    run.state = IterationState{classSize,    classFrequency, classWeight, treeError,
-                               giniDecrease, gradient,       meanOobError};
-    run.forest = ForestRecord{treeNodeCount, nodeState, splitVar,    childNode,
-                              terminalClass, splitValue, treeBagCount};
+    run.state = IterationState{classSize, classFrequency, classWeight,
+                               treeError, gradient,       meanOobError};
+    run.forest = ForestRecord{
+        treeNodeCount,
+        NodeArrays{nodeState, splitVar, childNode, terminalClass, splitValue, *nodeCapacity},
+        treeBagCount};
+    run.stableIteration = nullptr;
     run.stableCounts = nullptr;
-    TreeWork work;
+    run.statistics = nullptr;
+    Arena arena = rTransientArena();
+    TreeGrower<FullOrderTrees> grower;
+    TreeWork &work = grower.work;
     work.bagCount = bagCount;
     work.inBag = inBag;
     work.sampleWeight = sampleWeight;
@@ -55,15 +61,22 @@ extern "C" void classForest(
     work.treeClass = treeClass;
     work.terminalNode = terminalNode;
     work.omega = omega;
-    Arena arena = rTransientArena();
     work.nodeSteps = arena.array<NodeStep>(*nodeCapacity);
-
     makeA(x, sortOrder, valueRank);
-    FullOrderTrees trees = {sortOrder->data, bagSortOrder->data, valueRank->data, V, n,
-                            moveScratch,     {cumProba, varOrder, V, true, 1.0}};
-    RandomSource random = rUniformSource();
+    grower.trees = FullOrderTrees{sortOrder->data, bagSortOrder->data, valueRank->data, V, n,
+                                  moveScratch,     {cumProba, varOrder, V, true, 1.0}};
+    grower.own = allocateNodeArrays(*nodeCapacity, 1, arena);
+
+    RandomSource rStream = rUniformSource();
+    IterationTrees<FullOrderTrees> trees;
+    trees.executor = inPlaceExecutor();
+    trees.growers = &grower;
+    trees.draws = sharedDraws(rStream);
+    trees.sampler = nullptr; // every list re-sorts the weights itself
+    trees.prepare = nullptr;
+    allocateTreeSlots(trees, run.settings, arena);
     RunHooks hooks = rConsoleHooks(false);
-    Failure failure = runWeightingIteration(run, work, trees, random, hooks, iteration);
+    Failure failure = runWeightingIteration(run, trees, hooks, iteration);
     if (failure.failed())
         raiseFailure(failure);
 }

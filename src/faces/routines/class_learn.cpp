@@ -3,6 +3,8 @@
 #include <R_ext/Error.h>
 #include "quill.h"
 #include "core/procedures/fixed_ranking.h"
+#include "core/procedures/stability_check.h"
+#include "core/tree/split_search.h"
 #include "faces/common/r_arena.h"
 #include "faces/common/r_hooks.h"
 #include "faces/common/r_random.h"
@@ -74,11 +76,13 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
     z.useClassWeight = *useClassWeight;
     z.keepAllTrees = false;
     checkLearnInput(z, classLabel, testLabel, classPrior);
+    requireVoteSettings(voteDivisor, z.useClassWeight, classWeight, z.classCount, classLabel,
+                        z.sampleCount, testLabel, z.testCount);
 
     Arena arena = rTransientArena();
     double *scoreKeys = arena.array<double>(z.varCount);
     int *rankedVar = arena.array<int>(z.varCount);
-    rankVariables(varScore, z.varCount, scoreKeys, rankedVar);
+    rankByWeight(varScore, z.varCount, scoreKeys, rankedVar);
     LearnData data = {sampleMajor(x, z.varCount, z.sampleCount),
                       sampleMajor(testX, z.varCount, z.testCount),
                       classLabel,
@@ -86,28 +90,26 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
                       classPrior,
                       voteDivisor,
                       classWeight};
-    LearnWork work = makeLearnWork(z, arena);
     double *columns = copyByVariable(x, z.varCount, z.sampleCount, "x", arena);
     ColumnStore store =
         makeColumnStore(variableMajor(columns, z.varCount, z.sampleCount), arena);
-    PackedTrees trees = makePackedTrees(store, nullptr, false, z.varsPerTree, !z.drawnLists(),
-                                        arena);
-    if (!rootSplitsWithinReach(z, data, store, rankedVar, trees.presortWork,
-                               work.tree.sampleWeight, work.tree.growth.classTotal)) {
+    if (!rootSplitsWithinReach(z, data, store, rankedVar, arena)) {
         int reach = z.drawnLists() ? z.topVarCount : z.varsPerTree;
         Rf_error("none of the %d best-ranked variables that the trees may use separates the "
                  "weighted training samples (a variable must take two different values, "
-                 "with more than 1e-5 of class prior weight on either side): no tree can "
+                 "with more than %g of class prior weight on either side): no tree can "
                  "split",
-                 reach);
+                 reach, MIN_SIDE_WEIGHT);
     }
-    CurveOutputs out = {testError,       trainError,       treeNodeCount, testVotes,
-                        trainVotes,      testForestClass,  trainForestClass,
-                        nodeState,       splitVar,         childNode,
-                        terminalClass,   splitValue};
-    RandomSource random = rUniformSource();
+    CurveOutputs out = {
+        testError,        trainError,       treeNodeCount, testVotes, trainVotes,
+        testForestClass,  trainForestClass,
+        NodeArrays{nodeState, splitVar, childNode, terminalClass, splitValue, z.nodeCapacity}};
+    RandomSource rStream = rUniformSource();
+    LearningTrees trees =
+        makeLearningTrees(z, store, inPlaceExecutor(), sharedDraws(rStream), arena);
     RunHooks hooks = rConsoleHooks(false);
-    Failure failure = runFixedRanking(z, data, rankedVar, out, work, trees, random, hooks);
+    Failure failure = runFixedRanking(z, data, rankedVar, out, trees, hooks);
     if (failure.failed())
         raiseFailure(failure);
 }

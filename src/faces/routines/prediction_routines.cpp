@@ -10,7 +10,9 @@ void Xtranslate(double *x, int varCount, int /*nodeCapacity*/, int /*sampleCount
 {
     // Only the rows that the split samples name are read.
     quill::DataMatrix data = quill::sampleMajor(x, varCount, 0);
-    quill::setThresholds(data, splitVar, splitLow, splitHigh, splitValue, nodeState, nodeCount);
+    // Only the first nodeCount nodes are read, so the tree's size is never needed.
+    quill::NodeArrays tree = {nodeState, splitVar, nullptr, nullptr, splitValue, 0};
+    quill::setThresholds(data, tree, splitLow, splitHigh, nodeCount);
 }
 
 void predictClassTree(double *xPredict, int predictCount, int rowLength, int *childNode,
@@ -18,8 +20,9 @@ void predictClassTree(double *xPredict, int predictCount, int rowLength, int *ch
                       int *treeClass, int *terminalNode)
 {
     quill::DataMatrix data = quill::sampleMajor(xPredict, rowLength, predictCount);
-    quill::classifySamples(data, childNode, nodeState, splitValue, splitVar, terminalClass,
-                           treeClass, terminalNode);
+    // The descent stops at a leaf.
+    quill::NodeArrays tree = {nodeState, splitVar, childNode, terminalClass, splitValue, 0};
+    quill::classifySamples(data, tree, treeClass, terminalNode);
 }
 
 } // extern "C"

@@ -79,12 +79,40 @@ void requireNonNegativeFinite(const double *values, int count, const char *name)
 
 void requireRecordLengths(int sampleCount, const int *options, int treeCount, int nodeCapacity)
 {
+    static const char *const flagName[] = {"keepBagCounts", "keepAllTrees"};
+    for (int i = 1; i <= 2; i++)
+        if (options[i] == NA_INTEGER)
+            Rf_error("'options[%d]' (%s) is NA: a flag is 0 (off) or 1 (on)", i + 1,
+                     flagName[i - 1]);
     double keptTrees = options[2] != 0 ? treeCount : 1;
     requireVectorLength(2.0 * nodeCapacity * keptTrees,
                         "'childNode' (2 x nodeCapacity x kept trees)");
     if (options[1] != 0)
         requireVectorLength(static_cast<double>(sampleCount) * treeCount,
                             "'treeBagCount' (sampleCount x treeCount)");
+}
+
+void requireVoteSettings(const double *voteDivisor, int useClassWeight,
+                         const double *classWeight, int classCount, const int *classLabel,
+                         int sampleCount, const int *testLabel, int testCount)
+{
+    for (int k = 0; k < classCount; k++)
+        if (!(voteDivisor[k] > 0.0))
+            Rf_error("'voteDivisor' must be positive (entry %d is %g)", k + 1, voteDivisor[k]);
+    if (useClassWeight != 1)
+        return;
+    requireNonNegativeFinite(classWeight, classCount, "classWeight");
+    const int *labels[] = {classLabel, testLabel};
+    const int counts[] = {sampleCount, testCount};
+    for (int set = 0; set < 2; set++) {
+        double total = 0.0;
+        for (int i = 0; i < counts[set]; i++)
+            total += classWeight[labels[set][i] - 1];
+        if (counts[set] > 0 && !(total > 0.0 && std::isfinite(total)))
+            Rf_error("'classWeight' gives the %s samples a total weight of %g: the "
+                     "class-weighted error needs a finite positive one",
+                     set == 0 ? "training" : "test", total);
+    }
 }
 
 void requireWeightingInput(const DataMatrix &data, const int *classLabel, int classCount,

@@ -19,8 +19,18 @@ void requireLabels(const int *label, int count, int classCount, const char *name
 void requireFiniteData(const DataMatrix &data, const char *name);
 void requireNonNegativeFinite(const double *values, int count, const char *name);
 
-// The tree and bag-count records of a weighting run fit in R vectors.
+// The tree and bag-count records of a weighting run fit in R vectors; the
+// flags that size them (options[1], options[2]) are not NA, which would
+// read as on for records sized for off.
 void requireRecordLengths(int sampleCount, const int *options, int treeCount, int nodeCapacity);
+
+// The forest's vote settings of a fixed-ranking run give no NaN: every
+// vote divisor is above 0 (NaN included in the refusal) and, when the
+// errors are class-weighted, the weights are finite, non-negative and sum
+// to a finite positive total over the training and over the test samples.
+void requireVoteSettings(const double *voteDivisor, int useClassWeight,
+                         const double *classWeight, int classCount, const int *classLabel,
+                         int sampleCount, const int *testLabel, int testCount);
 
 // Refuses the inputs of a weighting run that could never be processed: a
 // class without samples (no bootstrap sample is ever accepted), too few

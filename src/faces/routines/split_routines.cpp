@@ -15,8 +15,13 @@ extern "C" void findbestsplit(int *sortOrder, int *valueRank, int *classLabel,
     quill::SplitNode node = {classLabel, sampleWeight, *classCount, *firstPos, *lastPos,
                              classTotal};
     quill::RandomSource random = quill::rUniformSource();
-    *noSplit = 0;
-    if (!quill::searchBestSplit(layout, node, omega, *varsPerTree, classTotalLeft,
-                                classTotalRight, bestVar, bestSplit, splitDecrease, random))
-        *noSplit = -1;
+    quill::BestSplit split = quill::searchBestSplit(layout, node, omega, *varsPerTree,
+                                                    classTotalLeft, classTotalRight, random);
+    // The caller's bestVar and bestSplit change only when a cut was taken.
+    if (split.variable != 0) {
+        *bestVar = split.variable;
+        *bestSplit = split.position;
+    }
+    *splitDecrease = split.decrease;
+    *noSplit = split.found ? 0 : -1;
 }

@@ -19,8 +19,11 @@ void buildtree(int *sortOrder, int *valueRank, int *classLabel, int *varCount,
     quill::RowMajorLayout layout = {sortOrder, valueRank, *varCount, *sampleCount, moveScratch};
     quill::GrowthInput in = {classLabel, sampleWeight, *classCount, *minNodeSize,
                              *inBagCount, omega, *varsPerTree};
-    quill::TreeRecord tree = {childNode, nodeState, splitVar, splitLow,
-                              splitHigh, terminalClass, *nodeCapacity};
+    // The grower never touches the thresholds.
+    quill::TreeRecord tree = {{nodeState, splitVar, childNode, terminalClass, nullptr,
+                               *nodeCapacity},
+                              splitLow,
+                              splitHigh};
     quill::GrowthWork work = {nodeFirstPos, nodeSpan, nodeClassTotal, classTotal,
                               classTotalLeft, classTotalRight, goesLeft, nodeSamples};
     quill::RandomSource random = quill::rUniformSource();

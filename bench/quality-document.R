@@ -1,0 +1,99 @@
+# bench/quality-results.md: the tables of every run kept in
+# bench/quality-runs/, with what produced them.
+
+readRuns <- function(runsDir, part) {
+    files <- sort(list.files(runsDir, pattern = paste0("-", part, "[.]csv$"),
+                             full.names = TRUE))
+    rows <- lapply(files, utils::read.csv, stringsAsFactors = FALSE)
+    if (length(rows)) do.call(rbind, rows) else NULL
+}
+
+variantLines <- function() {
+    variants <- quillVariants()
+    describe <- function(s) {
+        if (is.function(s)) return(paste(deparse(body(s)), collapse = " "))
+        if (!length(s)) return("its defaults")
+        paste(names(s), vapply(s, deparse, ""), sep = " = ", collapse = ", ")
+    }
+    paste0("- `", names(variants), "`: ", vapply(variants, describe, ""))
+}
+
+machineLine <- function() {
+    cpu <- tryCatch({
+        m <- grep("^model name", readLines("/proc/cpuinfo"), value = TRUE)
+        if (length(m)) sub("^model name\\s*:\\s*", "", m[[1L]]) else "?"
+    }, error = function(e) "?")
+    version <- function(p) if (requireNamespace(p, quietly = TRUE))
+        as.character(utils::packageVersion(p)) else "not installed"
+    sprintf("%d cores (%s), %s; quill %s, ranger %s, randomForest %s.",
+            parallel::detectCores(), cpu, R.version.string, version("quill"),
+            version("ranger"), version("randomForest"))
+}
+
+provenance <- function(rows) {
+    if (is.null(rows)) return(character())
+    runs <- unique(rows[c("build", "made")])
+    paste0("Rows from build ", runs$build, ", made ", runs$made, " UTC.",
+           collapse = " ")
+}
+
+designSection <- function(rows) {
+    if (is.null(rows)) return(c("No design runs recorded.", ""))
+    rows$design <- factor(rows$design, levels = names(designMakers))
+    hard <- kindTable(rows)
+    c(provenance(rows), "",
+      paste("Data: `easyDesign()` (simulate_wide(), 20 informative variables with",
+            "class means -1 and +1), `hardDesign()` (6 shifts of 1 sd, 10 of 0.6 sd,",
+            "2 XOR pairs, noise in correlated blocks of 10) and `b3Design()` (B3's",
+            "generator: 20 independent shifts of 0.5 to 1.2 sd) in",
+            "bench/quality-data.R. Every method ranks the same data on the same",
+            "thread count; `threads` is ranger's num.threads and quill's `threads`."),
+      "",
+      "### Recall: informative variables among the top 20 (of 20), mean ± se over seeds", "",
+      markdownTable(recallTable(rows)), "",
+      "### Recall minus ranger's, seed by seed (mean ± se)", "",
+      markdownTable(recallGainTable(rows)), "",
+      "### Time to a ranking: ranger's seconds, every other method's time ÷ ranger's", "",
+      "Ratios seed by seed on the same data in the same run: mean (min–max).", "",
+      markdownTable(timeTable(rows)), "",
+      if (!is.null(hard)) c(
+          "### Hard design by kind: moderate / weak / XOR among the top 20 (of 6 / 10 / 4)", "",
+          markdownTable(hard), ""))
+}
+
+realSection <- function(rows) {
+    if (is.null(rows)) return(c("No real-set runs recorded.", ""))
+    sets <- unique(rows$set)
+    about <- vapply(sets, function(s) sprintf("`%s` (%s, %s)", s,
+                    realSetSources[[s]]$package, realSetSources[[s]]$about), "")
+    c(provenance(rows), "",
+      paste0("Sets: ", paste(about, collapse = "; "), "."), "",
+      paste(sprintf("Repeated stratified 5-fold CV (%d repeats).",
+                    length(unique(rows$repeat_))),
+            "Each method ranks the training folds only (one thread);",
+            "randomForest at its defaults (500 trees, default mtry), grown from the",
+            "same seed for every method, is trained on the method's top 10 or top",
+            "50 variables and classifies the held-out fold. Cell: CV error",
+            "(misclassified / samples, mean over the repeats) and, in brackets, the",
+            "method's held-out error minus ranger's fold by fold, mean ± se over",
+            "the folds (folds share training samples, so the se is a rough guide)."),
+      "",
+      markdownTable(realTable(rows)), "",
+      "Seconds to the rankings, summed over all folds and repeats:", "",
+      markdownTable(realTimeTable(rows)), "")
+}
+
+qualityDocument <- function(runsDir) {
+    c("# Ranking quality", "",
+      paste("Made by `bench/quality.R` (`make bench` runs the full grid); the raw rows",
+            "are in bench/quality-runs/, and the commands that made the runs shown",
+            "here are in bench/DEFAULTS.md, section \"Scores and stages\"."), "",
+      paste("Machine:", machineLine()), "",
+      "Methods: `ranger` (impurity importance, 500 trees, default mtry) and quill's",
+      "variants, `learn_weights()` with `threads`, `verbose = FALSE` and:", "",
+      variantLines(), "",
+      "## Simulated designs", "",
+      designSection(readRuns(runsDir, "designs")),
+      "## Real wide data", "",
+      realSection(readRuns(runsDir, "real")))
+}

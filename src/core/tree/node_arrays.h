@@ -1,0 +1,50 @@
+#ifndef QUILL_NODE_ARRAYS_H
+#define QUILL_NODE_ARRAYS_H
+
+#include "core/common/arena.h"
+#include "core/common/fill.h"
+
+namespace quill {
+
+// Node states of a tree's record.
+enum NodeState { NODE_FREE = 0, NODE_INTERNAL = 1, NODE_WAITING = 2, NODE_TERMINAL = -1 };
+
+// The nodes of one tree, or of a forest's trees laid end to end, one entry
+// per node (node k at index k - 1): what the grower writes, the thresholds
+// write and prediction reads. capacity is the nodes of one tree.
+struct NodeArrays {
+    int *nodeState;
+    int *splitVar;  // 1-based
+    int *childNode; // two per node, left first
+    int *terminalClass;
+    double *splitValue;
+    int capacity;
+
+    // The tree whose first node is node base + 1 of the arrays.
+    NodeArrays at(long base) const
+    {
+        return NodeArrays{nodeState + base,     splitVar + base,   childNode + 2 * base,
+                          terminalClass + base, splitValue + base, capacity};
+    }
+    void clear() const
+    {
+        clearArray(nodeState, capacity);
+        clearArray(splitVar, capacity);
+        clearArray(childNode, 2L * capacity);
+        clearArray(terminalClass, capacity);
+        clearArray(splitValue, capacity);
+    }
+};
+
+// Arrays for treeCount trees of capacity nodes each.
+inline NodeArrays allocateNodeArrays(int capacity, long treeCount, Arena &arena)
+{
+    const long slots = capacity * treeCount;
+    return NodeArrays{arena.array<int>(slots), arena.array<int>(slots),
+                      arena.array<int>(2 * slots), arena.array<int>(slots),
+                      arena.array<double>(slots), capacity};
+}
+
+} // namespace quill
+
+#endif
