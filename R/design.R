@@ -138,7 +138,7 @@ columnDesign <- function(plan, data, y, rows, mode, xArg) {
         }
     }
     design <- list(route = "columns", columns = plan$columns,
-                   intercept = plan$intercept, levels = list())
+                   intercept = plan$intercept, levels = list(), outputs = list())
     built <- readColumns(design, data, rows, xArg, training = TRUE)
     list(x = built$x, y = y, design = built$design, omitted = omitted)
 }
@@ -188,7 +188,10 @@ readColumns <- function(design, data, rows, arg, training = FALSE) {
         if (!is.null(rows)) frame <- frame[rows, , drop = FALSE]
         block <- expandColumn(name, frame, design$levels[[name]], arg,
                               training)
-        if (training) design$levels[name] <- list(block$levels)
+        if (training) {
+            design$levels[name] <- list(block$levels)
+            design$outputs[name] <- list(colnames(block$x))
+        }
         blocks[[name]] <- block$x
     }
     pieces <- lapply(columns, function(name)
@@ -239,6 +242,7 @@ modelDesign <- function(formula, data, subset, na.action, mode, env, xArg) {
                    xlevels = stats::.getXlevels(terms, mf))
     mm <- stats::model.matrix(terms, mf)
     design$contrasts <- attr(mm, "contrasts")
+    design$termColumns <- termColumns(design$terms, mm)
     x <- modelColumns(mm, data)
     if (!ncol(x))
         argError("formula", "names no variables on the right of ~")
@@ -259,12 +263,14 @@ modelColumns <- function(mm, data) {
 
 ## The design's variables read from new data (test samples, or samples to
 ## predict), with the levels and codings of the training data.
-designMatrix <- function(design, data, arg) {
+designMatrix <- function(design, data, arg, used = NULL) {
     if (!is.data.frame(data) && !is.list(data))
         argError(arg, "must be a data frame holding the variables of the ",
                  "formula")
     if (design$route == "columns")
         return(readColumns(design, data, NULL, arg)$x)
+    if (!is.null(used) && is.data.frame(data))
+        data <- standIns(design, data, used, arg)
     mf <- tryCatch(stats::model.frame(design$terms, data,
                                       xlev = design$xlevels,
                                       na.action = stats::na.pass),
@@ -272,7 +278,54 @@ designMatrix <- function(design, data, arg) {
     mm <- stats::model.matrix(design$terms, mf,
                               contrasts.arg = design$contrasts)
     x <- modelColumns(mm, data)
-    if (anyNA(x))
-        naRefused(colnames(x)[colSums(is.na(x)) > 0], arg, FALSE)
+    checked <- if (is.null(used)) x else x[, intersect(used, colnames(x)),
+                                           drop = FALSE]
+    if (anyNA(checked))
+        naRefused(colnames(checked)[colSums(is.na(checked)) > 0], arg, FALSE)
     x
+}
+
+## The model-matrix columns of every term, with the variables each reads.
+termColumns <- function(terms, mm) {
+    labels <- attr(terms, "term.labels")
+    assign <- attr(mm, "assign")
+    lapply(stats::setNames(seq_along(labels), labels), function(i)
+        list(columns = colnames(mm)[assign == i],
+             variables = all.vars(str2lang(labels[i]))))
+}
+
+## The model route builds its model frame from every variable of the
+## formula; a variable that feeds only columns no tree reads may be absent
+## from new data, and a stand-in value (0, or the first training level of
+## a factor) takes its place.  A variable that the trees need must be there.
+standIns <- function(design, data, used, arg) {
+    terms <- design$termColumns
+    needed <- unique(unlist(lapply(terms, function(t)
+        if (any(t$columns %in% used)) t$variables)))
+    absent <- setdiff(unique(unlist(lapply(terms, `[[`, "variables"))),
+                      names(data))
+    lacking <- intersect(absent, needed)
+    if (length(lacking))
+        argError(arg, "lacks the variables ",
+                 paste(firstOf(lacking, 5L), collapse = ", "),
+                 if (length(lacking) > 5L) ", ...",
+                 ", which the trees read")
+    for (name in absent) {
+        levels <- design$xlevels[[name]]
+        data[[name]] <- if (is.null(levels)) rep(0, nrow(data))
+                        else factor(rep(levels[1L], nrow(data)), levels = levels)
+    }
+    data
+}
+
+## The design narrowed to the data columns whose variables are `used`, on
+## the "columns" route (the "model" route gives the others stand-ins).
+designReading <- function(design, used) {
+    if (design$route != "columns") return(design)
+    outputs <- design$outputs
+    read <- vapply(design$columns, function(name)
+        if (is.null(outputs[[name]])) name %in% used
+        else any(outputs[[name]] %in% used), NA)
+    design$columns <- design$columns[read]
+    design
 }

@@ -152,6 +152,7 @@ curvesResult <- function(res, d, test, score, s) {
         last_tree = `rownames<-`(record[record$tree == s$trees, , drop = FALSE],
                                  NULL),
         forest = if (s$keep_forest) record,
+        vote_key = if (length(res$stream_key)) res$stream_key,
         score = score,
         ranking = d$vars[nativeRanking(score)],
         classes = classes,

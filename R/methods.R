@@ -49,6 +49,7 @@ headerWeights <- function(object) {
 }
 
 print.quill_weights <- function(x, top = 10, ...) {
+    validateWeights(x)
     tw <- topTable(x$ranking, rankingValues(x), top, scoreColumn(x), arg = "top")
     headerWeights(x)
     printTop(tw, "Top %d variables:\n")
@@ -64,6 +65,7 @@ printTop <- function(table, title) {
 }
 
 summary.quill_weights <- function(object, top = NULL, ...) {
+    validateWeights(object)
     if (is.null(top)) top <- object$settings$top_count
     structure(list(object = object,
                    top = topTable(object$ranking, rankingValues(object), top,
@@ -90,6 +92,7 @@ print.summary.quill_weights <- function(x, ...) {
 
 as.data.frame.quill_weights <- function(x, row.names = NULL, optional = FALSE,
                                         ...) {
+    validateWeights(x)
     vars <- names(x$weights)
     out <- data.frame(variable = vars, weight = unname(x$weights),
                       score = unname(rankingValues(x)),
@@ -102,6 +105,7 @@ as.data.frame.quill_weights <- function(x, row.names = NULL, optional = FALSE,
 }
 
 print.quill_curves <- function(x, top = 10, ...) {
+    validateCurves(x)
     tv <- topTable(x$ranking, x$score, top, "score", arg = "top")
     s <- x$settings
     cat("quill error curves on a fixed ranking\n")
@@ -132,6 +136,7 @@ listText <- function(s) {
 }
 
 summary.quill_curves <- function(object, ...) {
+    validateCurves(object)
     structure(list(object = object,
                    confusion = table(observed = object$test_labels,
                                      predicted = object$test_class)),
@@ -151,6 +156,7 @@ print.summary.quill_curves <- function(x, ...) {
 
 as.data.frame.quill_curves <- function(x, row.names = NULL, optional = FALSE,
                                        ...) {
+    validateCurves(x)
     data.frame(trees = seq_along(x$test_error), test_error = x$test_error,
                train_error = x$train_error, nodes = x$node_counts,
                row.names = row.names)

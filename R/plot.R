@@ -5,6 +5,7 @@
 ## changes margins or the panel layout only while it draws.
 
 plot.quill_weights <- function(x, top = 20, which = 1:2, ...) {
+    validateWeights(x)
     if (!is.numeric(which) || !length(which) || !all(which %in% 1:2))
         argError("which", "must name plots 1 (weights) and/or 2 (error)")
     which <- unique(which)
@@ -44,8 +45,11 @@ weightPanel <- function(x, tw, ...) {
                                  mai[3L:4L]))
     on.exit(graphics::par(old))
     do.call(graphics::barplot, args)
-    if (type == "weights")
+    if (type == "weights") {
         graphics::abline(v = 1 / length(x$weights), lty = 3)
+        graphics::legend("bottomright", legend = "uniform weight", lty = 3,
+                         bty = "n", cex = 0.8)
+    }
 }
 
 scoreTitle <- list(weights = "weight", error = "error score", gini = "Gini score")
@@ -53,27 +57,56 @@ scoreAxis <- list(weights = "weight",
                   error = "mean out-of-bag error of its trees (shrunk)",
                   gini = "Gini decrease per listing (shrunk)")
 
+## The mean out-of-bag error of the single trees of each iteration; the
+## dashed line marks the iteration where the run stopped.
 errorPanel <- function(x, ...) {
     err <- x$mean_oob_error
-    args <- utils::modifyList(list(
+    args <- countAxis(list(
         x = seq_along(err), y = err, type = "b", pch = 20, xlab = "iteration",
-        ylab = "mean out-of-bag error",
+        ylab = "mean out-of-bag error of single trees",
         main = "Out-of-bag error per iteration"), list(...))
     do.call(graphics::plot, args)
-    if (!is.na(x$stopped_at))
+    wholeAxis(args, length(err))
+    if (!is.na(x$stopped_at)) {
         graphics::abline(v = x$stopped_at, lty = 2)
+        graphics::legend("topright", legend = "stopped", lty = 2, bty = "n",
+                         cex = 0.8)
+    }
+}
+
+## Plot arguments with the user's merged in; an axis of counts (iterations,
+## trees) is drawn by wholeAxis() unless the user set xaxt.
+countAxis <- function(defaults, user) {
+    args <- utils::modifyList(defaults, user)
+    if (is.null(user$xaxt)) {
+        args$xaxt <- "n"
+        attr(args, "countAxis") <- TRUE
+    }
+    args
+}
+
+## Whole-number ticks from 1 to n: pretty() alone would put 1.5 between
+## the first two iterations.
+wholeAxis <- function(args, n) {
+    if (!isTRUE(attr(args, "countAxis"))) return(invisible())
+    at <- unique(round(pretty(c(1, n))))
+    graphics::axis(1L, at = at[at >= 1 & at <= n])
 }
 
 ## Test and training error against the number of trees; the legend follows
-## the colours and line types in use.
+## the colours and line types in use.  A forest of one tree is drawn as
+## points, which a line alone would leave out.
 plot.quill_curves <- function(x, ...) {
+    validateCurves(x)
     err <- cbind(test = x$test_error, training = x$train_error)
-    args <- utils::modifyList(list(
-        x = seq_len(nrow(err)), y = err, type = "l", lty = 1:2,
+    args <- countAxis(list(
+        x = seq_len(nrow(err)), y = err,
+        type = if (nrow(err) > 1L) "l" else "b", lty = 1:2,
         col = grDevices::gray(c(0, 0.4)), xlab = "number of trees",
         ylab = "error rate", main = "Forest error",
         ylim = range(0, err, na.rm = TRUE)), list(...))
     do.call(graphics::matplot, args)
+    wholeAxis(args, nrow(err))
     points <- args$type %in% c("p", "b", "o")
     graphics::legend("topright", legend = c("test", "training"),
                      lty = if (args$type != "p") rep_len(args$lty, 2L),

@@ -45,6 +45,7 @@ headerSelection <- function(object) {
 }
 
 print.quill_selection <- function(x, top = 10, ...) {
+    validateSelection(x)
     headerSelection(x)
     st <- selectedTable(x, top)
     cat(sprintf("Selected variables%s:\n",
@@ -56,6 +57,7 @@ print.quill_selection <- function(x, top = 10, ...) {
 }
 
 summary.quill_selection <- function(object, ...) {
+    validateSelection(object)
     structure(list(object = object, cv_error = object$cv_error,
                    selected = selectedTable(object)),
               class = "summary.quill_selection")
@@ -84,6 +86,7 @@ print.summary.quill_selection <- function(x, ...) {
 ## One row per variable, in the order of the selection frequency.
 as.data.frame.quill_selection <- function(x, row.names = NULL,
                                           optional = FALSE, ...) {
+    validateSelection(x)
     vars <- names(x$frequency)
     data.frame(variable = vars, frequency = unname(x$frequency),
                selected = vars %in% x$selected,
@@ -93,6 +96,7 @@ as.data.frame.quill_selection <- function(x, row.names = NULL,
 }
 
 plot.quill_selection <- function(x, top = 20, which = 1:2, ...) {
+    validateSelection(x)
     which <- unique(which)
     if (!is.numeric(which) || !length(which) || !all(which %in% 1:2))
         argError("which", "must name plots 1 (error) and/or 2 (frequencies)")
@@ -145,20 +149,23 @@ plotSelectionFrequency <- function(x, top, ...) {
 predict.quill_selection <- function(object, newdata,
                                     type = c("class", "votes", "prob"),
                                     ...) {
+    refusePredictArguments(...)
+    validateSelection(object)
     if (is.null(object$forest))
         argError("object", "holds no forest: it was made with ",
                  "keep_forest = FALSE")
     if (missing(newdata))
         argError("newdata", "is missing: give the samples to classify")
-    stats::predict(object$forest, selectedColumns(newdata, object), type = type,
-            ...)
+    stats::predict(object$forest, selectedColumns(newdata, object), type = type)
 }
 
 ## Only the columns are picked here; the values are the forest's to check.
-## A data frame for a formula fit is first read through its design.
+## A data frame for a formula fit is first read through its design, on the
+## columns of the selected variables.
 selectedColumns <- function(newdata, object) {
     if (!is.null(object$design) && is.data.frame(newdata))
-        newdata <- designMatrix(object$design, newdata, "newdata")
+        newdata <- designMatrix(designReading(object$design, object$selected),
+                                newdata, "newdata", object$selected)
     if (!is.matrix(newdata) && !is.data.frame(newdata))
         argError("newdata", "must be a matrix or a data frame")
     vars <- names(object$weights$weights)

@@ -13,10 +13,11 @@ nativeRanking <- function(values)
 top_variables <- function(object, k = 10, ...) UseMethod("top_variables")
 
 top_variables.quill_weights <- function(object, k = 10, ...)
-    topTable(object$ranking, rankingValues(object), k, scoreColumn(object))
+    topTable(validateWeights(object)$ranking, rankingValues(object), k,
+             scoreColumn(object))
 
 top_variables.quill_curves <- function(object, k = 10, ...)
-    topTable(object$ranking, object$score, k, "score")
+    topTable(validateCurves(object)$ranking, object$score, k, "score")
 
 top_variables.default <- function(object, k = 10, ...)
     argError("object", "must be a quill_weights or quill_curves object, not ",
@@ -34,10 +35,10 @@ topTable <- function(ranking, values, k, column, arg = "k") {
 ## head() as for vectors: a negative n leaves out the last -n variables,
 ## and an infinite one takes them all or none.
 head.quill_weights <- function(x, n = 6L, ...)
-    top_variables(x, headCount(n, length(x$ranking)))
+    top_variables(x, headCount(n, length(validateWeights(x)$ranking)))
 
 head.quill_curves <- function(x, n = 6L, ...)
-    top_variables(x, headCount(n, length(x$ranking)))
+    top_variables(x, headCount(n, length(validateCurves(x)$ranking)))
 
 headCount <- function(n, p) {
     if (!is.numeric(n) || length(n) != 1L || is.na(n))

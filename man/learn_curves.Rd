@@ -133,6 +133,10 @@ learn_curves(x, ...)
   \item{forest}{with \code{keep_forest = TRUE}, every tree in the layout
     of \code{last_tree}, numbered 1 to \code{trees} in \code{tree}; else
     \code{NULL}.}
+  \item{vote_key}{the key of the random streams that broke the forests'
+    vote ties (two 32-bit numbers), which \code{\link[=predict.quill_curves]{predict}}
+    uses to break ties the same way; \code{NULL} with
+    \code{rng = "sequential"}.}
   \item{score, ranking}{the score per variable, and the variable names by
     decreasing score.}
   \item{classes, dims, settings, call}{class names, sizes, the settings

@@ -16,28 +16,41 @@
   \item{object}{a \code{\link[=quill_curves]{quill_curves}} or
     \code{\link[=quill_weights]{quill_weights}} object.}
   \item{newdata}{the samples: a numeric matrix or data frame with a row per
-    sample, whose columns are read by name (extra columns are ignored; the
-    variables the trees split on must be there).  Without column names it
-    must have the fit's variables in their order.  One sample may be a
-    vector (\code{x[i, ]}).  For a fit of the formula methods, a data frame
-    is coded with the fit's design (factor levels, transformations).
-    \code{NA} and \code{NaN} are refused.  For \code{quill_curves},
-    \code{newdata} may be left out: the result is then the one the call
-    computed for its own test set.}
+    sample, whose columns are read by name.  Only the columns of the
+    variables the trees split on are read, checked and required: others
+    may be missing, hold \code{NA} or be of any type.  Without column
+    names it must have the fit's variables in their order.  One sample may
+    be a vector (\code{x[i, ]}).  For a fit of the formula methods, a data
+    frame is coded with the fit's design (factor levels, transformations),
+    and needs only the variables of the formula's terms that the trees
+    read.  \code{NA} and \code{NaN} are refused in the columns the trees
+    read.  For \code{quill_curves},
+    \code{newdata} may be left out (and then no argument but \code{type}
+    given): the result is then the one the call computed for its own test
+    set.}
   \item{type}{\code{"class"} for the class of every sample,
     \code{"votes"} for the number of trees that vote for each class,
     \code{"prob"} for the vote shares (votes over trees).}
-  \item{\dots}{not used.}
+  \item{\dots}{not used: any argument given here is refused, so that a
+    misnamed \code{newdata} (\code{data = }, \code{new_data = }) is an
+    error rather than a silent answer for the stored test set.}
 }
 \details{
   Every sample goes down every tree: to the left child when its value of
   the node's variable is at most the split value, else to the right one,
   until a terminal node, whose class is the tree's vote.  The class is the
   one with the largest vote share divided by its vote divisor
-  (\code{settings$vote_divisor} for curves, 1 for weights); a tie goes to
-  the first class in the order of the levels.  The native forest breaks
-  such ties at random, so on a tied sample \code{predict(object, xtest)}
-  can differ from \code{object$test_class}; the votes are the same.
+  (\code{settings$vote_divisor} for curves, 1 for weights).
+
+  \emph{Ties.}  A curves fit broke the vote ties of its test set with
+  draws of a random stream that it keeps (\code{vote_key}); \code{predict}
+  breaks the ties of \code{newdata} with the same draws, sample after
+  sample, so \code{predict(object, xtest)} on the fit's own test set gives
+  \code{object$test_class} exactly, and a given \code{newdata} always the
+  same classes.  A fit made with \code{rng = "sequential"} drew those
+  numbers from R's generator, which cannot be repeated: its ties, and
+  those of weights, go to the first tied class in the order of the levels,
+  and for curves a warning says how many samples were tied.
 
   \emph{Which trees.}  For curves, the forest kept by
   \code{learn_curves(..., keep_forest = TRUE)} in \code{object$forest};

@@ -71,6 +71,7 @@ static const R_CallMethodDef callMethods[] = {
     CALL_ENTRY(quill_rank_weights),
     CALL_ENTRY(quill_learn_weights),
     CALL_ENTRY(quill_learn_curves),
+    CALL_ENTRY(quill_forest_class),
     {nullptr, nullptr, 0}};
 
 extern "C" void R_init_quill(DllInfo *dll)

@@ -28,6 +28,10 @@ SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLabels, SEXP t
                         SEXP classCount, SEXP score, SEXP classPrior, SEXP voteDivisor,
                         SEXP classWeight, SEXP settings);
 
+// The classes a learn_curves() forest of treeCount trees chooses from a
+// classes x samples matrix of votes, ties broken as for its test set.
+SEXP quill_forest_class(SEXP votes, SEXP treeCount, SEXP voteDivisor, SEXP streamKey);
+
 #ifdef __cplusplus
 }
 #endif

@@ -84,10 +84,11 @@ test_that("predict gives the forest the selected columns of newdata", {
     sel$forest <- structure(list(), class = "selStandInForest")
     x <- f$d$x
     want <- x[, sel$selected, drop = FALSE]
-    got <- predict(sel, x, type = "prob", extra = 1)
+    got <- predict(sel, x, type = "prob")
     expect_identical(got$newdata, want)
     expect_identical(got$type, "prob")
-    expect_identical(got$dots, list(extra = 1))
+    expect_error(predict(sel, x, extra = 1), "^unknown argument extra of predict\\(\\)")
+    expect_error(predict(sel, data = x), "^unknown argument data of predict\\(\\)")
     expect_identical(predict(sel, x[, rev(colnames(x))])$newdata, want)
     expect_identical(predict(sel, unname(x))$newdata, want)
     expect_identical(predict(sel, as.data.frame(x))$newdata, as.data.frame(want))
@@ -108,6 +109,10 @@ test_that("predict gives the forest the selected columns of newdata", {
     byFormula$forest <- sel$forest
     expect_identical(predict(byFormula, df[, c(rev(colnames(x)), "Class")])$newdata,
                      want)
+    ## the selected variables alone suffice, an NA elsewhere is not read
+    expect_identical(predict(byFormula, df[sel$selected])$newdata, want)
+    other <- setdiff(colnames(x), sel$selected)[1]
+    expect_identical(predict(byFormula, replace(df, other, NA))$newdata, want)
 })
 
 test_that("the final forest grows on all samples and the selected variables", {

@@ -140,8 +140,8 @@ test_that("the quick start demo runs and writes its picture", {
     dir.create(dir)
     old <- setwd(dir)
     on.exit({ setwd(old); unlink(dir, recursive = TRUE) })
-    out <- capture.output(demo("quickstart", package = "quill", ask = FALSE,
-                               echo = FALSE))
+    out <- capture.output(suppressMessages(
+        demo("quickstart", package = "quill", ask = FALSE, echo = FALSE)))
     expect_true(any(grepl("of the 10 informative variables rank among the top 10",
                           out)))
     expect_true(any(grepl("Top 15 variables", out)))

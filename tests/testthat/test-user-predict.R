@@ -58,7 +58,7 @@ test_that("the weighting trees reproduce their out-of-bag error", {
     }
 })
 
-test_that("samples are read by name, and a tie goes to the first class", {
+test_that("samples are read by name, and a tie of a sequential fit goes to the first class", {
     d <- predictData(5)
     set.seed(1)
     cur <- learn_curves(d$x, d$y, d$xt, d$yt, score = 9:1, trees = 1,
@@ -80,16 +80,21 @@ test_that("samples are read by name, and a tie goes to the first class", {
     rownames(d$xt) <- paste0("s", 1:15)
     expect_identical(names(predict(cur, d$xt)), paste0("s", 1:15))
 
-    ## two one-node trees that disagree: every sample is tied
-    w <- cur
-    w$forest <- data.frame(tree = 1:2, node = 1L, state = "terminal",
-                           split_var = NA_character_, split_value = NA_real_,
-                           left = NA_integer_, right = NA_integer_,
-                           class = factor(rev(cur$classes), levels = cur$classes))
-    w$settings$trees <- 2L
-    expect_identical(as.character(unique(predict(w, d$xt))), cur$classes[1])
+    ## two trees that disagree on every sample of a fit on R's generator,
+    ## whose tie draws cannot be repeated
+    set.seed(1)
+    w <- learn_curves(d$x, d$y, d$xt, d$yt, score = 9:1, trees = 2,
+                      top_count = 9, vars_per_tree = 3, rng = "sequential",
+                      keep_forest = TRUE)
+    expect_null(w$vote_key)
+    w$forest <- rbind(cur$last_tree, transform(cur$last_tree, tree = 2L,
+        class = factor(rev(cur$classes)[as.integer(class)], levels = cur$classes)))
+    expect_warning(p <- predict(w, d$xt),
+                   "^15 of 15 samples have tied votes; they go to the first tied class")
+    expect_identical(as.character(unique(p)), cur$classes[1])
     w$settings$vote_divisor[] <- c(2, 1)
     expect_identical(as.character(unique(predict(w, d$xt))), cur$classes[2])
+    expect_silent(predict(w, d$xt, "votes"))
 })
 
 test_that("the descent sends a value equal to the split left and NaN right", {
@@ -121,7 +126,8 @@ test_that("predict refuses what it cannot classify, naming the argument", {
         list(quote(predict(one, d$xt[, setdiff(colnames(d$xt), used[1])])),
              paste0("^newdata: lacks variables that the trees split on: ", used[1])),
         list(quote(predict(one, unname(d$xt[, 1:4]))), "^newdata: has no column names and 4 columns"),
-        list(quote(predict(one, replace(d$xt, 3, NA))), "^newdata: contains NA"),
+        list(quote(predict(one, replace(d$xt, cbind(3, match(used[1], colnames(d$xt))), NA))),
+             "^newdata: contains NA"),
         list(quote(predict(one, d$xt[0, ])), "^newdata: has no samples"),
         list(quote(predict(one, d$xt[1, 1:3])), "^newdata: is a named vector of 3 values that lacks"),
         list(quote(predict(one, letters)), "^newdata: "))
@@ -173,11 +179,91 @@ test_that("predict on a kept forest gives the forest's votes", {
         expect_identical(predict(cur, d$xt, "votes"), cur$test_votes, info = info)
         expect_identical(predict(cur, d$x, "votes"),
                          `storage.mode<-`(cur$train_votes, "double"), info = info)
-        ## the native forest breaks ties at random, predict by level order
-        tied <- apply(cur$test_votes, 1, function(v) sum(v == max(v)) > 1)
-        expect_identical(unname(predict(cur, d$xt))[!tied], cur$test_class[!tied],
-                         info = info)
-        first <- apply(cur$test_votes, 1, which.max)
-        expect_identical(as.integer(predict(cur, d$xt)), unname(first), info = info)
+        ## the tie draws of the fit's own test set are repeated
+        expect_identical(unname(predict(cur, d$xt)), cur$test_class, info = info)
     }
+})
+
+test_that("predict on the fit's own test set gives its test classes, ties included", {
+    tied <- 0
+    for (seed in 1:20) {
+        d <- predictData(seed + 60, classes = 2 + seed %% 2)
+        set.seed(seed)
+        cur <- learn_curves(d$x, d$y, d$xt, d$yt, score = runif(9),
+                            trees = 2 * (1 + seed %% 5), top_count = 6,
+                            keep_forest = TRUE, threads = 1 + seed %% 2,
+                            vote_divisor = if (seed %% 4 == 0) c(2, rep(1, 1 + seed %% 2)))
+        tied <- tied + sum(apply(cur$test_votes, 1, function(v) sum(v == max(v)) > 1))
+        expect_identical(unname(predict(cur, d$xt)), cur$test_class,
+                         info = paste("seed", seed))
+        ## the same through a selection-like copy of the rows, one by one
+        expect_identical(unname(predict(cur, d$xt[1, ])), cur$test_class[1],
+                         info = paste("seed", seed))
+    }
+    expect_gt(tied, 20)  # the cases hold enough ties to show the rule
+})
+
+test_that("predict refuses arguments it does not take rather than answer the test set", {
+    d <- predictData(9)
+    set.seed(2)
+    cur <- learn_curves(d$x, d$y, d$xt, d$yt, score = 9:1, trees = 1)
+    set.seed(3)
+    w <- learn_weights(d$x, d$y, trees = 1, iterations = 2, verbose = FALSE)
+    calls <- list(quote(predict(cur, data = d$xt)),
+                  quote(predict(cur, new_data = d$xt)),
+                  quote(predict(cur, d$xt, "votes", d$xt)),
+                  quote(predict(w, data = d$xt)),
+                  quote(predict(w, d$xt, new_data = 1)))
+    for (call in calls)
+        expect_error(eval(call), "^unknown argument (data|new_data|\\(unnamed\\)) of predict\\(\\): the samples to classify go in newdata",
+                     info = deparse(call))
+    ## what the help allows: no newdata at all on curves
+    expect_identical(predict(cur, type = "prob"), cur$test_votes / 1)
+})
+
+test_that("only the columns the trees split on are read, checked and required", {
+    sim <- simulate_wide(n = 48, p = 8, informative = 3, effect = 1.5, seed = 62)
+    df <- data.frame(Class = sim$y, sim$x, f = factor(rep_len(c("a", "b", "c"), 48)))
+    train <- df[1:32, ]
+    test <- df[33:48, names(df) != "Class"]
+    set.seed(6)
+    cur <- learn_curves(Class ~ ., data = train, test_data = df[33:48, ],
+                        score = 10:1, trees = 1, top_count = 3, vars_per_tree = 3)
+    used <- unique(na.omit(cur$last_tree$split_var))
+    unused <- setdiff(names(test), c(used, "f"))
+    expect_true(length(unused) > 0)
+    ref <- predict(cur, test, "votes")
+    same <- list(
+        "a data frame of the split variables alone" = test[used],
+        "NA in a column no tree reads" = replace(test, unused[1], NA),
+        "a text column no tree reads" = replace(test, unused[1], "x"))
+    for (nm in names(same))
+        expect_identical(predict(cur, same[[nm]], "votes"), ref, info = nm)
+    ## through a model frame: the variables of the terms the trees read
+    set.seed(7)
+    model <- learn_curves(Class ~ V1 * f + poly(V2, 2) + log(V3 + 10) + V4 + V5,
+                          data = train, test_data = df[33:48, ], score = 10:1,
+                          trees = 1, top_count = 2, vars_per_tree = 2)
+    usedModel <- unique(na.omit(model$last_tree$split_var))
+    feeds <- list(V1 = "^V1", f = "f", V2 = "poly", V3 = "log", V4 = "^V4$", V5 = "^V5$")
+    unread <- names(feeds)[!vapply(feeds, function(p) any(grepl(p, usedModel)), NA)]
+    read <- setdiff(names(feeds), unread)
+    expect_true(length(unread) > 0 && length(read) > 0)
+    refModel <- predict(model, test, "votes")
+    expect_identical(predict(model, test[read], "votes"), refModel)
+    expect_identical(predict(model, replace(test, unread[1], NA), "votes"), refModel)
+    expect_error(predict(model, test[setdiff(names(test), read[1])]),
+                 paste0("^newdata: lacks the variables ", read[1], ", which the trees read"))
+
+    x <- as.matrix(test[names(test) != "f"])
+    set.seed(6)
+    m <- learn_curves(x[1:16, ], sim$y[33:48], x[1:16, ], sim$y[33:48],
+                      score = 8:1, trees = 1, top_count = 3, vars_per_tree = 3)
+    usedM <- unique(na.omit(m$last_tree$split_var))
+    refM <- predict(m, x, "votes")
+    x[, setdiff(colnames(x), usedM)[1]] <- NA
+    expect_identical(predict(m, x, "votes"), refM)
+    expect_identical(predict(m, x[, usedM, drop = FALSE], "votes"), refM)
+    expect_error(predict(m, replace(x, cbind(2, match(usedM[1], colnames(x))), NA)),
+                 paste0("^newdata: contains NA.*", usedM[1]))
 })

@@ -181,3 +181,59 @@ test_that("the weight bars leave room for long variable names", {
                                   units = "inches", cex = 0.7))
     expect_gt(seen$mai[2], long)
 })
+
+## Arguments `what` of every call to graphics function `fun` while `draw`
+## runs: a list per call.
+drawnCalls <- function(fun, what, draw) {
+    seen <- new.env()
+    seen$values <- list()
+    trace(fun, bquote(assign("values", c(get("values", envir = .(seen)),
+                                         list(mget(.(what), envir = environment()))),
+                             envir = .(seen))),
+          print = FALSE, where = asNamespace("graphics"))
+    on.exit(untrace(fun, where = asNamespace("graphics")))
+    suppressMessages(onDevice(draw))
+    seen$values
+}
+
+## The ticks of the bottom axes drawn at places of the plot's choosing
+## (R's default axes leave `at` to axTicks()).
+placedTicks <- function(draw) {
+    calls <- drawnCalls("axis", c("side", "at"), draw)
+    lapply(Filter(function(a) a$side == 1 && !is.null(a$at), calls), `[[`, "at")
+}
+
+test_that("plots explain their lines, mark whole counts and draw a single tree", {
+    f <- viewFits()
+    sim <- f$sim
+    set.seed(3)
+    one <- learn_curves(sim$x[1:28, ], sim$y[1:28], sim$x[29:40, ], sim$y[29:40],
+                        score = f$w, trees = 1, top_count = 5, vars_per_tree = 2)
+    set.seed(4)
+    short <- learn_weights(sim$x, sim$y, trees = 5, iterations = 3, check_period = 0,
+                           verbose = FALSE)
+    legends <- function(draw)
+        unlist(lapply(drawnCalls("legend", "legend", draw), `[[`, "legend"))
+    cases <- list(
+        list("weights", function() plot(f$w), "uniform weight"),
+        list("curves", function() plot(f$cur), c("test", "training")))
+    for (case in cases)
+        expect_true(all(case[[3]] %in% legends(case[[2]])), info = case[[1]])
+    if (!is.na(f$w$stopped_at))
+        expect_true("stopped" %in% legends(function() plot(f$w, which = 2)))
+    ## one tree: points, not an empty line
+    types <- vapply(drawnCalls("matplot", "type", function() plot(one)), `[[`, "", "type")
+    expect_true(types %in% c("b", "p", "o"))
+    ## count axes: whole numbers from 1 to the count
+    axes <- list(
+        list("3 iterations", function() plot(short, which = 2), 1:3),
+        list("1 tree", function() plot(one), 1),
+        list("6 trees", function() plot(f$cur), 1:6))
+    for (case in axes) {
+        ticks <- placedTicks(case[[2]])
+        expect_length(ticks, 1L)
+        expect_true(all(ticks[[1]] %in% case[[3]]), info = case[[1]])
+    }
+    ## an axis of the user's own is left to the user
+    expect_length(placedTicks(function() plot(f$cur, xaxt = "s")), 0L)
+})

@@ -108,15 +108,24 @@ extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLab
                   "side): no tree can split",
                   z.drawnLists() ? z.topVarCount : z.varsPerTree, MIN_SIDE_WEIGHT);
 
-    ResultList results = newResultList(12);
+    ResultList results = newResultList(13);
     CurveOutputs out = curveOutputs(results, z);
     const bool sequentialDraws = settingFlag(settings, "sequential_rng");
     RandomSource rStream = rUniformSource();
+    // The stream key is kept so that predict() can break vote ties as the
+    // test set's were; R's generator cannot be drawn again.
+    double *keyWords = results.addDoubles("stream_key", sequentialDraws ? 0 : 2);
+    StreamKey key = {{0, 0}};
+    if (!sequentialDraws) {
+        key = drawStreamKey();
+        keyWords[0] = key.word[0];
+        keyWords[1] = key.word[1];
+    }
     LearningTrees trees =
         sequentialDraws
             ? makeLearningTrees(z, store, inPlaceExecutor(), sharedDraws(rStream), arena)
             : makeLearningTrees(z, store, poolExecutor(settingInt(settings, "threads")),
-                                streamDraws(drawStreamKey()), arena);
+                                streamDraws(key), arena);
     RunHooks hooks = rConsoleHooks(false, sequentialDraws);
     Failure failure = runFixedRanking(z, data, rankedVar, out, trees, hooks);
     if (failure.failed())

@@ -1,0 +1,107 @@
+## Objects changed by hand are refused where a method reads them, with a
+## message naming the element, instead of looping, answering wrongly or
+## failing in base R.
+
+validateFits <- local({
+    fits <- NULL
+    function() {
+        if (is.null(fits)) {
+            sim <- simulate_wide(n = 45, p = 9, informative = 4, seed = 71)
+            tr <- 1:30
+            set.seed(1)
+            w <- learn_weights(sim$x[tr, ], sim$y[tr], trees = 4, iterations = 2,
+                               keep_all_trees = TRUE, verbose = FALSE)
+            set.seed(2)
+            cur <- learn_curves(sim$x[tr, ], sim$y[tr], sim$x[-tr, ], sim$y[-tr],
+                                score = w, trees = 3, top_count = 6,
+                                keep_forest = TRUE)
+            fits <<- list(w = w, cur = cur, x = sim$x[-tr, ])
+        }
+        fits
+    }
+})
+
+## The object with `expr` evaluated among its elements, class kept.
+changed <- function(object, expr)
+    structure(eval(call("within", unclass(object), substitute(expr))),
+              class = class(object))
+
+## The first split node's left child pointed at the node itself.
+selfLoop <- function(forest) {
+    at <- which(forest$state == "split")[1L]
+    forest$left[at] <- forest$node[at]
+    forest
+}
+
+test_that("a changed object is refused with the element it lacks", {
+    f <- validateFits()
+    w <- f$w
+    cur <- f$cur
+    x <- f$x
+    cases <- list(
+        list("curves forest whose child points at itself",
+             quote(predict(changed(cur, forest <- selfLoop(forest)), x)), "forest"),
+        list("weights trees whose child points at itself",
+             quote(predict(changed(w, trees <- selfLoop(trees)), x)), "trees"),
+        list("curves forest without rows",
+             quote(predict(changed(cur, forest <- forest[0, ]), x)), "forest"),
+        list("curves forest of fewer trees",
+             quote(predict(changed(cur, forest <- forest[forest$tree != 2, ]), x)), "forest"),
+        list("curves forest without a column",
+             quote(predict(changed(cur, forest$left <- NULL), x)), "forest"),
+        list("curves forest splitting on an unknown variable",
+             quote(predict(changed(cur, forest$split_var[1] <- "nope"), x)), "forest"),
+        list("weights without weights", quote(print(changed(w, weights <- NULL))), "weights"),
+        list("weights with NA weights", quote(summary(changed(w, weights[1] <- NA))), "weights"),
+        list("weights with a short ranking", quote(head(changed(w, ranking <- ranking[-1]))), "ranking"),
+        list("weights without settings", quote(plot(changed(w, settings <- NULL))), "settings"),
+        list("weights without classes", quote(predict(changed(w, classes <- NULL), x)), "classes"),
+        list("curves without a score", quote(print(changed(cur, score <- NULL))), "score"),
+        list("curves with a short test error", quote(plot(changed(cur, test_error <- test_error[-1]))),
+             "test_error"),
+        list("curves without vote divisors",
+             quote(predict(changed(cur, settings$vote_divisor <- NULL), x)), "settings"),
+        list("curves with a short test class", quote(summary(changed(cur, test_class <- test_class[-1]))),
+             "test_votes"),
+        list("curves with a changed vote key", quote(predict(changed(cur, vote_key <- "a"), x)),
+             "vote_key"))
+    file <- tempfile(fileext = ".png")
+    grDevices::png(file)
+    on.exit({ grDevices::dev.off(); unlink(file) })
+    for (case in cases)
+        expect_error(capture.output(eval(case[[2]])),
+                     paste0("^object: its element ", case[[3]], " .*changed after"),
+                     info = case[[1]])
+})
+
+test_that("the objects the functions make pass their checks", {
+    f <- validateFits()
+    expect_identical(quill:::validateWeights(f$w), f$w)
+    expect_identical(quill:::validateCurves(f$cur), f$cur)
+    expect_identical(quill:::validateForest(f$cur$forest, "forest", names(f$cur$score),
+                                            f$cur$classes, 3L), f$cur$forest)
+    expect_identical(quill:::validateForest(f$w$trees, "trees", names(f$w$weights),
+                                            f$w$classes, 4L), f$w$trees)
+})
+
+test_that("a changed selection is refused with the element it lacks", {
+    sim <- simulate_wide(n = 30, p = 8, informative = 3, effect = 2, seed = 72)
+    set.seed(3)
+    sel <- select_variables(sim$x, sim$y, trees = 6, iterations = 2, folds = 2,
+                            repeats = 1, keep_forest = FALSE)
+    expect_identical(quill:::validateSelection(sel), sel)
+    cases <- list(
+        list(quote(print(changed(sel, cv_error <- NULL))), "cv_error"),
+        list(quote(summary(changed(sel, rule <- "best"))), "top_count"),
+        list(quote(as.data.frame(changed(sel, frequency <- unname(frequency)))), "frequency"),
+        list(quote(print(changed(sel, selected <- c(selected, "nope")))), "selected"),
+        list(quote(plot(changed(sel, weights <- NULL))), "weights"),
+        list(quote(predict(changed(sel, weights$ranking <- NULL), sim$x)), "ranking"))
+    file <- tempfile(fileext = ".png")
+    grDevices::png(file)
+    on.exit({ grDevices::dev.off(); unlink(file) })
+    for (case in cases)
+        expect_error(capture.output(eval(case[[1]])),
+                     paste0("^object: its element ", case[[2]], " .*changed after"),
+                     info = deparse(case[[1]]))
+})
