@@ -214,11 +214,16 @@ test_that("plots explain their lines, mark whole counts and draw a single tree",
                            verbose = FALSE)
     legends <- function(draw)
         unlist(lapply(drawnCalls("legend", "legend", draw), `[[`, "legend"))
+    set.seed(1)
+    byWeight <- learn_weights(sim$x, sim$y, score = "weights", trees = 10,
+                              iterations = 6, verbose = FALSE)
     cases <- list(
-        list("weights", function() plot(f$w), "uniform weight"),
+        list("weights", function() plot(byWeight), "uniform weight"),
         list("curves", function() plot(f$cur), c("test", "training")))
     for (case in cases)
         expect_true(all(case[[3]] %in% legends(case[[2]])), info = case[[1]])
+    ## a score has no uniform value to mark
+    expect_false("uniform weight" %in% legends(function() plot(f$w)))
     if (!is.na(f$w$stopped_at))
         expect_true("stopped" %in% legends(function() plot(f$w, which = 2)))
     ## one tree: points, not an empty line
