@@ -43,7 +43,9 @@ headerWeights <- function(object) {
     ## The error of single small trees, each on a few variables, is far
     ## above a forest's: it tracks the run, not the classifier.
     err <- object$mean_oob_error
-    if (length(err))
+    if (length(err) == 1L)
+        cat(sprintf("  mean out-of-bag error of the single trees: %.4f\n", err))
+    else if (length(err))
         cat(sprintf("  mean out-of-bag error of the single trees: %.4f (iteration 1), %.4f (iteration %d)\n",
                     err[1L], err[length(err)], length(err)))
 }

@@ -91,6 +91,12 @@ test_that("a run that never stops says so", {
     expect_true(is.na(w$stopped_at))
     expect_identical(w$iterations_run, 3L)
     expect_true(any(grepl("no stability check", capture.output(print(w)))))
+    ## one iteration has one error to show
+    set.seed(1)
+    one <- learn_weights(sim$x, sim$y, trees = 3, iterations = 1, verbose = FALSE)
+    expect_match(capture.output(print(one)),
+                 sprintf("^  mean out-of-bag error of the single trees: %.4f$",
+                         one$mean_oob_error), all = FALSE)
 })
 
 test_that("as.data.frame gives the weights by rank and the curves per tree", {
