@@ -53,10 +53,7 @@ quillVariants <- function() list(
     quill_gini_zoom_2000_k20 = list(score = "gini", zoom_size = 2000L,
                                     vars_per_tree = 20L),
     quill_blend = blendScores(list(score = "gini")),
-    quill_blend_zoom_2000 = blendScores(list(score = "gini", zoom_size = 2000L)),
-    quill_gini_zoom_2000_trees_x2 = function(V, n)
-        list(score = "gini", zoom_size = 2000L,
-             trees = as.integer(2 * round(100 * min(V, 2000)^0.25))))
+    quill_blend_zoom_2000 = blendScores(list(score = "gini", zoom_size = 2000L)))
 
 # A larger screen on very wide data: twice the listings, four times the
 # zoom; not run below V = 50,000, where it would repeat the plain score.
