@@ -31,12 +31,13 @@ quillArgumentNames <- function() {
 
 # The quill variants: name = the settings given to learn_weights() on top of
 # `threads` and `verbose = FALSE` (a function of V and n where they depend
-# on the size, giving NULL where the variant is not run). A variant naming an argument this build of quill lacks is
-# skipped, so that the list can lead the package. The scores: "weights"
-# (the learned weights, no screen), "gini" (Gini decrease per listing in
-# the zoom run) and "error" (mean error of a variable's trees); the screen
-# (screen_listings one-variable trees per variable) runs on more variables
-# than zoom_size and keeps that many for the zoom run.
+# on the size, giving NULL where the variant is not run). A variant naming
+# an argument this build of quill lacks is skipped, so that the list can
+# lead the package. The scores: "weights" (the learned weights, no screen),
+# "gini" (Gini decrease per listing in the zoom run) and "error" (mean error
+# of a variable's trees); the screen (screen_listings one-variable trees
+# per variable) runs on more variables than zoom_size and keeps that many
+# for the zoom run.
 quillVariants <- function() list(
     quill_defaults = list(),
     quill_weights = list(score = "weights"),
