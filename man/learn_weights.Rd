@@ -223,8 +223,9 @@ learn_weights(x, ...)
   (\file{bench/DEFAULTS.md}, section \dQuote{Scores and stages}; 200
   samples) found that from 50,000 variables on a screen of ten trees per
   variable keeping 2,000 (\code{screen_listings = 10, zoom_size = 2000})
-  finds 1.8 to 2.8 more of the 20 informative variables of the hard
-  design than the defaults, at about twice their time (close to ranger's).
+  finds 1.4 to 2.2 more of the 20 informative variables of its hard and
+  B3 designs than the default screen, at about twice its time (close to
+  ranger's).
   What neither score sees: variables that matter only jointly (an
   exclusive or) and not alone, and informative variables that the
   screen's few trees missed.
