@@ -1,7 +1,6 @@
 #include "core/common/fill.h"
 #include "core/procedures/fixed_ranking.h"
 #include "core/procedures/learning_tree.h"
-#include "core/tree/split_search.h"
 
 namespace quill {
 
@@ -33,25 +32,6 @@ LearningTrees makeLearningTrees(const LearnSettings &z, ColumnStore &store, Exec
 }
 
 namespace {
-
-// Walks v's order as the split search does at the root, with the same sums.
-bool rootSplitsOn(ColumnStore &store, int v, const PresortWork &presort,
-                  const double *sampleWeight, double totalWeight)
-{
-    ensureSorted(store, v, presort);
-    const int *order = store.orderOf(v);
-    const double *values = store.column(v);
-    double leftWeight = 0.0, rightWeight = totalWeight;
-    for (int p = 0; p + 1 < store.sampleCount; p++) {
-        double w = sampleWeight[order[p] - 1];
-        leftWeight = leftWeight + w;
-        rightWeight = rightWeight - w;
-        if (values[order[p] - 1] < values[order[p + 1] - 1] && rightWeight > MIN_SIDE_WEIGHT &&
-            leftWeight > MIN_SIDE_WEIGHT)
-            return true;
-    }
-    return false;
-}
 
 struct LearnBatch {
     const LearnSettings *settings;
@@ -111,23 +91,6 @@ struct SettleLearnTree {
 };
 
 } // namespace
-
-bool rootSplitsWithinReach(const LearnSettings &settings, const LearnData &data,
-                           ColumnStore &store, const int *rankedVar, Arena &arena)
-{
-    double *sampleWeight = arena.array<double>(settings.sampleCount);
-    double *classTotal = arena.array<double>(settings.classCount);
-    PresortWork presort = makePresortWork(settings.sampleCount, arena);
-    weightSamples(data, settings.sampleCount, settings.classCount, sampleWeight, classTotal);
-    double totalWeight = 0.0;
-    for (int k = 0; k < settings.classCount; k++)
-        totalWeight += classTotal[k];
-    int reach = settings.drawnLists() ? settings.topVarCount : settings.varsPerTree;
-    for (int r = 0; r < reach; r++)
-        if (rootSplitsOn(store, rankedVar[r], presort, sampleWeight, totalWeight))
-            return true;
-    return false;
-}
 
 Failure runFixedRanking(const LearnSettings &settings, const LearnData &data,
                         const int *rankedVar, CurveOutputs &out, LearningTrees &trees,

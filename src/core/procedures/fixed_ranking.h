@@ -40,12 +40,6 @@ struct LearningTrees {
 LearningTrees makeLearningTrees(const LearnSettings &settings, ColumnStore &store,
                                 Executor executor, TreeDraws draws, Arena &arena);
 
-// Whether any variable the lists can reach splits the weighted root: a cut
-// between two different values with more than MIN_SIDE_WEIGHT on either
-// side.
-bool rootSplitsWithinReach(const LearnSettings &settings, const LearnData &data,
-                           ColumnStore &store, const int *rankedVar, Arena &arena);
-
 // Grows treeCount trees on the ranking (rankedVar: the variables by
 // decreasing score) and records, in tree order after every tree, the error
 // of the forest so far on the test and training sets. The result depends on

@@ -3,6 +3,7 @@
 // results are those of classLearn on the same data and seed.
 #include <cmath>
 #include "core/procedures/fixed_ranking.h"
+#include "core/procedures/root_reach.h"
 #include "core/procedures/stability_check.h"
 #include "core/tree/split_search.h"
 #include "faces/calls/call_args.h"

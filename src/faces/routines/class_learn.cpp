@@ -3,6 +3,7 @@
 #include <R_ext/Error.h>
 #include "quill.h"
 #include "core/procedures/fixed_ranking.h"
+#include "core/procedures/root_reach.h"
 #include "core/procedures/stability_check.h"
 #include "core/tree/split_search.h"
 #include "faces/common/r_arena.h"
