@@ -21,12 +21,14 @@ select_variables.formula <- function(formula, data, ...) {
     sel
 }
 
-select_variables.default <- function(x, y, ..., folds = 5, repeats = 10,
+select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
                                      top_counts = NULL,
                                      rule = c("one_se", "min"),
                                      min_frequency = 0.5,
+                                     shadows = NULL, alpha = 0.05,
+                                     adjust = "BH",
                                      curve_settings = list(),
-                                     keep_forest = TRUE) {
+                                     keep_forest = TRUE, verbose = TRUE) {
     requireData(missing(x), missing(y), "select_variables")
     d <- prepareTraining(x, y)
     weightSettings <- checkWeightSettings(list(...))
@@ -36,32 +38,46 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 10,
     counts <- checkTopCounts(top_counts, d$p)
     rule <- checkRule(rule)
     min_frequency <- checkFrequency(min_frequency, "min_frequency")
+    shadows <- checkShadows(shadows, d$p)
+    alpha <- checkFrequency(alpha, "alpha")
+    adjust <- checkAdjust(adjust)
     keep_forest <- checkFlag(keep_forest, "keep_forest")
+    verbose <- checkFlag(verbose, "verbose")
 
     foldOf <- drawFolds(d$y, folds, repeats)
     done <- runSelectionTasks(selectionTasks(foldOf), d$x, d$y, counts,
-                              weightSettings, curveSettings)
+                              shadows, weightSettings, curveSettings,
+                              verbose)
     final <- done[[1L]]
     perFold <- done[-1L]
     names(perFold) <- foldNames(folds, repeats)
 
     vars <- colnames(d$x)
-    foldError <- t(vapply(perFold, `[[`, double(length(counts)), "error"))
-    colnames(foldError) <- counts
+    foldError <- foldMatrix(perFold, "error", counts)
     cvError <- errorTable(foldError, counts)
     best <- bestCounts(cvError)
-    foldTop <- vapply(perFold, `[[`, integer(max(counts)), "top")
+    foldTop <- t(foldMatrix(perFold, "top", NULL))
     frequency <- selectionFrequency(foldTop, best[[rule]], vars,
                                     final$ranking)
-    selected <- selectFrequent(frequency, min_frequency)
-    forest <- if (keep_forest) finalForest(d, selected, curveSettings)
+    decision <- if (shadows > 0L)
+        shadowDecision(t(foldMatrix(perFold, "above", vars)), vars, shadows,
+                       alpha, adjust)
+    chance <- noInformation(d$y, cvError, best[[rule]])
+    selected <- if (!chance$below) character() else if (is.null(decision))
+        selectFrequent(frequency, min_frequency)
+    else confirmedVariables(decision, frequency)
+    reportSelection(selected, chance, best[[rule]], counts, d$p, verbose)
+    forest <- if (keep_forest && length(selected))
+        finalForest(d, selected, curveSettings)
 
     structure(list(
         cv_error = cvError,
         fold_error = foldError,
         top_count = best,
         rule = rule,
+        no_information = chance,
         frequency = frequency,
+        decision = decision,
         selected = selected,
         ranking = final$ranking,
         weights = final,
@@ -73,9 +89,19 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 10,
         dims = c(samples = d$n, variables = d$p),
         settings = list(folds = folds, repeats = repeats, top_counts = counts,
                         rule = rule, min_frequency = min_frequency,
+                        shadows = shadows, alpha = alpha, adjust = adjust,
                         keep_forest = keep_forest, weights = weightSettings,
                         curves = curveSettings),
-        call = namedCall(match.call(), "select_variables")), class = "quill_selection")
+        call = namedCall(match.call(), "select_variables")),
+        class = "quill_selection")
+}
+
+## One row per fold of the element `name` of every fold's result, so that a
+## single top count or a single variable keeps the matrix shape.
+foldMatrix <- function(perFold, name, columns) {
+    m <- do.call(rbind, lapply(perFold, `[[`, name))
+    if (!is.null(columns)) colnames(m) <- columns
+    m
 }
 
 ## Mean, spread and standard error of the held-out error over all folds of
@@ -105,19 +131,56 @@ selectionFrequency <- function(foldTop, count, vars, ranking) {
     share[order(-share, match(vars, ranking))]
 }
 
-## The variables chosen in at least `min_frequency` of the folds.  When none
-## is, the most frequent ones are taken, with a warning, so that a forest
-## can still be grown.
+## The variables chosen in at least `min_frequency` of the folds, possibly
+## none.
 selectFrequent <- function(frequency, min_frequency) {
     tol <- sqrt(.Machine$double.eps)
-    chosen <- names(frequency)[frequency >= min_frequency - tol]
-    if (length(chosen))
-        return(chosen)
-    warning("min_frequency: no variable was chosen in ",
-            format(100 * min_frequency), "% of the folds; selecting the ",
-            "most frequent ones (", format(100 * frequency[[1L]]), "%)",
-            call. = FALSE)
-    names(frequency)[frequency >= frequency[[1L]] - tol]
+    names(frequency)[frequency >= min_frequency - tol]
+}
+
+## The variables the shadows confirm, most often above all shadows first;
+## equal hits keep the order of the selection frequency.
+confirmedVariables <- function(decision, frequency) {
+    ok <- decision[decision$decision == "selected", ]
+    ok$variable[order(-ok$hits, match(ok$variable, names(frequency)))]
+}
+
+## The error of always predicting the most frequent class, and whether the
+## chosen count's cross-validated error lies clearly below it: by two
+## standard errors, the larger of the folds' and that of a guess on the
+## samples.  The folds reuse the same samples, so their spread understates
+## the chance variation of an error measured on n samples, and the count
+## picked from the grid is the luckiest of several; a guess's binomial
+## standard error sqrt(g (1 - g) / n) does not shrink with more repeats.
+## If the error is not clearly below, the variables predict no better than
+## guessing and none is selected.
+noInformation <- function(y, cv, count) {
+    chance <- 1 - max(tabulate(y)) / length(y)
+    at <- cv[cv$top_count == count, ]
+    margin <- 2 * max(at$se, sqrt(chance * (1 - chance) / length(y)))
+    list(error = chance, chosen_error = at$error, chosen_se = at$se,
+         margin = margin, below = at$error < chance - margin)
+}
+
+## Says why nothing was selected (a message, silenced by verbose = FALSE),
+## and warns when the rule ran into the end of the grid.
+reportSelection <- function(selected, chance, count, counts, p, verbose) {
+    if (verbose && !chance$below)
+        message(sprintf(paste0("no variable selected: the cross-validated ",
+                               "error with %s (%.4f, se %.4f) is not clearly ",
+                               "below the error of predicting the most ",
+                               "frequent class (%.4f, less %.4f)"),
+                        variables(count), chance$chosen_error,
+                        chance$chosen_se, chance$error, chance$margin))
+    else if (verbose && !length(selected))
+        message("no variable selected: none beat the shadows or was chosen ",
+                "often enough across the folds")
+    if (count == max(counts) && length(counts) > 1L)
+        warning(sprintf(paste0("top_counts: the rule chose the largest count ",
+                               "of the grid, %s; %s"), variables(count),
+                        if (count < p) "larger counts may do better"
+                        else "the error curve gives no reason to drop any"),
+                call. = FALSE)
 }
 
 ## The forest on all samples and the selected variables, from R's generator

@@ -5,14 +5,39 @@ chosenCount <- function(object) object$top_count[[object$rule]]
 
 variables <- function(k) sprintf("%d variable%s", k, if (k == 1L) "" else "s")
 
-## The selected variables (or the best `top` of them) with their selection
-## frequency and their weight and rank on all samples.
+## The selected variables (or the best `top` of them) with their decision,
+## confidence and selection frequency, and their weight and rank on all
+## samples.
 selectedTable <- function(object, top = length(object$selected)) {
     top <- min(checkCount(top, "top", min = 0L), length(object$selected))
-    vars <- firstOf(object$selected, top)
-    data.frame(variable = vars, frequency = unname(object$frequency[vars]),
-               weight = unname(object$weights$weights[vars]),
-               rank = match(vars, object$ranking), stringsAsFactors = FALSE)
+    tab <- variableTable(object)
+    tab <- tab[match(firstOf(object$selected, top), tab$variable), ,
+               drop = FALSE]
+    row.names(tab) <- NULL
+    tab
+}
+
+## One row per variable: with shadows in the order of the confidence
+## (smallest adjusted p-value first), else in the order of the frequency;
+## equal values keep the order of the frequency.
+variableTable <- function(object) {
+    vars <- names(object$frequency)
+    out <- data.frame(variable = vars, stringsAsFactors = FALSE)
+    dec <- object$decision
+    if (!is.null(dec)) {
+        at <- match(vars, dec$variable)
+        out$decision <- dec$decision[at]
+        out$p_value <- dec$p_value[at]
+        out$hit_share <- dec$hit_share[at]
+    }
+    out$frequency <- unname(object$frequency)
+    out$selected <- vars %in% object$selected
+    out$weight <- unname(object$weights$weights[vars])
+    out$rank <- match(vars, object$ranking)
+    if (!is.null(dec))
+        out <- out[order(out$p_value, seq_along(vars)), , drop = FALSE]
+    row.names(out) <- NULL
+    out
 }
 
 headerSelection <- function(object) {
@@ -34,25 +59,45 @@ headerSelection <- function(object) {
                 lo$error, lo$se, variables(lo$top_count)))
     cat(sprintf("  within one standard error:    %.4f (se %.4f) with %s\n",
                 se$error, se$se, variables(se$top_count)))
+    chance <- object$no_information
+    cat(sprintf("  guessing the most frequent class: error %.4f; the chosen count's error is %s\n",
+                chance$error, if (chance$below) "clearly below it"
+                              else "NOT clearly below it"))
     k <- chosenCount(object)
     cat(sprintf("  rule \"%s\": the best %s of each fold count as chosen there\n",
                 object$rule, variables(k)))
-    cat(sprintf("  (by chance alone a variable would be chosen in %.0f%% of the folds);\n",
-                100 * k / object$dims[["variables"]]))
-    cat(sprintf("  %s chosen in at least %s%% of the folds selected\n",
-                variables(length(object$selected)),
-                format(100 * s$min_frequency)))
+    cat(sprintf("  (a variable ranked at random would be chosen in %s%% of the folds)\n",
+                format(signif(100 * k / object$dims[["variables"]], 2))))
+    if (!is.null(object$decision)) {
+        n <- table(object$decision$decision)
+        cat(sprintf("  shadows: %d permuted copies per fold; selected when above all of them in more folds than chance explains\n",
+                    s$shadows))
+        cat(sprintf("  (%s-adjusted p-value below %s): %d selected, %d tentative, %d rejected\n",
+                    s$adjust, format(s$alpha), n[["selected"]],
+                    n[["tentative"]], n[["rejected"]]))
+    } else {
+        cat(sprintf("  chosen in at least %s%% of the folds: %s\n",
+                    format(100 * s$min_frequency),
+                    variables(sum(object$frequency >= s$min_frequency -
+                                  sqrt(.Machine$double.eps)))))
+    }
+    cat(sprintf("  %s selected%s\n", variables(length(object$selected)),
+                if (!chance$below) " (the variables predict no better than guessing)"
+                else ""))
 }
 
 print.quill_selection <- function(x, top = 10, ...) {
     validateSelection(x)
     headerSelection(x)
     st <- selectedTable(x, top)
-    cat(sprintf("Selected variables%s:\n",
-                if (nrow(st) < length(x$selected))
-                    sprintf(" (first %d of %d)", nrow(st), length(x$selected))
-                else ""))
-    print(st, row.names = FALSE, digits = 4)
+    if (nrow(st)) {
+        cat(sprintf("Selected variables%s:\n",
+                    if (nrow(st) < length(x$selected))
+                        sprintf(" (first %d of %d)", nrow(st),
+                                length(x$selected))
+                    else ""))
+        print(st, row.names = FALSE, digits = 4)
+    }
     invisible(x)
 }
 
@@ -78,28 +123,36 @@ print.summary.quill_selection <- function(x, ...) {
         cat(sprintf("Final forest: %d trees on the %d selected variables, training error %.4f\n",
                     length(forest$train_error), length(x$object$selected),
                     forest$train_error[length(forest$train_error)]))
-    cat("Selected variables:\n")
-    print(x$selected, row.names = FALSE, digits = 4)
+    if (nrow(x$selected)) {
+        cat("Selected variables:\n")
+        print(x$selected, row.names = FALSE, digits = 4)
+    }
     invisible(x)
 }
 
-## One row per variable, in the order of the selection frequency.
+## One row per variable, the strongest first (see variableTable).
 as.data.frame.quill_selection <- function(x, row.names = NULL,
                                           optional = FALSE, ...) {
     validateSelection(x)
-    vars <- names(x$frequency)
-    data.frame(variable = vars, frequency = unname(x$frequency),
-               selected = vars %in% x$selected,
-               weight = unname(x$weights$weights[vars]),
-               rank = match(vars, x$ranking), row.names = row.names,
-               stringsAsFactors = FALSE)
+    out <- variableTable(x)
+    if (!is.null(row.names)) row.names(out) <- row.names
+    out
 }
+
+top_variables.quill_selection <- function(object, k = 10, ...) {
+    validateSelection(object)
+    k <- min(checkCount(k, "k"), length(object$frequency))
+    variableTable(object)[seq_len(k), , drop = FALSE]
+}
+
+head.quill_selection <- function(x, n = 6L, ...)
+    top_variables(x, headCount(n, length(x$frequency)))
 
 plot.quill_selection <- function(x, top = 20, which = 1:2, ...) {
     validateSelection(x)
     which <- unique(which)
     if (!is.numeric(which) || !length(which) || !all(which %in% 1:2))
-        argError("which", "must name plots 1 (error) and/or 2 (frequencies)")
+        argError("which", "must name plots 1 (error) and/or 2 (decisions)")
     top <- checkCount(top, "top", min = 1L)
     if (length(which) == 2L) {
         op <- graphics::par(mfrow = c(1L, 2L))
@@ -108,40 +161,75 @@ plot.quill_selection <- function(x, top = 20, which = 1:2, ...) {
     if (1 %in% which)
         plotSelectionError(x, ...)
     if (2 %in% which)
-        plotSelectionFrequency(x, top, ...)
+        plotSelectionShares(x, top, ...)
     invisible(x)
 }
 
 ## Mean error against the top count (log scale) with bars of one standard
-## error; dashed: the lowest error, dotted: the one-standard-error count.
+## error, the lowest error's and the one-standard-error count's lines and
+## the error of guessing, each named in the legend.
 plotSelectionError <- function(x, ...) {
     cv <- x$cv_error
     lo <- pmax(0, cv$error - cv$se)
     hi <- cv$error + cv$se
+    chance <- x$no_information$error
     graphics::plot(cv$top_count, cv$error, type = "b", pch = 20,
-                   log = if (nrow(cv) > 1L) "x" else "",
-                   ylim = range(0, lo, hi), xlab = "top count",
+                   log = if (nrow(cv) > 1L) "x" else "", xaxt = "n",
+                   ylim = range(0, lo, hi, 1.3 * chance), xlab = "top count",
                    ylab = "cross-validated error",
                    main = "Error against the number of variables", ...)
+    graphics::axis(1L, at = countTicks(cv$top_count))
     ok <- hi > lo
     if (any(ok))
         graphics::arrows(cv$top_count[ok], lo[ok], cv$top_count[ok], hi[ok],
                          angle = 90, code = 3, length = 0.03)
     graphics::abline(v = x$top_count[["min"]], lty = 2)
     graphics::abline(v = x$top_count[["one_se"]], lty = 3)
+    graphics::abline(h = chance, lty = 4, col = "gray40")
+    graphics::legend("topright", bty = "n", cex = 0.8,
+                     lty = c(2, 3, 4), col = c("black", "black", "gray40"),
+                     legend = c("lowest error", "within one se",
+                                "guessing the most frequent class"))
 }
 
-plotSelectionFrequency <- function(x, top, ...) {
-    freq <- x$frequency[seq_len(min(top, length(x$frequency)))]
-    chosen <- names(freq) %in% x$selected
-    graphics::barplot(rev(freq), names.arg = rev(names(freq)), horiz = TRUE,
-                      las = 1, cex.names = 0.7, xlim = c(0, 1),
-                      col = rev(ifelse(chosen, "gray30", "gray80")),
-                      xlab = "selection frequency",
-                      main = sprintf("Top %d variables by frequency",
-                                     length(freq)), ...)
-    graphics::abline(v = x$settings$min_frequency, lty = 2)
+## Whole-number ticks: the grid's counts, thinned to about eight.
+countTicks <- function(counts) {
+    if (length(counts) <= 8L) return(counts)
+    pretty <- c(1, 2, 5) * rep(10^(0:6), each = 3L)
+    at <- pretty[pretty >= min(counts) & pretty <= max(counts)]
+    sort(unique(c(at, max(counts))))
 }
+
+## The best `top` variables: with shadows, the share of folds in which each
+## beat every shadow, shaded by its decision; else the selection frequency,
+## shaded by whether it was selected, with the min_frequency line.
+plotSelectionShares <- function(x, top, ...) {
+    tab <- firstRows(variableTable(x), top)
+    if (!is.null(x$decision)) {
+        shade <- c(selected = "gray20", tentative = "gray60",
+                   rejected = "gray90")
+        value <- tab$hit_share
+        fill <- shade[as.character(tab$decision)]
+        xlab <- "share of folds above every shadow"
+        keys <- names(shade)
+    } else {
+        shade <- c(selected = "gray30", `not selected` = "gray80")
+        value <- tab$frequency
+        fill <- shade[ifelse(tab$selected, 1L, 2L)]
+        xlab <- "selection frequency"
+        keys <- names(shade)
+    }
+    graphics::barplot(rev(value), names.arg = rev(tab$variable), horiz = TRUE,
+                      las = 1, cex.names = 0.7, xlim = c(0, 1),
+                      col = rev(fill), xlab = xlab,
+                      main = sprintf("Top %d variables", nrow(tab)), ...)
+    if (is.null(x$decision))
+        graphics::abline(v = x$settings$min_frequency, lty = 2)
+    graphics::legend("bottomright", bty = "n", cex = 0.8, fill = shade,
+                     legend = keys)
+}
+
+firstRows <- function(df, k) df[seq_len(min(k, nrow(df))), , drop = FALSE]
 
 ## The forest grew on the selected variables only; newdata may hold all the
 ## variables of the data (matched by name when it has column names, else
@@ -151,6 +239,9 @@ predict.quill_selection <- function(object, newdata,
                                     ...) {
     refusePredictArguments(...)
     validateSelection(object)
+    if (!length(object$selected))
+        argError("object", "selected no variable, so it holds no forest to ",
+                 "predict with")
     if (is.null(object$forest))
         argError("object", "holds no forest: it was made with ",
                  "keep_forest = FALSE")

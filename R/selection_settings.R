@@ -5,8 +5,6 @@
 
 ## Set by select_variables() itself in every call it makes.
 reservedWeightSettings <- c(
-    verbose = paste("runs learn_weights() silently and reports its progress",
-                    "through progressr"),
     threads = paste("shares the cores among the tasks (see ?select_variables,",
                     "Threads)"))
 reservedCurveSettings <- c("x", "y", "xtest", "ytest", "score", "top_count",
@@ -72,10 +70,11 @@ checkFolds <- function(folds, y) {
 }
 
 ## By default a grid that is about evenly spaced on a log scale, up to 200
-## variables or all of them.
+## variables or all of them, and finer below 10, where a curve fit costs
+## little and one variable more or less matters most.
 defaultTopCounts <- function(p) {
-    grid <- c(1L, 2L, 3L, 5L, 7L, 10L, 15L, 20L, 30L, 50L, 70L, 100L, 150L,
-              200L)
+    grid <- c(1:8, 10L, 12L, 15L, 20L, 25L, 30L, 40L, 50L, 70L, 100L,
+              150L, 200L)
     sort(unique(c(grid[grid < p], min(p, 200L))))
 }
 
@@ -111,4 +110,23 @@ checkFrequency <- function(value, arg) {
         value <= 0 || value > 1)
         argError(arg, "must be a single number above 0 and at most 1")
     as.double(value)
+}
+
+## By default every column gets a shadow up to 2,000 of them; beyond that a
+## random 2,000, which keep the shadows' best score a stable reference at a
+## fraction of the cost.  0 turns the shadows off (the selection then goes
+## by the frequency alone).
+checkShadows <- function(shadows, p) {
+    if (is.null(shadows))
+        return(min(p, 2000L))
+    checkCount(shadows, "shadows", min = 0L, max = p)
+}
+
+checkAdjust <- function(adjust) {
+    if (!is.character(adjust) || length(adjust) != 1L ||
+        !adjust %in% stats::p.adjust.methods)
+        argError("adjust", "must be one of ",
+                 paste0("\"", stats::p.adjust.methods, "\"",
+                        collapse = ", "))
+    adjust
 }

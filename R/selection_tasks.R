@@ -7,14 +7,15 @@
 ## from R's generator in the calling process: the results are the same for
 ## every plan and number of workers.  With the default scheduling the tasks
 ## go out in one chunk per worker.
-runSelectionTasks <- function(tasks, x, y, counts, weightSettings,
-                              curveSettings) {
-    progress <- progressr::progressor(steps = length(tasks))
+runSelectionTasks <- function(tasks, x, y, counts, shadows, weightSettings,
+                              curveSettings, verbose) {
+    progress <- if (verbose) progressr::progressor(steps = length(tasks))
+                else function(...) invisible()
     threads <- threadsPerTask(future::nbrOfWorkers(),
                               parallelly::availableCores(),
                               getOption("quill.threads"))
-    work <- selectionWorker(x, y, counts, weightSettings, curveSettings,
-                            threads, progress)
+    work <- selectionWorker(x, y, counts, shadows, weightSettings,
+                            curveSettings, threads, progress)
     future.apply::future_lapply(tasks, work, future.seed = TRUE,
                                 future.globals = FALSE,
                                 future.packages = "quill")
@@ -25,27 +26,34 @@ runSelectionTasks <- function(tasks, x, y, counts, weightSettings,
 ## searches no globals: so the data travel once per chunk and never twice.
 ## (Arguments passed through future_lapply()'s `...` would be walked value
 ## by value in the search for globals, seconds for a few megabytes.)
-selectionWorker <- function(x, y, counts, weightSettings, curveSettings,
-                            threads, progress) {
-    force(x); force(y); force(counts); force(weightSettings)
+selectionWorker <- function(x, y, counts, shadows, weightSettings,
+                            curveSettings, threads, progress) {
+    force(x); force(y); force(counts); force(shadows); force(weightSettings)
     force(curveSettings); force(threads); force(progress)
     function(task)
-        runSelectionTask(task, x, y, counts, weightSettings, curveSettings,
-                         threads, progress)
+        runSelectionTask(task, x, y, counts, shadows, weightSettings,
+                         curveSettings, threads, progress)
 }
 
 ## The task on all samples returns its quill_weights object; a fold task
-## returns the column numbers of its best max(counts) variables and the
-## held-out error for every count, so little travels back.
-runSelectionTask <- function(task, x, y, counts, weightSettings,
+## returns the column numbers of its best max(counts) variables, the
+## held-out error for every count and, with shadows, how many shadows
+## scored at least as high as each variable, so little travels back.
+runSelectionTask <- function(task, x, y, counts, shadows, weightSettings,
                              curveSettings, threads, progress) {
-    fit <- fitWeights(x[task$train, , drop = FALSE], y[task$train],
-                      withThreads(weightSettings, threads))
-    result <- if (is.null(task$test)) withoutThreads(fit) else {
-        top <- match(firstOf(fit$ranking, max(counts)), colnames(x))
-        list(top = top, error = foldErrors(x, y, task, top, counts,
-                                           withThreads(curveSettings,
-                                                       threads)))
+    weightSettings <- withThreads(weightSettings, threads)
+    result <- if (is.null(task$test)) {
+        withoutThreads(fitWeights(x[task$train, , drop = FALSE],
+                                  y[task$train], weightSettings))
+    } else {
+        fold <- if (shadows > 0L)
+            shadowedFit(x, y, task, shadows, weightSettings)
+        else list(ranking = fitWeights(x[task$train, , drop = FALSE],
+                                       y[task$train], weightSettings)$ranking)
+        top <- match(firstOf(fold$ranking, max(counts)), colnames(x))
+        list(top = top, above = fold$above,
+             error = foldErrors(x, y, task, top, counts,
+                                withThreads(curveSettings, threads)))
     }
     progress(task$label)
     result

@@ -131,6 +131,17 @@ validateSelection <- function(object) {
         malformed("frequency", "must be a named numeric vector without NA")
     if (!is.character(object$selected) || !all(object$selected %in% names(freq)))
         malformed("selected", "must name variables of the frequencies")
+    chance <- object$no_information
+    if (!is.list(chance) || !is.numeric(chance$error) ||
+        !is.logical(chance$below) || length(chance$below) != 1L)
+        malformed("no_information", "must hold the error of guessing and ",
+                  "whether the chosen count's error lies below it")
+    dec <- object$decision
+    if (!is.null(dec) && (!is.data.frame(dec) ||
+        !all(c("variable", "hits", "hit_share", "p_value", "decision") %in%
+             names(dec)) || !setequal(dec$variable, names(freq))))
+        malformed("decision", "must be NULL or a data frame with a row per ",
+                  "variable: variable, hits, hit_share, p_value, decision")
     if (!inherits(object$weights, "quill_weights"))
         malformed("weights", "must be the quill_weights of the final ranking")
     validateWeights(object$weights)

@@ -1,189 +1,212 @@
-# Benchmark of select_variables(): how well it finds known informative
-# variables, the speed-up of local workers over a sequential run, and the
-# time a run spends outside its folds' learn_weights() and learn_curves()
-# calls.  Prints Markdown tables.
+# select_variables() against Boruta at its defaults, on the same threads:
+# easy, hard and no-signal designs at V = 1,000 and 5,000 and the real sets
+# (when bench/quality-sets.R and their packages are there).  Per run: the
+# informative and the other variables selected, and seconds.  Prints
+# Markdown tables.
 #
-#   Rscript bench/selection.R            (about 5 minutes on 4 free cores)
-#   QUILL_BENCH_QUICK=1 Rscript bench/selection.R     (small data, a minute)
+#   Rscript bench/selection.R
+#   QUILL_BENCH_QUICK=1 Rscript bench/selection.R       (V = 1,000, 2 seeds)
 #
-# quill is taken from the library path (R_LIBS).  QUILL_BENCH_WORKERS sets
-# the number of local workers (default 4).  Every task runs on one thread
-# (options(quill.threads = 1)), so that the figures measure the scale-out
-# over processes; one more sequential run gives each task as many threads
-# as there are workers, the same cores used the other way.
+# quill is taken from the library path (R_LIBS), Boruta too.  Both use
+# QUILL_BENCH_THREADS threads (default 4): quill as that many local workers
+# of one thread each, Boruta's ranger forest with num.threads.  With
+# QUILL_BENCH_CACHE=DIR every finished run is kept in DIR and read back by
+# a later run with the same label: Boruta's by design and seed, quill's
+# also by a checksum of the installed package, so that a changed quill
+# runs again.
+# QUILL_BENCH_PARTS picks parts: any of easy, hard, null, real.
 suppressPackageStartupMessages({
     library(quill)
     library(future)
 })
+source("bench/quality-data.R")
+source("bench/quality-report.R")
+if (file.exists("bench/quality-sets.R")) source("bench/quality-sets.R")
 quick <- nzchar(Sys.getenv("QUILL_BENCH_QUICK"))
-workers <- as.integer(Sys.getenv("QUILL_BENCH_WORKERS", "4"))
+threads <- as.integer(Sys.getenv("QUILL_BENCH_THREADS", "4"))
+cache <- Sys.getenv("QUILL_BENCH_CACHE")
+parts <- strsplit(Sys.getenv("QUILL_BENCH_PARTS", "easy,hard,null,real"),
+                  ",")[[1L]]
 say <- function(...) { cat(..., "\n", sep = ""); utils::flush.console() }
-options(quill.threads = 1L)
+haveBoruta <- requireNamespace("Boruta", quietly = TRUE)
 
-## The data of the targets; learn_weights() at its defaults (the quick run
-## takes fewer iterations).
-size <- if (quick) list(n = 100L, p = 2000L, informative = 10L) else
-    list(n = 200L, p = 10000L, informative = 20L)
+widths <- if (quick) 1000L else c(1000L, 5000L)
 seeds <- if (quick) 1:2 else 1:5
-weightSettings <- if (quick) list(iterations = 30) else list()
-folds <- 5L
-repeats <- if (quick) 2L else 10L
+nullSeeds <- if (quick) 1:2 else 1:10
 
-simulate <- function(seed)
-    simulate_wide(n = size$n, p = size$p, informative = size$informative,
-                  seed = seed)
-
-## The final forest is not needed for these figures.
-select <- function(sim, seed) {
-    set.seed(seed)
-    do.call(select_variables,
-            c(list(sim$x, sim$y), weightSettings,
-              list(folds = folds, repeats = repeats, keep_forest = FALSE)))
+## The no-signal design: easyDesign's data with labels drawn apart from
+## them, so that no variable carries any signal.
+nullDesign <- function(n, V, seed) {
+    d <- easyDesign(n, V, seed)
+    set.seed(seed + 1000L)
+    d$y <- factor(sample(rep_len(levels(d$y), n)))
+    d$kinds <- list()
+    d
 }
 
-timed <- function(expr) {
-    t <- system.time(value <- expr)[["elapsed"]]
-    list(value = value, seconds = t)
-}
+designs <- list(
+    easy = list(make = function(V, seed) easyDesign(200L, V, seed),
+                seeds = seeds),
+    hard = list(make = function(V, seed) hardDesign(200L, V, seed),
+                seeds = seeds),
+    null = list(make = function(V, seed) nullDesign(100L, V, seed),
+                seeds = nullSeeds))
 
-## Elapsed time inside every learn_weights() and learn_curves() call of a
-## run, recorded by tracing the two functions in quill's namespace.
-callTimes <- new.env()
-traceCalls <- function() {
-    callTimes$weights <- double()
-    callTimes$curves <- double()
-    ns <- asNamespace("quill")
-    for (f in c("learn_weights.default", "learn_curves")) {
-        slot <- if (f == "learn_curves") "curves" else "weights"
-        trace(f, where = ns, print = FALSE,
-              tracer = quote(.quillStart <- proc.time()[["elapsed"]]),
-              exit = bquote(assign(.(slot),
-                  c(get(.(slot), callTimes),
-                    proc.time()[["elapsed"]] - .quillStart), callTimes)))
+## A run's result from the cache, or the run itself (then cached).
+cached <- function(label, run) {
+    file <- if (nzchar(cache)) file.path(cache, paste0(label, ".rds"))
+    if (!is.null(file) && file.exists(file)) return(readRDS(file))
+    value <- run()
+    if (!is.null(file)) {
+        dir.create(cache, recursive = TRUE, showWarnings = FALSE)
+        saveRDS(value, file)
     }
-    registerS3method("learn_weights", "default",
-                     get("learn_weights.default", ns), envir = ns)
-}
-untraceCalls <- function() {
-    ns <- asNamespace("quill")
-    untrace("learn_weights.default", where = ns)
-    untrace("learn_curves", where = ns)
-    registerS3method("learn_weights", "default",
-                     get("learn_weights.default", ns), envir = ns)
+    value
 }
 
-## Resident memory of every worker, now or at its peak so far, in MB (NA
-## off Linux).
-workerMemory <- function(field = c("VmHWM", "VmRSS")) {
-    field <- match.arg(field)
-    unlist(future.apply::future_lapply(seq_len(nbrOfWorkers()), function(i) {
-        path <- "/proc/self/status"
-        if (!file.exists(path)) return(NA_real_)
-        line <- grep(paste0("^", field, ":"), readLines(path), value = TRUE)
-        as.numeric(gsub("[^0-9]", "", line)) / 1024
-    }))
+## quill at its defaults on `threads` one-thread workers.  Besides the
+## selection, what other forms of the shadow decision would have selected,
+## from the same hits: the null share 1 / (S + 1) with Bonferroni's
+## adjustment, and Boruta's null share of one half (BH).
+runQuill <- function(d, seed) {
+    set.seed(seed)
+    t <- system.time(sel <- suppressMessages(suppressWarnings(
+        select_variables(d$x, d$y, keep_forest = FALSE))))[["elapsed"]]
+    dec <- sel$decision
+    folds <- nrow(sel$fold_error)
+    share <- 1 / (sel$settings$shadows + 1)
+    pv <- function(p0) stats::pbinom(dec$hits - 1L, folds, p0,
+                                     lower.tail = FALSE)
+    useful <- sel$no_information$below
+    pick <- function(keep) if (useful) dec$variable[keep] else character()
+    list(selected = sel$selected, seconds = t,
+         forms = list(
+             bonferroni = pick(stats::p.adjust(pv(share), "bonferroni") < 0.05),
+             half_bh = pick(stats::p.adjust(pv(0.5), "BH") < 0.05),
+             no_guard = dec$variable[dec$decision == "selected"]),
+         tentative = sum(dec$decision == "tentative"),
+         chosen_error = sel$no_information$chosen_error,
+         guess_error = sel$no_information$error)
 }
 
-say(sprintf("select_variables() on simulate_wide(n = %d, p = %d, informative = %d), %d-fold x %d repeats",
-            size$n, size$p, size$informative, folds, repeats))
-say("learn_weights settings: ", if (length(weightSettings))
-    paste(names(weightSettings), weightSettings, sep = " = ", collapse = ", ")
-    else "its defaults")
-say(sprintf("machine: %d cores (parallelly::availableCores() %d), R %s",
-            parallel::detectCores(), parallelly::availableCores(),
-            getRversion()))
+runBoruta <- function(d, seed) {
+    set.seed(seed)
+    t <- system.time(b <- Boruta::Boruta(d$x, d$y,
+                                         num.threads = threads))[["elapsed"]]
+    list(selected = Boruta::getSelectedAttributes(b),
+         tentative = sum(b$finalDecision == "Tentative"), seconds = t)
+}
 
-## ---- selection quality and the parallel runs ---------------------------
-plan(multisession, workers = workers)
-invisible(future.apply::future_lapply(seq_len(workers),
-                                      function(i) loadNamespace("quill")))
-startMemory <- workerMemory("VmRSS")
+## The installed quill's R code and compiled code, as one checksum.
+quillBuild <- local({
+    home <- find.package("quill")
+    files <- c(file.path(home, "R", "quill.rdb"),
+               list.files(file.path(home, "libs"), full.names = TRUE))
+    sums <- tempfile()
+    writeLines(unname(tools::md5sum(files)), sums)
+    on.exit(unlink(sums))
+    substr(unname(tools::md5sum(sums)), 1L, 12L)
+})
+
 rows <- list()
-parallelRuns <- list()
-for (seed in seeds) {
-    sim <- simulate(seed)
-    run <- timed(select(sim, seed))
-    sel <- run$value
-    if (seed == seeds[1L]) parallelRuns <- list(sim = sim, run = run)
-    cv <- sel$cv_error
-    k <- sel$top_count[[sel$rule]]
-    rows[[length(rows) + 1L]] <- data.frame(
-        seed = seed, top_count_min = sel$top_count[["min"]],
-        top_count_one_se = sel$top_count[["one_se"]],
-        cv_error = cv$error[cv$top_count == k],
-        selected = length(sel$selected),
-        informative_selected = sum(sel$selected %in% sim$informative),
-        others_selected = sum(!sel$selected %in% sim$informative),
-        seconds = run$seconds)
-    say(sprintf("  seed %d: %d of %d informative selected, %d others, %.1f s",
-                seed, rows[[length(rows)]]$informative_selected,
-                size$informative, rows[[length(rows)]]$others_selected,
-                run$seconds))
+record <- function(design, V, seed, method, res, informative) {
+    sel <- res$selected
+    row <- data.frame(design = design, V = V, seed = seed, method = method,
+                      informative = sum(sel %in% informative),
+                      others = sum(!sel %in% informative),
+                      tentative = res$tentative, seconds = res$seconds)
+    rows[[length(rows) + 1L]] <<- row
+    say(sprintf("  %s V=%d seed %d %s: %d informative, %d others, %.1f s",
+                design, V, seed, method, row$informative, row$others,
+                row$seconds))
+    for (f in names(res$forms))
+        rows[[length(rows) + 1L]] <<- data.frame(
+            design = design, V = V, seed = seed,
+            method = paste0("quill (", f, ")"),
+            informative = sum(res$forms[[f]] %in% informative),
+            others = sum(!res$forms[[f]] %in% informative),
+            tentative = NA_integer_, seconds = NA_real_)
 }
-peaks <- workerMemory("VmHWM")
-quality <- do.call(rbind, rows)
 
-## ---- the sequential run of the first seed -------------------------------
-plan(sequential)
-suppressMessages(traceCalls())
-sequentialRun <- timed(select(parallelRuns$sim, seeds[1L]))
-suppressMessages(untraceCalls())
-# The first learn_weights() call is the ranking on all samples, not a fold's.
-foldCalls <- sum(callTimes$weights[-1L]) + sum(callTimes$curves)
-sameResult <- identical(sequentialRun$value, parallelRuns$run$value)
-options(quill.threads = workers)
-threadedRun <- timed(select(parallelRuns$sim, seeds[1L]))
 options(quill.threads = 1L)
-sameResult <- sameResult && identical(threadedRun$value, sequentialRun$value)
+plan(multisession, workers = threads)
+invisible(future.apply::future_lapply(seq_len(threads),
+                                      function(i) loadNamespace("quill")))
+say(sprintf("select_variables() at its defaults and Boruta at its defaults, %d threads each; machine: %d cores, R %s",
+            threads, parallel::detectCores(), getRversion()))
+say(sprintf("quill %s; Boruta %s", packageVersion("quill"),
+            if (haveBoruta) packageVersion("Boruta") else "not installed"))
+for (design in intersect(names(designs), parts)) {
+    for (V in widths) for (seed in designs[[design]]$seeds) {
+        d <- designs[[design]]$make(V, seed)
+        informative <- unlist(d$kinds, use.names = FALSE)
+        label <- sprintf("%s-%d-%d", design, V, seed)
+        record(design, V, seed, "quill",
+               cached(paste0("quill-", quillBuild, "-", label),
+                      function() runQuill(d, seed)), informative)
+        if (haveBoruta)
+            record(design, V, seed, "Boruta",
+                   cached(paste0("boruta-", label),
+                          function() runBoruta(d, seed)), informative)
+    }
+}
+
+## Real sets: one selection on all samples; no variable is known to be
+## informative, so the counts are of all selected variables.
+realRows <- list()
+if ("real" %in% parts && exists("realSetSources")) {
+    for (name in names(realSetSources)) {
+        if (!realSetAvailable(name)) next
+        d <- loadRealSet(name)
+        q <- cached(paste0("quill-", quillBuild, "-real-", name),
+                    function() runQuill(d, 1L))
+        b <- if (haveBoruta) cached(paste0("boruta-real-", name),
+                                    function() runBoruta(d, 1L))
+        realRows[[length(realRows) + 1L]] <- data.frame(
+            set = name, samples = nrow(d$x), variables = ncol(d$x),
+            quill_selected = length(q$selected), quill_tentative = q$tentative,
+            quill_cv_error = q$chosen_error, guess_error = q$guess_error,
+            quill_seconds = q$seconds,
+            boruta_selected = if (haveBoruta) length(b$selected) else NA,
+            boruta_tentative = if (haveBoruta) b$tentative else NA,
+            boruta_seconds = if (haveBoruta) b$seconds else NA)
+        say(sprintf("  %s: quill %d selected (%.1f s), Boruta %s", name,
+                    length(q$selected), q$seconds,
+                    if (haveBoruta) sprintf("%d (%.1f s)", length(b$selected),
+                                            b$seconds) else "-"))
+    }
+}
+
+plan(sequential)
 
 ## ---- report ------------------------------------------------------------
-md <- function(df, digits = 4) {
-    fmt <- vapply(df, function(col) {
-        if (is.numeric(col))
-            format(signif(col, digits), big.mark = ",", trim = TRUE)
-        else as.character(col)
-    }, character(nrow(df)))
-    fmt <- matrix(fmt, nrow(df))
-    cat("| ", paste(names(df), collapse = " | "), " |\n", sep = "")
-    cat("|", strrep(" --- |", ncol(df)), "\n", sep = "")
-    for (i in seq_len(nrow(df)))
-        cat("| ", paste(fmt[i, ], collapse = " | "), " |\n", sep = "")
+## Numbers rounded, then laid out by markdownTable() of quality-report.R.
+md <- function(df) {
+    df[] <- lapply(df, function(col) if (is.numeric(col)) round(col, 3) else col)
+    writeLines(markdownTable(df))
 }
-cat("\n## Selection on simulated data (", workers, " workers)\n\n", sep = "")
-md(quality)
-cat(sprintf("\nMean over %d seeds: %.1f of %d informative variables selected, %.1f others (targets: at least %d, at most 5).\n",
-            length(seeds), mean(quality$informative_selected),
-            size$informative, mean(quality$others_selected),
-            ceiling(0.9 * size$informative)))
-
-cat("\n## Scale-out (seed ", seeds[1L], ")\n\n", sep = "")
-seqSeconds <- sequentialRun$seconds
-xMB <- 8 * size$n * size$p / 2^20
-parSeconds <- parallelRuns$run$seconds
-md(data.frame(
-    figure = c("sequential select_variables(), s",
-               sprintf("plan(multisession, workers = %d), s", workers),
-               "speed-up (target at least 3)",
-               "sum of the folds' learn_weights() + learn_curves() calls, s",
-               "the ranking on all samples (one learn_weights() call), s",
-               "sequential time / folds' calls (target at most 1.2)",
-               sprintf("sequential, %d threads per task, s", workers),
-               "results identical under every plan and thread count",
-               "size of x, MB",
-               "resident memory of a worker before the runs, MB",
-               "peak resident memory per worker, MB (max over workers)",
-               "peak minus memory before the runs / size of x"),
-    value = c(format(seqSeconds, digits = 4), format(parSeconds, digits = 4),
-              format(seqSeconds / parSeconds, digits = 3),
-              format(foldCalls, digits = 4),
-              format(callTimes$weights[1L], digits = 3),
-              format(seqSeconds / foldCalls, digits = 4),
-              format(threadedRun$seconds, digits = 4),
-              as.character(sameResult),
-              format(xMB, digits = 3),
-              format(max(startMemory), digits = 4),
-              format(max(peaks), digits = 4),
-              format(max(peaks - startMemory) / xMB, digits = 3))))
-cat(sprintf("\n%d learn_weights() and %d learn_curves() calls in the sequential run.\n",
-            length(callTimes$weights), length(callTimes$curves)))
-plan(sequential)
+if (length(rows)) {
+    all <- do.call(rbind, rows)
+    key <- interaction(all$design, all$V, all$method, drop = TRUE,
+                       lex.order = TRUE)
+    summary <- do.call(rbind, lapply(split(all, key), function(g) data.frame(
+        design = g$design[1L], V = g$V[1L], method = g$method[1L],
+        seeds = nrow(g), informative = mean(g$informative),
+        others = mean(g$others),
+        none_selected = sum(g$informative + g$others == 0L),
+        seconds = mean(g$seconds))))
+    summary <- summary[order(match(summary$design, names(designs)),
+                             summary$V, summary$method), ]
+    cat("\n## Designs: mean over seeds (n = 200; no signal: n = 100)\n\n")
+    cat("informative: of 20 (easy, hard); none_selected: seeds with an empty",
+        "selection; quill (form): other forms of the shadow decision from the",
+        "same runs (bonferroni: Bonferroni instead of BH; half_bh: null share",
+        "1/2 as Boruta's; no_guard: without the check against guessing)\n\n")
+    md(summary)
+    cat("\n## Every run\n\n")
+    md(all[all$method %in% c("quill", "Boruta"), ])
+}
+if (length(realRows)) {
+    cat("\n## Real sets: one selection on all samples (seed 1)\n\n")
+    md(do.call(rbind, realRows))
+}

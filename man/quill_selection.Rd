@@ -6,6 +6,8 @@
 \alias{plot.quill_selection}
 \alias{as.data.frame.quill_selection}
 \alias{predict.quill_selection}
+\alias{head.quill_selection}
+\alias{top_variables.quill_selection}
 \title{Variables Selected by Cross-Validation}
 \description{
   The result of \code{\link{select_variables}} (class
@@ -18,14 +20,17 @@
 \method{as.data.frame}{quill_selection}(x, row.names = NULL, optional = FALSE, ...)
 \method{predict}{quill_selection}(object, newdata,
         type = c("class", "votes", "prob"), ...)
+\method{head}{quill_selection}(x, n = 6L, ...)
+\method{top_variables}{quill_selection}(object, k = 10, ...)
 }
 \arguments{
   \item{x, object}{a \code{quill_selection} object.}
   \item{top}{how many variables to show: the first selected ones for
-    \code{print}, the most frequent ones for \code{plot}.}
+    \code{print}, the strongest ones for \code{plot}.}
   \item{which}{the plots to draw: 1, the cross-validated error against
-    the top count; 2, the selection frequencies of the most frequent
-    variables.}
+    the top count; 2, the decisions of the strongest variables.}
+  \item{n, k}{how many rows of the variable table to return; a negative
+    \code{n} leaves out the last \code{-n}, as for vectors.}
   \item{row.names, optional}{as for \code{\link{as.data.frame}}
     (\code{optional} is not used).}
   \item{newdata}{a matrix or data frame of samples to classify, holding
@@ -43,18 +48,26 @@
   The object is a list; its elements are described under
   \code{\link{select_variables}}.
 
-  \code{print} shows the sizes, the two counts with their errors, the rule
-  and the selected variables with their frequency, their weight on all
-  samples and their rank there; \code{summary} adds the whole table of
-  cross-validated errors (marking the two counts) and the final forest's
-  training error.
+  \code{print} shows the sizes, the two counts with their errors, the
+  error of guessing the most frequent class and whether the chosen
+  count's error lies clearly below it, the rule, the shadows and how many
+  variables each decision took, and the selected variables with their
+  decision, adjusted p-value, share of folds above every shadow,
+  frequency, weight on all samples and rank there; \code{summary} adds the
+  whole table of cross-validated errors (marking the two counts) and the
+  final forest's training error.
 
   \code{plot} draws the mean cross-validated error against the top count
-  (log scale) with bars of one standard error, a dashed line at the
-  count of the lowest error and a dotted one at the one-standard-error
-  count; and the selection frequencies of the \code{top} most frequent
-  variables, the selected ones dark, with a dashed line at
-  \code{min_frequency}.
+  (log scale, whole-number ticks) with bars of one standard error, a
+  dashed line at the count of the lowest error, a dotted one at the
+  one-standard-error count and a dot-dashed one at the error of guessing;
+  and, for the \code{top} strongest variables, the share of the folds in
+  which each beat every shadow, shaded by decision (with \code{shadows =
+  0}: the selection frequencies, the selected ones dark, with a dashed
+  line at \code{min_frequency}).  Legends name the lines and shades.
+
+  \code{head} and \code{top_variables} return the first rows of the
+  table \code{as.data.frame} returns.
 
   \code{predict} cuts \code{newdata} to the selected variables and hands
   it to the \code{predict} method of the final forest; the object must
@@ -63,10 +76,12 @@
 \value{
   \code{print} and \code{plot} return \code{x} invisibly.  \code{summary}
   returns an object of class \code{summary.quill_selection}.
-  \code{as.data.frame} returns a data frame with a row per variable, in
-  the order of the selection frequency: \code{variable},
-  \code{frequency}, \code{selected} (logical), \code{weight} and
-  \code{rank} (on all samples).  \code{predict} returns what the final
+  \code{as.data.frame} returns a data frame with a row per variable:
+  \code{variable}; with shadows \code{decision}, \code{p_value} and
+  \code{hit_share}; \code{frequency}, \code{selected} (logical),
+  \code{weight} and \code{rank} (on all samples).  With shadows the rows
+  go by increasing p-value, else by decreasing frequency (equal values in
+  the order of the frequency).  \code{predict} returns what the final
   forest's \code{predict} method returns for \code{type}.
 }
 \seealso{

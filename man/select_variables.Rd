@@ -7,20 +7,23 @@
   Chooses how many variables a forest needs and which ones: repeated
   stratified K-fold cross-validation of \code{\link{learn_weights}}
   followed by \code{\link{learn_curves}} on the held-out samples, over a
-  grid of top counts.  Returns the cross-validated error for every count,
-  the chosen count, every variable's selection frequency across the folds,
-  the selected variables, and a ranking and a forest fitted on all
-  samples.  The folds run as futures, so the same call runs sequentially,
+  grid of top counts, with shadow variables (permuted copies of the
+  columns) ranked in the same runs.  Returns the cross-validated error for
+  every count beside the error of guessing, every variable's decision
+  (selected, tentative or rejected) with an adjusted p-value, its
+  selection frequency across the folds, the selected variables, and a
+  ranking and a forest fitted on all samples.  The folds run as futures, so the same call runs sequentially,
   on local worker processes, on several machines or on a scheduler,
   depending only on the \pkg{future} plan.
 }
 \usage{
 select_variables(x, ...)
 
-\method{select_variables}{default}(x, y, ..., folds = 5, repeats = 10,
+\method{select_variables}{default}(x, y, ..., folds = 5, repeats = 3,
                  top_counts = NULL, rule = c("one_se", "min"),
-                 min_frequency = 0.5, curve_settings = list(),
-                 keep_forest = TRUE)
+                 min_frequency = 0.5, shadows = NULL, alpha = 0.05,
+                 adjust = "BH", curve_settings = list(),
+                 keep_forest = TRUE, verbose = TRUE)
 
 \method{select_variables}{formula}(formula, data, ...)
 }
@@ -36,26 +39,39 @@ select_variables(x, ...)
     \code{iterations}, \code{vars_per_tree}, \code{check_period},
     \code{top_count}, \dots), used for every fold and for the ranking on
     all samples; for the formula method also the settings of the default
-    method.  They must be named in full.  \code{verbose} and
-    \code{threads} are not among them: the weights are learned silently,
-    progress is reported through \pkg{progressr}, and the threads follow
-    the plan (see Details).}
+    method.  They must be named in full.  \code{threads} is not among
+    them: the threads follow the plan (see Details).  The weights are
+    learned silently; progress is reported through \pkg{progressr}.}
   \item{folds}{the number of folds K, from 2 to the number of samples of
     the smallest class (every fold holds a sample of every class).}
   \item{repeats}{how many times the cross-validation is repeated, each
     time on new folds.}
   \item{top_counts}{the grid: the numbers of best-ranked variables whose
     held-out error is measured, whole numbers from 1 to \code{ncol(x)}
-    (sorted, duplicates dropped).  By default 1, 2, 3, 5, 7, 10, 15, 20,
-    30, 50, 70, 100, 150, 200, cut at \code{ncol(x)}, which is added when
-    smaller than 200.}
+    (sorted, duplicates dropped).  By default 1 to 8, 10, 12, 15, 20, 25,
+    30, 40, 50, 70, 100, 150, 200, cut at \code{ncol(x)}, which is added
+    when smaller than 200.  A curve fit costs little next to a fold's
+    weights, so the grid is fine where one variable more or less matters.}
   \item{rule}{which count decides the selection: \code{"one_se"} (the
     default), the smallest count whose mean error lies within one standard
     error of the lowest; or \code{"min"}, the count with the lowest mean
     error.  Both counts are reported either way.}
-  \item{min_frequency}{the share of the folds, above 0 and at most 1, in
-    which a variable must be among the best \emph{chosen count} variables
-    to be selected.}
+  \item{min_frequency}{with \code{shadows = 0}: the share of the folds,
+    above 0 and at most 1, in which a variable must be among the best
+    \emph{chosen count} variables to be selected.}
+  \item{shadows}{the number of shadow variables per fold, from 0 to
+    \code{ncol(x)}: permuted copies of that many columns (all of them, or
+    a random subset).  By default every column up to 2,000 columns, and a
+    random 2,000 beyond.  \code{0} turns the shadows off: the selection
+    then goes by \code{min_frequency}.}
+  \item{alpha}{the level, above 0 and at most 1, below which a
+    variable's adjusted p-value selects it.}
+  \item{adjust}{how the p-values are adjusted over the variables, one of
+    \code{\link[stats]{p.adjust.methods}}; by default Benjamini and
+    Hochberg's, whose adjusted value estimates the share of false
+    selections among the variables at least as strong.}
+  \item{verbose}{\code{FALSE} silences the message that says why nothing
+    was selected and the progress report.}
   \item{curve_settings}{a named list of settings of
     \code{\link{learn_curves}} for the held-out errors and the final
     forest, such as \code{trees}, \code{vars_per_tree},
@@ -82,16 +98,41 @@ select_variables(x, ...)
   lowest mean error is reported (the smallest on ties), and so is the
   smallest count within one standard error of it.
 
-  \emph{The selection.}  In every fold the best \emph{chosen count}
+  \emph{Shadows and the decision.}  In every fold, before its weights
+  are learned, \code{shadows} columns (all, or drawn at random) are
+  copied and each copy is permuted within the fold's training samples;
+  \code{learn_weights} then ranks the real variables and the shadows
+  together, by the fit's ranking score (its learned weights when it has no
+  other), and the shadows leave the ranking before the curves are fitted.
+  A variable \emph{hits} a fold when it scores above every shadow there.
+  A variable without signal is exchangeable with the shadows, so it would
+  be the best of them all in about \eqn{1 / (S + 1)} of the folds for
+  \eqn{S} shadows; the p-value is the binomial probability of at least
+  its hits at that share, adjusted over the variables by \code{adjust}.
+  \emph{Selected}: adjusted p-value below \code{alpha}; \emph{rejected}:
+  no hit at all; \emph{tentative}: the rest.  The folds overlap, so the
+  test takes them as more independent than they are: on data without
+  signal a variable that happens to follow the labels can beat the shadows
+  in many folds.  What guards such data is the held-out error: unless the
+  chosen count's cross-validated error lies two standard errors below the
+  error \eqn{g} of predicting the most frequent class, nothing is selected
+  and a message says so.  The standard error is the larger of the folds'
+  and a guess's binomial one on the \eqn{n} samples, \eqn{\sqrt{g (1 - g)
+  / n}}{sqrt(g (1 - g) / n)}: the folds reuse the same samples, so their
+  spread understates the chance variation of an error measured on them,
+  and the chosen count is the luckiest of the grid.  On balanced two-class
+  data the error must so be below 0.4 with 100 samples, below 0.43 with
+  200.
+
+  \emph{The frequency.}  In every fold the best \emph{chosen count}
   variables (the count of \code{rule}) count as chosen there.  A
   variable's selection frequency is the share of the folds in which it was
-  chosen; the selected variables are those chosen in at least
-  \code{min_frequency} of the folds, ordered by frequency.  A variable
+  chosen: the support of the decision, and with \code{shadows = 0} the
+  selection itself (the variables chosen in at least
+  \code{min_frequency} of the folds, ordered by frequency).  A variable
   picked at random would be chosen in about \emph{chosen count /
-  ncol(x)} of the folds, which \code{print} shows: the frequency tells the
-  stable variables from the rest only when that share is small.  If no
-  variable reaches \code{min_frequency}, the most frequent ones are
-  selected, with a warning.
+  ncol(x)} of the folds, which \code{print} shows.  When the rule takes
+  the grid's largest count, a warning says so.
 
   \emph{On all samples.}  \code{\link{learn_weights}} runs once more on all
   samples (the \code{ranking} of the result), and, with \code{keep_forest =
@@ -177,11 +218,23 @@ future::plan(future.batchtools::batchtools_slurm,
     (columns).}
   \item{top_count}{the two counts: \code{min} (lowest mean error) and
     \code{one_se} (smallest within one standard error of it).}
-  \item{rule}{the rule whose count decided the selection.}
+  \item{rule}{the rule whose count decided the frequencies.}
+  \item{no_information}{a list: \code{error}, the error of predicting
+    the most frequent class; \code{chosen_error} and \code{chosen_se},
+    the cross-validated error of the rule's count and its standard error;
+    \code{margin}, twice the standard error used (see Details);
+    \code{below}, whether that error lies more than \code{margin} below
+    the first (if not, nothing is selected).}
   \item{frequency}{every variable's selection frequency, named, in
     decreasing order (equal frequencies in the order of \code{ranking}).}
-  \item{selected}{the names of the selected variables, by decreasing
-    frequency.}
+  \item{decision}{with shadows, a data frame with a row per variable (in
+    column order): \code{variable}, \code{hits} (folds in which it beat
+    every shadow), \code{hit_share}, the adjusted \code{p_value} and the
+    \code{decision} (a factor: selected, tentative, rejected); \code{NULL}
+    with \code{shadows = 0}.}
+  \item{selected}{the names of the selected variables, possibly none:
+    with shadows the variables decided selected, by decreasing hits (equal
+    hits by frequency), else by decreasing frequency.}
   \item{ranking}{the variable names by decreasing weight, learned on all
     samples.}
   \item{weights}{the \code{\link[=quill_weights]{quill_weights}} object

@@ -8,13 +8,17 @@ selData <- function(n = 36, p = 24, informative = 4, classes = 2,
                   effect = effect, seed = seed)
 
 ## Small enough that a whole selection takes a fraction of a second.
-selWeightArgs <- list(trees = 12, iterations = 6, check_period = 2,
-                      top_count = 4)
+selWeightArgs <- list(score = "weights", trees = 12, iterations = 6,
+                      check_period = 2, top_count = 4)
 
-selRun <- function(d, seed = 11, ...) {
+## Enough trees that the shadows of a small data set are told from its
+## informative variables.
+selShadowWeightArgs <- list(score = "weights", trees = 60, iterations = 10,
+                            check_period = 0, top_count = 4)
+
+selRun <- function(d, seed = 11, ..., weights = selWeightArgs) {
     set.seed(seed)
-    sel <- do.call(select_variables,
-                   c(list(d$x, d$y), selWeightArgs, list(...)))
+    sel <- do.call(select_variables, c(list(d$x, d$y), weights, list(...)))
     list(sel = sel, seed = .Random.seed)
 }
 
@@ -44,11 +48,17 @@ selInStream <- function(seed, expr) {
 ## The selection as its documentation describes it: stratified folds from
 ## R's generator; one L'Ecuyer-CMRG stream per task (the first for the
 ## ranking on all samples), taken from future_lapply() itself; in every
-## fold the weights on the training part, then one learn_curves() call per
-## top count on the fold's best variables, scored without ties.
+## fold the shadows (permuted copies of all columns, or of `shadows` drawn
+## ones) and the weights on the training part and its shadows, then one
+## learn_curves() call per top count on the fold's best real variables,
+## scored without ties; the decision from the folds in which a variable
+## beat every shadow; nothing selected unless the chosen count's error lies
+## two standard errors (the folds', or a guess's on n samples if larger)
+## below the error of guessing the largest class.
 selReference <- function(x, y, folds, repeats, counts, weightArgs,
-                         curveArgs = list(), rule = "min", minFrequency = 0.5) {
-    n <- nrow(x); vars <- colnames(x)
+                         curveArgs = list(), rule = "min", minFrequency = 0.5,
+                         shadows = ncol(x), alpha = 0.05, adjust = "BH") {
+    n <- nrow(x); vars <- colnames(x); p <- ncol(x)
     foldOf <- matrix(0L, n, repeats)
     for (r in seq_len(repeats)) {
         shuffled <- unlist(lapply(split(seq_len(n), y),
@@ -60,19 +70,34 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
     streams <- future.apply::future_lapply(seq_len(m + 1L),
                                            function(i) .Random.seed,
                                            future.seed = TRUE)
-    weigh <- function(rows)
+    weigh <- function(x, rows)
         do.call(learn_weights, c(list(x[rows, , drop = FALSE], y[rows]),
                                  weightArgs, verbose = FALSE))
-    final <- selInStream(streams[[1L]], weigh(seq_len(n)))
+    final <- selInStream(streams[[1L]], weigh(x, seq_len(n)))
     foldError <- matrix(NA_real_, m, length(counts))
     foldTop <- matrix(NA_character_, max(counts), m)
+    above <- matrix(NA_integer_, p, m)
     for (r in seq_len(repeats)) for (f in seq_len(folds)) {
         i <- (r - 1L) * folds + f
         train <- which(foldOf[, r] != f)
         test <- which(foldOf[, r] == f)
         selInStream(streams[[i + 1L]], {
-            fit <- weigh(train)
-            top <- fit$ranking[seq_len(max(counts))]
+            if (shadows > 0) {
+                from <- if (shadows < p) sort(sample.int(p, shadows))
+                        else seq_len(p)
+                sh <- x[train, from, drop = FALSE]
+                for (k in seq_along(from))
+                    sh[, k] <- sh[sample.int(length(train)), k]
+                colnames(sh) <- paste0("shadow", seq_along(from))
+                wide <- cbind(x[train, , drop = FALSE], sh)
+                fit <- do.call(learn_weights, c(list(wide, y[train]),
+                                                weightArgs, verbose = FALSE))
+                w <- if (is.null(fit$score)) fit$weights else fit$score
+                for (j in seq_len(p))
+                    above[j, i] <- sum(w[colnames(sh)] >= w[[vars[j]]])
+                ranking <- setdiff(fit$ranking, colnames(sh))
+            } else ranking <- weigh(x, train)$ranking
+            top <- ranking[seq_len(max(counts))]
             score <- stats::setNames(as.double(rev(seq_along(top))), top)
             for (j in seq_along(counts)) {
                 args <- curveArgs
@@ -97,8 +122,26 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
     hits <- vapply(vars, function(v) sum(foldTop[seq_len(k), ] == v), 0)
     freq <- hits / m
     freq <- freq[order(-freq, match(vars, final$ranking))]
+    guess <- 1 - max(table(y)) / n
+    at <- which(counts == k)
+    useful <- err[at] < guess - 2 * max(se[at], sqrt(guess * (1 - guess) / n))
+    decision <- NULL
+    if (shadows > 0) {
+        beat <- rowSums(above == 0L)
+        pv <- stats::p.adjust(stats::pbinom(beat - 1, m, 1 / (shadows + 1),
+                                            lower.tail = FALSE), adjust)
+        decision <- data.frame(variable = vars, hits = as.integer(beat),
+                               hit_share = beat / m, p_value = pv,
+                               decision = factor(ifelse(pv < alpha, "selected",
+                                   ifelse(beat == 0, "rejected", "tentative")),
+                                   c("selected", "tentative", "rejected")),
+                               stringsAsFactors = FALSE)
+        chosen <- vars[pv < alpha]
+        selected <- chosen[order(-beat[chosen], match(chosen, names(freq)))]
+    } else selected <- names(freq)[freq >= minFrequency - tol]
+    if (!useful) selected <- character()
     list(folds = foldOf, fold_error = foldError, error = err, se = se,
-         top_count = best, frequency = freq,
-         selected = names(freq)[freq >= minFrequency - tol],
+         top_count = best, frequency = freq, decision = decision,
+         guess = guess, useful = useful, selected = selected,
          final = final, fold_ranking = foldTop)
 }

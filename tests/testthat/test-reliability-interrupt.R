@@ -2,12 +2,13 @@
 # once, with a session that still works and whose random stream and results
 # are not poisoned by the aborted call.
 
-rel_interrupt_session <- function() {
+rel_interrupt_session <- function(env = character()) {
   skip_on_cran()
   skip_if_not_installed("callr")
   skip_if(nzchar(Sys.getenv("QUILL_SANITIZER")), "interrupt timing is meaningless under a sanitizer")
   lib <- dirname(find.package("quill"))
-  rs <- callr::r_session$new(callr::r_session_options(libpath = c(lib, .libPaths())),
+  rs <- callr::r_session$new(callr::r_session_options(libpath = c(lib, .libPaths()),
+                                                      env = env),
                              wait = TRUE)
   rs$run(function() invisible(loadNamespace("quill")))
   rs$run(function(files) for (f in files) sys.source(f, globalenv()),
@@ -117,7 +118,11 @@ test_that("an interrupted silent learn_weights gives the console back", {
 })
 
 test_that("interrupted runs leave no work space behind", {
-  rs <- rel_interrupt_session()
+  # A fixed mmap threshold: glibc otherwise raises it after the first large
+  # free, so that later work spaces come from the heap, whose freed pages
+  # stay resident or not depending on the session's earlier allocations.
+  # Fixed, every work space is mapped and its release shows in the figure.
+  rs <- rel_interrupt_session(c(MALLOC_MMAP_THRESHOLD_ = "131072"))
   on.exit(rs$close(), add = TRUE)
   rel_skip_without("classAgregTree")
   skip_if_not(file.exists("/proc/self/status"), "needs /proc")

@@ -26,8 +26,14 @@ test_that("bad settings are refused, naming the argument", {
         list(quote(select_variables(x, y, keep_forest = NA)), "^keep_forest: "),
         list(quote(select_variables(x, y, fold = 3)),
              "^fold: is neither a setting of select_variables\\(\\) nor one of learn_weights\\(\\)"),
-        list(quote(select_variables(x, y, verbose = TRUE)),
-             "^verbose: is set by select_variables\\(\\), which runs learn_weights\\(\\) silently"),
+        list(quote(select_variables(x, y, verbose = NA)), "^verbose: "),
+        list(quote(select_variables(x, y, shadows = -1)), "^shadows: must lie between 0 and 6"),
+        list(quote(select_variables(x, y, shadows = 7)), "^shadows: must lie between 0 and 6"),
+        list(quote(select_variables(x, y, shadows = 2.5)), "^shadows: .*whole"),
+        list(quote(select_variables(x, y, alpha = 0)), "^alpha: "),
+        list(quote(select_variables(x, y, alpha = 2)), "^alpha: "),
+        list(quote(select_variables(x, y, adjust = "bonf")), "^adjust: must be one of \"holm\""),
+        list(quote(select_variables(x, y, adjust = NA)), "^adjust: "),
         list(quote(select_variables(x, y, threads = 2)),
              "^threads: is set by select_variables\\(\\), which shares the cores"),
         list(quote(select_variables(x, y, 100)), "^\\.\\.\\.: every learn_weights\\(\\) setting must be named"),
@@ -70,12 +76,12 @@ test_that("a bad learn_weights() or learn_curves() value stops the run by name",
 
 test_that("the default grid ends at 200 variables or at all of them", {
     grid <- quill:::defaultTopCounts
-    expect_identical(grid(6L), c(1L, 2L, 3L, 5L, 6L))
+    expect_identical(grid(6L), 1:6)
     expect_identical(grid(1L), 1L)
-    expect_identical(grid(200L), c(1L, 2L, 3L, 5L, 7L, 10L, 15L, 20L, 30L,
+    expect_identical(grid(200L), c(1:8, 10L, 12L, 15L, 20L, 25L, 30L, 40L,
                                    50L, 70L, 100L, 150L, 200L))
     expect_identical(grid(10000L), grid(200L))
-    expect_identical(grid(120L), c(1L, 2L, 3L, 5L, 7L, 10L, 15L, 20L, 30L,
+    expect_identical(grid(120L), c(1:8, 10L, 12L, 15L, 20L, 25L, 30L, 40L,
                                    50L, 70L, 100L, 120L))
 })
 

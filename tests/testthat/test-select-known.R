@@ -9,7 +9,8 @@ test_that("the informative variables of a seeded case are selected, and only the
                          seed = 4)
     future::plan(future::sequential)
     set.seed(4)
-    sel <- select_variables(sim$x, sim$y, trees = 200, iterations = 40,
+    sel <- select_variables(sim$x, sim$y, score = "weights", trees = 200,
+                            iterations = 40,
                             vars_per_tree = 2, check_period = 0, folds = 3,
                             repeats = 4, curve_settings = list(trees = 50),
                             keep_forest = FALSE)
@@ -30,13 +31,76 @@ test_that("the informative variables of a seeded case are selected, and only the
     expect_setequal(head(sel$ranking, 5), sim$informative)
 })
 
-test_that("when no variable is stable enough the most frequent ones are taken, with a warning", {
+test_that("labels unrelated to the data select nothing, and say why", {
     d <- selData(n = 30, p = 40, informative = 0, seed = 6)
     future::plan(future::sequential)
-    expect_warning(sel <- selRun(d, folds = 3, repeats = 2, top_counts = c(1, 2),
-                                 min_frequency = 1, keep_forest = FALSE)$sel,
-                   "^min_frequency: no variable was chosen in 100% of the folds; selecting the most frequent ones")
-    top <- max(sel$frequency)
-    expect_lt(top, 1)
-    expect_identical(sel$selected, names(sel$frequency)[sel$frequency == top])
+    cases <- list(
+        list(shadows = NULL, min_frequency = 0.5),
+        list(shadows = 0, min_frequency = 0.5),
+        list(shadows = 0, min_frequency = 0.05))
+    for (cs in cases) {
+        info <- paste(format(cs), collapse = " ")
+        expect_message(sel <- selRun(d, folds = 3, repeats = 2,
+                                     top_counts = c(1, 2, 5),
+                                     shadows = cs$shadows,
+                                     min_frequency = cs$min_frequency,
+                                     keep_forest = TRUE)$sel,
+                       "^no variable selected: the cross-validated error with",
+                       info = info)
+        expect_identical(sel$selected, character(), info = info)
+        expect_null(sel$forest, info = info)
+        expect_false(sel$no_information$below, info = info)
+        expect_identical(sel$no_information$error, 0.5, info = info)
+        out <- capture.output(print(sel))
+        expect_true(any(grepl("0 variables selected (the variables predict no better than guessing)",
+                              out, fixed = TRUE)), info = info)
+        expect_true(any(grepl("error 0.5000; the chosen count's error is NOT clearly below it",
+                              out, fixed = TRUE)), info = info)
+    }
+    ## verbose = FALSE silences the selection's own message.
+    expect_silent(selRun(d, folds = 3, repeats = 2, top_counts = c(1, 2, 5),
+                         keep_forest = FALSE, verbose = FALSE))
+})
+
+test_that("a single top count or a single column keeps the shapes of the result", {
+    d <- selData(n = 24, p = 8, informative = 2, effect = 2, seed = 2)
+    future::plan(future::sequential)
+    cases <- list(list(x = d$x, counts = 5, top = 5L),
+                  list(x = d$x[, 3, drop = FALSE], counts = NULL, top = 1L),
+                  list(x = d$x, counts = 1, top = 1L))
+    one <- replace(selWeightArgs, "top_count", 1)
+    for (cs in cases) {
+        sel <- suppressMessages(selRun(list(x = cs$x, y = d$y), folds = 2,
+                                       repeats = 1, top_counts = cs$counts,
+                                       keep_forest = FALSE,
+                                       weights = one)$sel)
+        info <- paste(ncol(cs$x), "columns, top", cs$top)
+        expect_identical(dim(sel$fold_error), c(2L, 1L), info = info)
+        expect_identical(dim(sel$fold_ranking), c(cs$top, 2L), info = info)
+        expect_identical(nrow(sel$cv_error), 1L, info = info)
+        expect_identical(unname(sel$top_count), rep(cs$top, 2L), info = info)
+        expect_identical(nrow(sel$decision), ncol(cs$x), info = info)
+    }
+})
+
+test_that("a rule that takes the grid's largest count says so", {
+    d <- selData(n = 36, p = 12, informative = 8, effect = 1, seed = 9)
+    future::plan(future::sequential)
+    cases <- list(list(counts = c(1, 12), says = "the error curve gives no reason to drop any"),
+                  list(counts = c(1, 6), says = "larger counts may do better"))
+    for (cs in cases)
+        expect_warning(suppressMessages(selRun(
+            d, folds = 3, repeats = 1, top_counts = cs$counts, rule = "min",
+            keep_forest = FALSE)), paste0("^top_counts: the rule chose the largest count of the grid, ",
+                                          max(cs$counts), " variables; ", cs$says))
+})
+
+test_that("the chance share prints with two significant digits", {
+    d <- selData(n = 24, p = 400, informative = 2, effect = 2, seed = 2)
+    future::plan(future::sequential)
+    sel <- suppressWarnings(suppressMessages(selRun(
+        d, folds = 2, repeats = 1, top_counts = 1, keep_forest = FALSE)$sel))
+    out <- capture.output(print(sel))
+    expect_true(any(grepl("would be chosen in 0.25% of the folds", out,
+                          fixed = TRUE)))
 })

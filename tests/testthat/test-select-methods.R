@@ -9,8 +9,8 @@ selMethodFit <- local({
                          seed = 17)
             future::plan(future::sequential)
             fit <<- list(d = d, sel = selRun(d, seed = 5, folds = 3,
-                                             repeats = 2,
-                                             keep_forest = FALSE)$sel)
+                                             repeats = 2, keep_forest = FALSE,
+                                             weights = selShadowWeightArgs)$sel)
         }
         fit
     }
@@ -42,16 +42,38 @@ test_that("print and summary show the counts, the rule and the selected variable
     expect_identical(sum(grepl("lowest", sout)), 2L)
 })
 
-test_that("as.data.frame has a row per variable in the order of the frequency", {
+test_that("as.data.frame, head and top_variables list every variable, the most confident first", {
     sel <- selMethodFit()$sel
     df <- as.data.frame(sel)
-    expect_identical(names(df), c("variable", "frequency", "selected", "weight", "rank"))
+    expect_identical(names(df), c("variable", "decision", "p_value",
+                                  "hit_share", "frequency", "selected",
+                                  "weight", "rank"))
     expect_identical(nrow(df), 30L)
-    expect_identical(df$variable, names(sel$frequency))
-    expect_true(all(diff(df$frequency) <= 0))
-    expect_identical(df$variable[df$selected], sel$selected)
+    expect_setequal(df$variable, names(sel$frequency))
+    expect_false(is.unsorted(df$p_value))
+    expect_identical(as.character(df$decision),
+                     as.character(sel$decision$decision[match(df$variable,
+                                                    sel$decision$variable)]))
+    expect_true(all(df$selected == (df$decision == "selected")))
+    expect_setequal(df$variable[df$selected], sel$selected)
     expect_identical(df$weight, unname(sel$weights$weights[df$variable]))
     expect_identical(df$variable[order(df$rank)], sel$ranking)
+    ## Without shadows the order is the frequency's, as before.
+    plain <- sel
+    plain$decision <- NULL
+    pf <- as.data.frame(plain)
+    expect_identical(names(pf), c("variable", "frequency", "selected",
+                                  "weight", "rank"))
+    expect_identical(pf$variable, names(sel$frequency))
+    ## head() and top_variables() are the first rows of the same table.
+    row.names(df) <- NULL
+    views <- list(list(head(sel), 6L), list(head(sel, 2), 2L),
+                  list(head(sel, -27), 3L), list(top_variables(sel), 10L),
+                  list(top_variables(sel, 4), 4L),
+                  list(top_variables(sel, 100), 30L))
+    for (v in views)
+        expect_identical(v[[1]], df[seq_len(v[[2]]), ], info = v[[2]])
+    expect_error(top_variables(sel, -1), "^k: ")
 })
 
 test_that("every plot draws into a png file", {
@@ -68,6 +90,27 @@ test_that("every plot draws into a png file", {
         unlink(file)
     }
     expect_error(plot(sel, which = 3), "^which: ")
+    ## Every line and shade is named in a legend.
+    texts <- function(draw) {
+        file <- tempfile(fileext = ".pdf")
+        on.exit(unlink(file))
+        grDevices::pdf(file, compress = FALSE, useKerning = FALSE)
+        draw()
+        grDevices::dev.off()
+        lines <- readLines(file, warn = FALSE)
+        sub(".*[(](.*)[)] Tj$", "\\1", grep("Tj$", lines, value = TRUE))
+    }
+    keys <- list(list(function() plot(sel, which = 1),
+                      c("lowest error", "within one se",
+                        "guessing the most frequent class")),
+                 list(function() plot(sel, which = 2),
+                      c("selected", "tentative", "rejected")))
+    plain <- sel
+    plain$decision <- NULL
+    keys[[3]] <- list(function() plot(plain, which = 2),
+                      c("selected", "not selected"))
+    for (k in keys)
+        expect_true(all(k[[2]] %in% texts(k[[1]])), info = k[[2]][1])
     expect_error(plot(sel, top = 0), "^top: ")
 })
 
@@ -77,6 +120,9 @@ test_that("predict gives the forest the selected columns of newdata", {
     f <- selMethodFit()
     sel <- f$sel
     expect_error(predict(sel, f$d$x), "^object: holds no forest")
+    none <- sel
+    none$selected <- character()
+    expect_error(predict(none, f$d$x), "^object: selected no variable")
     registerS3method("predict", "selStandInForest",
                      function(object, newdata, type, ...)
                          list(newdata = newdata, type = type, dots = list(...)),
@@ -104,7 +150,7 @@ test_that("predict gives the forest the selected columns of newdata", {
     df <- data.frame(Class = f$d$y, x)
     set.seed(5)
     byFormula <- do.call(select_variables,
-                         c(list(Class ~ ., data = df), selWeightArgs,
+                         c(list(Class ~ ., data = df), selShadowWeightArgs,
                            list(folds = 3, repeats = 2, keep_forest = FALSE)))
     byFormula$forest <- sel$forest
     expect_identical(predict(byFormula, df[, c(rev(colnames(x)), "Class")])$newdata,
@@ -119,11 +165,12 @@ test_that("the final forest grows on all samples and the selected variables", {
     d <- selData(n = 40, p = 30, informative = 3, effect = 1.5, seed = 17)
     future::plan(future::sequential)
     got <- selRun(d, seed = 5, folds = 3, repeats = 2,
-                  curve_settings = list(trees = 15))
+                  curve_settings = list(trees = 15),
+                  weights = selShadowWeightArgs)
     ## The same call without the forest leaves the generator where the
     ## forest starts.
     set.seed(5)
-    do.call(select_variables, c(list(d$x, d$y), selWeightArgs,
+    do.call(select_variables, c(list(d$x, d$y), selShadowWeightArgs,
                                 list(folds = 3, repeats = 2,
                                      curve_settings = list(trees = 15),
                                      keep_forest = FALSE)))

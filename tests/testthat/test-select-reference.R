@@ -4,32 +4,54 @@
 test_that("a sequential selection repeats the hand-written loop exactly", {
     two <- selData()
     three <- selData(n = 45, p = 20, classes = 3, effect = 1.5, seed = 8)
+    noise <- selData(n = 30, p = 12, informative = 0, seed = 6)
     cases <- list(
         list(d = two, folds = 3, repeats = 2, counts = NULL, curves = list(),
-             rule = "min", freq = 0.5),
+             rule = "min", freq = 0.5, shadows = NULL),
         list(d = two, folds = 4, repeats = 1, counts = c(6, 2, 12, 2),
              curves = list(trees = 9, vars_per_tree = 3,
                            class_prior = "balanced"),
-             rule = "one_se", freq = 0.25),
+             rule = "one_se", freq = 0.25, shadows = 0),
         list(d = three, folds = 3, repeats = 2, counts = c(1, 4, 8, 20),
-             curves = list(trees = 7), rule = "min", freq = 0.6))
+             curves = list(trees = 7), rule = "min", freq = 0.6,
+             shadows = 7, alpha = 0.2, adjust = "holm"),
+        list(d = noise, folds = 3, repeats = 2, counts = c(1, 3),
+             curves = list(), rule = "min", freq = 0.5, shadows = 0),
+        list(d = noise, folds = 3, repeats = 2, counts = 12, curves = list(),
+             rule = "one_se", freq = 0.5, shadows = 3),
+        list(d = selData(effect = 1.5), folds = 3, repeats = 2,
+             counts = c(2, 4, 8), curves = list(trees = 20), rule = "min",
+             freq = 0.5, shadows = NULL,
+             weights = selShadowWeightArgs))
     future::plan(future::sequential)
+    covered <- list()
     for (i in seq_along(cases)) {
         cs <- cases[[i]]
-        counts <- if (is.null(cs$counts)) c(1, 2, 3, 5, 7, 10, 15, 20, 24)
+        p <- ncol(cs$d$x)
+        counts <- if (is.null(cs$counts)) c(1:8, 10, 12, 15, 20, 24)
                   else sort(unique(cs$counts))
-        got <- selRun(cs$d, seed = 30 + i, folds = cs$folds,
-                      repeats = cs$repeats, top_counts = cs$counts,
-                      rule = cs$rule, min_frequency = cs$freq,
-                      curve_settings = cs$curves, keep_forest = FALSE)
+        shadows <- if (is.null(cs$shadows)) p else cs$shadows
+        alpha <- if (is.null(cs$alpha)) 0.05 else cs$alpha
+        adjust <- if (is.null(cs$adjust)) "BH" else cs$adjust
+        weights <- if (is.null(cs$weights)) selWeightArgs else cs$weights
+        set.seed(30 + i)
+        sel <- suppressWarnings(suppressMessages(do.call(select_variables, c(
+            list(cs$d$x, cs$d$y), weights, list(
+            folds = cs$folds, repeats = cs$repeats, top_counts = cs$counts,
+            rule = cs$rule, min_frequency = cs$freq, shadows = cs$shadows,
+            alpha = alpha, adjust = adjust, curve_settings = cs$curves,
+            keep_forest = FALSE)))))
+        seed <- .Random.seed
         set.seed(30 + i)
         ref <- selReference(cs$d$x, cs$d$y, cs$folds, cs$repeats, counts,
-                            selWeightArgs, cs$curves, cs$rule, cs$freq)
+                            weights, cs$curves, cs$rule, cs$freq,
+                            shadows, alpha, adjust)
         info <- paste("case", i)
-        sel <- got$sel
-        expect_identical(got$seed, .Random.seed, info = info)
+        expect_identical(seed, .Random.seed, info = info)
         expect_identical(sel$folds, ref$folds, info = info)
         expect_identical(sel$settings$top_counts, as.integer(counts),
+                         info = info)
+        expect_identical(sel$settings$shadows, as.integer(shadows),
                          info = info)
         expect_identical(unname(sel$fold_error), ref$fold_error, info = info)
         expect_identical(sel$cv_error$error, unname(ref$error), info = info)
@@ -37,6 +59,9 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
         expect_identical(sel$top_count, stats::setNames(
             as.integer(ref$top_count), c("min", "one_se")), info = info)
         expect_identical(sel$frequency, ref$frequency, info = info)
+        expect_identical(sel$decision, ref$decision, info = info)
+        expect_identical(sel$no_information$error, ref$guess, info = info)
+        expect_identical(sel$no_information$below, ref$useful, info = info)
         expect_identical(sel$selected, ref$selected, info = info)
         expect_identical(unname(sel$fold_ranking), ref$fold_ranking,
                          info = info)
@@ -44,14 +69,26 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
                          selWithoutCall(ref$final), info = info)
         expect_identical(sel$ranking, ref$final$ranking, info = info)
         expect_null(sel$forest)
+        covered[[i]] <- c(shadows = shadows > 0,
+                          selected = length(sel$selected) > 0,
+                          useful = ref$useful)
     }
+    ## The cases reach every branch: with and without shadows something
+    ## selected, nothing beating the shadows, and an error no better than
+    ## guessing.
+    covered <- do.call(rbind, covered)
+    expect_true(any(covered[, "shadows"] & covered[, "selected"]))
+    expect_true(any(!covered[, "shadows"] & covered[, "selected"]))
+    expect_true(any(covered[, "shadows"] & !covered[, "selected"] &
+                    covered[, "useful"]))
+    expect_true(any(!covered[, "useful"]))
 })
 
 test_that("folds are stratified, and fold sizes differ by at most one", {
     d <- selData(n = 47, p = 10, classes = 3, seed = 5)
     y <- factor(rep(c("a", "b", "c"), c(25, 14, 8)))
-    # labels unrelated to x: few variables are chosen often (a warning says so)
-    sel <- suppressWarnings(selRun(list(x = d$x, y = y), folds = 4, repeats = 3,
+    # labels unrelated to x: nothing is selected (a message says so)
+    sel <- suppressMessages(selRun(list(x = d$x, y = y), folds = 4, repeats = 3,
                                    keep_forest = FALSE))$sel
     for (r in 1:3) {
         tab <- table(sel$folds[, r], y)
@@ -69,19 +106,21 @@ test_that("every plan and worker count gives the same result", {
     d <- selData(seed = 4)
     run <- function() selRun(d, seed = 9, folds = 3, repeats = 2,
                              keep_forest = FALSE)
-    ref <- selWithPlan(future::sequential, run())
-    expect_identical(selWithPlan(future::multisession, run(), workers = 2),
-                     ref)
+    ref <- selWithPlan(future::sequential, suppressMessages(run()))
+    expect_identical(selWithPlan(future::multisession,
+                                 suppressMessages(run()), workers = 2), ref)
     if (parallelly::supportsMulticore())
-        expect_identical(selWithPlan(future::multicore, run(), workers = 2),
+        expect_identical(selWithPlan(future::multicore,
+                                     suppressMessages(run()), workers = 2),
                          ref)
 })
 
 test_that("a chunk carries the data once and a task row numbers only", {
     d <- selData(n = 30, p = 3000, seed = 2)
     data <- length(serialize(list(d$x, d$y), NULL))
-    work <- quill:::selectionWorker(d$x, d$y, c(1L, 5L), selWeightArgs,
-                                    list(trees = 5), 1L, invisible)
+    work <- quill:::selectionWorker(d$x, d$y, c(1L, 5L), 3000L,
+                                    selWeightArgs, list(trees = 5), 1L,
+                                    invisible)
     expect_lt(length(serialize(work, NULL)), data + 2^14)
     tasks <- quill:::selectionTasks(quill:::drawFolds(d$y, 3L, 2L))
     expect_length(tasks, 7L)
@@ -92,11 +131,12 @@ test_that("the formula method gives the result of the matrix method", {
     d <- selData(seed = 12)
     df <- data.frame(Class = d$y, d$x)
     future::plan(future::sequential)
-    byMatrix <- selRun(d, folds = 3, repeats = 1, keep_forest = FALSE)
+    byMatrix <- suppressMessages(selRun(d, folds = 3, repeats = 1,
+                                        keep_forest = FALSE))
     set.seed(11)
-    byFormula <- do.call(select_variables,
+    byFormula <- suppressMessages(do.call(select_variables,
                          c(list(Class ~ ., data = df), selWeightArgs,
-                           list(folds = 3, repeats = 1, keep_forest = FALSE)))
+                           list(folds = 3, repeats = 1, keep_forest = FALSE))))
     expect_identical(byMatrix$seed, .Random.seed)
     expect_false(is.null(byFormula$design))
     expect_identical(deparse(byFormula$call[[2L]]), "Class ~ .")

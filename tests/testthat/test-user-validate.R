@@ -96,6 +96,9 @@ test_that("a changed selection is refused with the element it lacks", {
         list(quote(as.data.frame(changed(sel, frequency <- unname(frequency)))), "frequency"),
         list(quote(print(changed(sel, selected <- c(selected, "nope")))), "selected"),
         list(quote(plot(changed(sel, weights <- NULL))), "weights"),
+        list(quote(print(changed(sel, no_information <- NULL))), "no_information"),
+        list(quote(print(changed(sel, decision <- decision[-1, ]))), "decision"),
+        list(quote(head(changed(sel, decision$p_value <- NULL))), "decision"),
         list(quote(predict(changed(sel, weights$ranking <- NULL), sim$x)), "ranking"))
     file <- tempfile(fileext = ".png")
     grDevices::png(file)
