@@ -4,10 +4,11 @@
 ## carry no signal.  A real variable that scores above every shadow in most
 ## folds is unlikely to owe its place to chance.
 
-## The score the comparison uses: the ranking score of the fit when it has
-## one, else its learned weights.  Higher is better in both.
-scoreOf <- function(fit)
-    if (!is.null(fit$score)) fit$score else fit$weights
+## The score the comparison uses, higher being better: the fit's learned
+## weights when they ranked (equal weights tie), else one value per place
+## in its ranking, since a measured score leaves out (NA) the variables a
+## screen dropped, which the ranking still orders.
+scoreOf <- function(fit) curveScore(fit)
 
 ## The shadows of one fold, drawn from the task's own stream: which columns
 ## are copied (all of them, or `count` drawn at random), then every copy
