@@ -1,13 +1,8 @@
 ## Shadow variables: in every fold, permuted copies of the columns (or of a
 ## random subset of them on wide data) join the training part, so that the
 ## same run that ranks the real variables also ranks variables known to
-## carry no signal.  A real variable that scores above every shadow in most
-## folds is unlikely to owe its place to chance.
-
-## The score the comparison uses: the ranking score of the fit when it has
-## one, else its learned weights.  Higher is better in both.
-scoreOf <- function(fit)
-    if (!is.null(fit$score)) fit$score else fit$weights
+## carry no signal.  A real variable that ranks above every shadow in more
+## folds than chance explains is unlikely to owe its place to chance.
 
 ## The shadows of one fold, drawn from the task's own stream: which columns
 ## are copied (all of them, or `count` drawn at random), then every copy
@@ -35,12 +30,12 @@ shadowNames <- function(count, vars) {
     }
 }
 
-## For every real variable, the number of shadows that scored at least as
-## high in this fold (0: it beat them all).
-shadowsAbove <- function(score, vars, shadowVars) {
-    shadowScore <- sort(unname(score[shadowVars]))
-    length(shadowScore) - findInterval(unname(score[vars]), shadowScore,
-                                        left.open = TRUE)
+## For every real variable, the number of shadows ranked above it in this
+## fold (0: it beat them all).  The ranking is the fit's own, by the score
+## it was asked for, so the comparison follows that score; variables a
+## stage left unscored keep the place the ranking gives them.
+shadowsAbove <- function(ranking, vars, shadowVars) {
+    findInterval(match(vars, ranking), sort(match(shadowVars, ranking)))
 }
 
 ## A fold's learn_weights() run on the training part and its shadows.  The
@@ -52,7 +47,7 @@ shadowedFit <- function(x, y, task, count, weightSettings) {
     xs <- cbind(x[task$train, , drop = FALSE], shadows)
     fit <- fitWeights(xs, y[task$train], weightSettings)
     list(ranking = fit$ranking[!fit$ranking %in% names],
-         above = shadowsAbove(scoreOf(fit), vars, colnames(shadows)),
+         above = shadowsAbove(fit$ranking, vars, colnames(shadows)),
          shadows = ncol(shadows))
 }
 

@@ -102,9 +102,9 @@ select_variables(x, ...)
   are learned, \code{shadows} columns (all, or drawn at random) are
   copied and each copy is permuted within the fold's training samples;
   \code{learn_weights} then ranks the real variables and the shadows
-  together, by the fit's ranking score (its learned weights when it has no
-  other), and the shadows leave the ranking before the curves are fitted.
-  A variable \emph{hits} a fold when it scores above every shadow there.
+  together (by the score it ranks by), and the shadows leave the ranking
+  before the curves are fitted.  A variable \emph{hits} a fold when it
+  ranks above every shadow there.
   A variable without signal is exchangeable with the shadows, so it would
   be the best of them all in about \eqn{1 / (S + 1)} of the folds for
   \eqn{S} shadows; the p-value is the binomial probability of at least

@@ -92,9 +92,9 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
                 wide <- cbind(x[train, , drop = FALSE], sh)
                 fit <- do.call(learn_weights, c(list(wide, y[train]),
                                                 weightArgs, verbose = FALSE))
-                w <- if (is.null(fit$score)) fit$weights else fit$score
                 for (j in seq_len(p))
-                    above[j, i] <- sum(w[colnames(sh)] >= w[[vars[j]]])
+                    above[j, i] <- sum(match(colnames(sh), fit$ranking) <
+                                       match(vars[j], fit$ranking))
                 ranking <- setdiff(fit$ranking, colnames(sh))
             } else ranking <- weigh(x, train)$ranking
             top <- ranking[seq_len(max(counts))]
