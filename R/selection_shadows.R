@@ -52,21 +52,21 @@ shadowedFit <- function(x, y, task, count, weightSettings) {
 }
 
 ## Per variable, the folds in which it beat every shadow (hits), and a
-## one-sided binomial p-value of the hits against the share a variable
-## without signal would reach, 1 / (shadows + 1): exchangeable with the
-## shadows, it is the best of them all as often as any one of them.  The
-## p-values are adjusted over the variables by `adjust` (by default
-## Benjamini-Hochberg's, so the adjusted value estimates the share of false
-## selections among the variables at least as strong).  Selected: adjusted
-## p-value below alpha; rejected: never above all shadows; tentative: in
-## between.  The folds overlap, so the test takes them as more independent
-## than they are; the held-out error check (noInformation) is what guards
-## data without signal.
-shadowDecision <- function(above, vars, shadows, alpha, adjust) {
+## one-sided binomial p-value of the hits against `share`, the share of
+## folds a variable without signal would reach.  Exchangeable with S
+## shadows, it would be the best of them all in 1 / (S + 1) of the folds
+## if the folds were independent; they are not: they share most samples,
+## and a variable that follows the labels by chance in these samples does
+## so in most folds.  The share therefore is a setting, its default the
+## benchmark's choice.  The p-values are adjusted over the variables by
+## `adjust` (by default Benjamini-Hochberg's, so the adjusted value
+## estimates the share of false selections among the variables at least as
+## strong).  Selected: adjusted p-value below alpha; rejected: never above
+## all shadows; tentative: in between.
+shadowDecision <- function(above, vars, share, alpha, adjust) {
     folds <- ncol(above)
     hits <- as.integer(rowSums(above == 0L))
-    p <- stats::pbinom(hits - 1L, folds, 1 / (shadows + 1),
-                       lower.tail = FALSE)
+    p <- stats::pbinom(hits - 1L, folds, share, lower.tail = FALSE)
     p <- stats::p.adjust(p, adjust)
     decision <- ifelse(p < alpha, "selected",
                        ifelse(hits == 0L, "rejected", "tentative"))
