@@ -167,7 +167,7 @@ curvesResult <- function(res, d, test, score, s) {
 ## named, otherwise by position.
 alignScore <- function(score, vars) {
     if (inherits(score, "quill_weights"))
-        score <- score$weights
+        score <- curveScore(score)
     if (!is.numeric(score))
         argError("score", "must be a numeric vector or a quill_weights object")
     if (any(!is.finite(score)))

@@ -1,6 +1,8 @@
 learn_weights <- function(x, ...) UseMethod("learn_weights")
 
-learn_weights.default <- function(x, y, ..., trees = NULL, iterations = NULL,
+learn_weights.default <- function(x, y, ..., score = NULL,
+                                  screen_listings = 5, zoom_size = 500,
+                                  trees = NULL, iterations = NULL,
                                   vars_per_tree = NULL, check_period = NULL,
                                   top_count = NULL, node_capacity = NULL,
                                   keep_all_trees = FALSE,
@@ -9,7 +11,10 @@ learn_weights.default <- function(x, y, ..., trees = NULL, iterations = NULL,
                                   rng = c("streams", "sequential"),
                                   verbose = TRUE) {
     requireData(missing(x), missing(y), "learn_weights")
-    fit <- learnWeightsFit(x, y, trees = trees, iterations = iterations,
+    fit <- learnWeightsFit(x, y, score = score,
+                           screen_listings = screen_listings,
+                           zoom_size = zoom_size, trees = trees,
+                           iterations = iterations,
                            vars_per_tree = vars_per_tree,
                            check_period = check_period, top_count = top_count,
                            node_capacity = node_capacity,
@@ -23,7 +28,9 @@ learn_weights.default <- function(x, y, ..., trees = NULL, iterations = NULL,
 
 ## The dots come before the settings so that a misspelt setting is reported
 ## rather than partially matched to another one.
-learnWeightsFit <- function(x, y, ..., trees = NULL, iterations = NULL,
+learnWeightsFit <- function(x, y, ..., score = NULL,
+                            screen_listings = 5, zoom_size = 500,
+                            trees = NULL, iterations = NULL,
                             vars_per_tree = NULL, check_period = NULL,
                             top_count = NULL, node_capacity = NULL,
                             keep_all_trees = FALSE, keep_bag_counts = FALSE,
@@ -32,15 +39,22 @@ learnWeightsFit <- function(x, y, ..., trees = NULL, iterations = NULL,
                             xArg = "x", yArg = "y") {
     refuseUnknownArguments(...)
     d <- prepareTraining(x, y, xArg, yArg)
-    usable <- which(!d$constant)
-    s <- weightSettings(length(usable), d$n, trees, iterations, vars_per_tree,
-                        check_period, top_count, node_capacity)
-    s$keep_all_trees <- checkFlag(keep_all_trees, "keep_all_trees")
-    s$keep_bag_counts <- checkFlag(keep_bag_counts, "keep_bag_counts")
-    s$class_weighted <- checkFlag(class_weighted, "class_weighted")
+    score <- scoreChoice(score, d$K)
+    screen_listings <- checkCount(screen_listings, "screen_listings")
+    zoom_size <- checkCount(zoom_size, "zoom_size", min = 1L)
     verbose <- checkFlag(verbose, "verbose")
     rng <- checkChoice(rng, "rng")
     threads <- checkThreads(threads, rng)
+    flags <- list(keep_all_trees = checkFlag(keep_all_trees, "keep_all_trees"),
+                  keep_bag_counts = checkFlag(keep_bag_counts, "keep_bag_counts"),
+                  class_weighted = checkFlag(class_weighted, "class_weighted"))
+    usable <- which(!d$constant)
+    screens <- score != "weights" && screen_listings > 0L &&
+        length(usable) > zoom_size
+    s <- weightSettings(if (screens) zoom_size else length(usable), d$n, score,
+                        trees, iterations, vars_per_tree, check_period,
+                        top_count, node_capacity)
+    s <- c(s, flags)
     checkLength(2 * as.double(s$node_capacity) *
                     if (s$keep_all_trees) s$trees else 1, "tree record")
     if (s$keep_bag_counts)
@@ -48,13 +62,42 @@ learnWeightsFit <- function(x, y, ..., trees = NULL, iterations = NULL,
     checkMemory(weightRecordBytes(s, d$n))
     if (length(usable) < d$p)
         leftOutMessage(d$p - length(usable), verbose)
-
-    res <- .Call(quill_learn_weights, d$x, as.integer(d$y), d$K,
-                 if (length(usable) < d$p) usable,
-                 c(s, threads = threads, sequential_rng = rng == "sequential",
-                   verbose = verbose))
-    weightsResult(res, d, usable, c(s, threads = threads, rng = rng))
+    run <- list(threads = threads, sequential_rng = rng == "sequential",
+                verbose = verbose)
+    screen <- if (screens)
+        screenVariables(d, usable, screen_listings, zoom_size, s$node_capacity,
+                        s$class_weighted, run)
+    zoomed <- if (screens) screen$zoomed else usable
+    res <- weightingRun(d, zoomed, c(s, score = scoreCode(score)), run)
+    weightsResult(res, d, zoomed, screen,
+                  c(s, threads = threads, rng = rng, score = score,
+                    screen_listings = screen_listings, zoom_size = zoom_size,
+                    screen_trees = if (is.null(screen)) 0L else screen$trees))
 }
+
+## One native weighting run on the `columns` of d (all of them when that
+## is every column: the matrix is read in place either way).
+weightingRun <- function(d, columns, settings, run)
+    .Call(quill_learn_weights, d$x, as.integer(d$y), d$K,
+          if (length(columns) < d$p) columns, c(settings, run))
+
+## The score that ranks: the one asked for, else the one that ranked best
+## for that many classes (bench/score-checks.R): the Gini decrease on two
+## classes, the trees' error on more, where the Gini decrease of a few
+## dozen in-bag samples lost on gene expression data.
+scoreChoice <- function(score, classCount) {
+    if (is.null(score))
+        return(if (classCount == 2L) "gini" else "error")
+    choices <- c("gini", "error", "weights")
+    if (!is.character(score) || length(score) != 1L || !score %in% choices)
+        argError("score", "must be one of ", paste0('"', choices, '"', collapse = ", "),
+                 ", or NULL to choose by the number of classes")
+    score
+}
+
+## The native code's number for each score.
+scoreCode <- function(score)
+    match(score, c("weights", "error", "gini")) - 1L
 
 ## Variables with a single value in the training samples can never split a
 ## node: the run leaves them out and they end with weight 0.
@@ -68,9 +111,9 @@ leftOutMessage <- function(count, verbose) {
 
 ## The settings of a run on `usable` variables and n samples, defaults
 ## filled in (see ?learn_weights for why they are what they are).
-weightSettings <- function(usable, n, trees, iterations, vars_per_tree,
+weightSettings <- function(usable, n, score, trees, iterations, vars_per_tree,
                            check_period, top_count, node_capacity) {
-    defaults <- defaultWeightSettings(usable, n)
+    defaults <- defaultWeightSettings(usable, n, score)
     pick <- function(value, name) if (is.null(value)) defaults[[name]] else value
     s <- list(
         trees = checkCount(pick(trees, "trees"), "trees", min = 1L),
@@ -93,38 +136,53 @@ weightSettings <- function(usable, n, trees, iterations, vars_per_tree,
 }
 
 ## The defaults of learn_weights(), from the ranking-quality benchmark
-## (bench/DEFAULTS.md): short variable lists, so that a tree's error
-## belongs to the variables it drew, and trees that grow slowly with the
-## number of variables, so that each is drawn often while one iteration's
-## summed gradient stays a small step.
-defaultWeightSettings <- function(usable, n) {
-    list(trees = as.integer(round(100 * usable^0.25)), iterations = 200L,
-         vars_per_tree = min(2L, usable), check_period = 10L,
-         top_count = max(1L, min(20L, usable - 1L)))
+## (bench/DEFAULTS.md, bench/score-checks.R).  Ranked by their weights,
+## short variable lists make a tree's error belong to the variables it
+## drew, and trees that grow slowly with the number of variables get each
+## one drawn often while one iteration's summed gradient stays a small
+## step.  Ranked by what the trees measured, ten candidates per split make
+## a variable's gain per listing a contest it wins or loses against the
+## others of its list; the trees are grown in one iteration at uniform
+## weights, because learned weights fill the later lists with the
+## strongest variables, against which every other informative variable
+## loses its contests.
+defaultWeightSettings <- function(usable, n, score = "weights") {
+    trees <- as.integer(round(100 * usable^0.25))
+    if (score == "weights")
+        return(list(trees = trees, iterations = 200L,
+                    vars_per_tree = min(2L, usable), check_period = 10L,
+                    top_count = max(1L, min(20L, usable - 1L))))
+    list(trees = 20L * trees, iterations = 1L, vars_per_tree = min(10L, usable),
+         check_period = 10L, top_count = max(1L, min(20L, usable - 1L)))
 }
 
-## The quill_weights object of a run on the `usable` columns of d.
-weightsResult <- function(res, d, usable, settings) {
+## The quill_weights object of a run on the `zoomed` columns of d, after
+## the screen (or NULL).
+weightsResult <- function(res, d, zoomed, screen, settings) {
     vars <- d$vars
     classes <- levels(d$y)
     weights <- stats::setNames(double(d$p), vars)
-    weights[usable] <- res$weights
+    weights[zoomed] <- res$weights
     stopped <- res$stable_iteration >= 1L
     ran <- if (stopped) res$stable_iteration else settings$iterations
     checked <- which(res$stable_counts[seq_len(ran)] >= 0L)
-    leftOut <- setdiff(seq_len(d$p), usable)
+    leftOut <- which(d$constant)
     structure(list(
         weights = weights,
-        ranking = vars[c(usable[nativeRanking(res$weights)], leftOut)],
+        score = variableScore(res, vars, zoomed, settings$score, weights),
+        score_type = settings$score,
+        ranking = variableRanking(res, vars, zoomed, screen, settings$score,
+                                  leftOut),
+        statistics = variableStatistics(res, screen, vars, zoomed),
+        screen = screenFrame(screen, vars),
         mean_oob_error = res$mean_oob_error[1L + seq_len(ran)],
         iterations_run = ran,
         stopped_at = if (stopped) res$stable_iteration else NA_integer_,
         stable_counts = stats::setNames(res$stable_counts[checked], checked),
-        statistics = variableStatistics(res, d$vars, usable),
         left_out = vars[leftOut],
         trees = treeTable(res, if (settings$keep_all_trees)
                                    seq_len(settings$trees) else settings$trees,
-                          settings$node_capacity, vars[usable], classes),
+                          settings$node_capacity, vars[zoomed], classes),
         node_counts = res$node_counts,
         bag_counts = if (settings$keep_bag_counts)
             matrix(res$bag_counts, nrow = d$n, ncol = settings$trees,
@@ -134,18 +192,5 @@ weightsResult <- function(res, d, usable, settings) {
         dims = c(samples = d$n, variables = d$p),
         settings = settings,
         call = NULL), class = "quill_weights")
-}
-
-## What the run's trees say about every variable, summed over all of them:
-## trees that listed it, their summed out-of-bag error and the summed Gini
-## decrease of its splits (left-out variables: never listed).
-variableStatistics <- function(res, vars, usable) {
-    statistics <- data.frame(listings = integer(length(vars)),
-                             error_sum = double(length(vars)),
-                             gini_sum = double(length(vars)), row.names = vars)
-    statistics$listings[usable] <- res$listings
-    statistics$error_sum[usable] <- res$error_sum
-    statistics$gini_sum[usable] <- res$gini_sum
-    statistics
 }
 

@@ -13,7 +13,7 @@ stopText <- function(object) {
     if (!is.na(object$stopped_at))
         sprintf("stopped at iteration %d: the top %d variables were the same set at two checks in a row",
                 object$stopped_at, s$top_count)
-    else if (s$check_period == 0L)
+    else if (s$check_period == 0L || s$check_period > s$iterations)
         "ran every iteration (no stability check)"
     else
         sprintf("ran out of iterations before the top %d settled%s",
@@ -31,6 +31,8 @@ headerWeights <- function(object) {
                 s$trees, s$vars_per_tree))
     cat(sprintf("  iterations: %d of %d, %s\n", object$iterations_run,
                 s$iterations, stopText(object)))
+    cat(paste0(c(stageText(object), sprintf("  ranked by %s", scoreText(object))),
+               "\n"), sep = "")
     ## A weight above 0 only says that a variable's trees were not always
     ## the worst: select_variables() tells how many variables matter.
     cat(sprintf("  %d of %d variables have a weight above 0%s; select_variables() tells how many matter\n",
@@ -41,14 +43,16 @@ headerWeights <- function(object) {
     ## The error of single small trees, each on a few variables, is far
     ## above a forest's: it tracks the run, not the classifier.
     err <- object$mean_oob_error
-    if (length(err))
+    if (length(err) == 1L)
+        cat(sprintf("  mean out-of-bag error of the single trees: %.4f\n", err))
+    else if (length(err))
         cat(sprintf("  mean out-of-bag error of the single trees: %.4f (iteration 1), %.4f (iteration %d)\n",
                     err[1L], err[length(err)], length(err)))
 }
 
 print.quill_weights <- function(x, top = 10, ...) {
     validateWeights(x)
-    tw <- topTable(x$ranking, x$weights, top, "weight", arg = "top")
+    tw <- topTable(x$ranking, rankingValues(x), top, scoreColumn(x), arg = "top")
     headerWeights(x)
     printTop(tw, "Top %d variables:\n")
     invisible(x)
@@ -66,8 +70,8 @@ summary.quill_weights <- function(object, top = NULL, ...) {
     validateWeights(object)
     if (is.null(top)) top <- object$settings$top_count
     structure(list(object = object,
-                   top = topTable(object$ranking, object$weights, top,
-                                  "weight", arg = "top"),
+                   top = topTable(object$ranking, rankingValues(object), top,
+                                  scoreColumn(object), arg = "top"),
                    error = object$mean_oob_error,
                    stopped_at = object$stopped_at),
               class = "summary.quill_weights")
@@ -91,9 +95,12 @@ print.summary.quill_weights <- function(x, ...) {
 as.data.frame.quill_weights <- function(x, row.names = NULL, optional = FALSE,
                                         ...) {
     validateWeights(x)
-    rank <- match(names(x$weights), x$ranking)
-    out <- data.frame(variable = names(x$weights), weight = unname(x$weights),
-                      rank = rank, stringsAsFactors = FALSE)
+    vars <- names(x$weights)
+    out <- data.frame(variable = vars, weight = unname(x$weights),
+                      score = unname(rankingValues(x)),
+                      rank = match(vars, x$ranking), stringsAsFactors = FALSE)
+    if (!is.null(x$statistics))
+        out <- cbind(out, `rownames<-`(x$statistics, NULL))
     out <- out[order(out$rank), , drop = FALSE]
     rownames(out) <- row.names
     out

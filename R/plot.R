@@ -10,7 +10,7 @@ plot.quill_weights <- function(x, top = 20, which = 1:2, ...) {
         argError("which", "must name plots 1 (weights) and/or 2 (error)")
     which <- unique(which)
     if (1 %in% which) {
-        tw <- topTable(x$ranking, x$weights, top, "weight", arg = "top")
+        tw <- topTable(x$ranking, rankingValues(x), top, "value", arg = "top")
         if (!nrow(tw))
             argError("top", "must be at least 1 to draw the weights")
     }
@@ -28,12 +28,16 @@ plot.quill_weights <- function(x, top = 20, which = 1:2, ...) {
 onePanelDevice <- function() all(graphics::par("mfrow") == 1L)
 
 ## Horizontal bars, best variable on top; the left margin grows to fit the
-## longest name, and the dotted line is the uniform weight.
+## longest name.  Weights get a dotted line at the uniform weight; the error
+## score is drawn as the (shrunk) mean error it negates, shortest on top.
 weightPanel <- function(x, tw, ...) {
+    type <- scoreType(x)
+    height <- if (type == "error") -tw$value else tw$value
     args <- utils::modifyList(list(
-        height = rev(tw$weight), names.arg = rev(tw$variable), horiz = TRUE,
-        las = 1, cex.names = 0.7, xlab = "weight",
-        main = sprintf("Top %d variable weights", nrow(tw))), list(...))
+        height = rev(height), names.arg = rev(tw$variable), horiz = TRUE,
+        las = 1, cex.names = 0.7, xlab = scoreAxis[[type]],
+        main = sprintf("Top %d variables by %s", nrow(tw), scoreTitle[[type]])),
+        list(...))
     widest <- max(graphics::strwidth(args$names.arg, units = "inches",
                                      cex = args$cex.names))
     mai <- graphics::par("mai")
@@ -41,10 +45,17 @@ weightPanel <- function(x, tw, ...) {
                                  mai[3L:4L]))
     on.exit(graphics::par(old))
     do.call(graphics::barplot, args)
-    graphics::abline(v = 1 / length(x$weights), lty = 3)
-    graphics::legend("bottomright", legend = "uniform weight", lty = 3,
-                     bty = "n", cex = 0.8)
+    if (type == "weights") {
+        graphics::abline(v = 1 / length(x$weights), lty = 3)
+        graphics::legend("bottomright", legend = "uniform weight", lty = 3,
+                         bty = "n", cex = 0.8)
+    }
 }
+
+scoreTitle <- list(weights = "weight", error = "error score", gini = "Gini score")
+scoreAxis <- list(weights = "weight",
+                  error = "mean out-of-bag error of its trees (shrunk)",
+                  gini = "Gini decrease per listing (shrunk)")
 
 ## The mean out-of-bag error of the single trees of each iteration; the
 ## dashed line marks the iteration where the run stopped.

@@ -13,7 +13,8 @@ nativeRanking <- function(values)
 top_variables <- function(object, k = 10, ...) UseMethod("top_variables")
 
 top_variables.quill_weights <- function(object, k = 10, ...)
-    topTable(validateWeights(object)$ranking, object$weights, k, "weight")
+    topTable(validateWeights(object)$ranking, rankingValues(object), k,
+             scoreColumn(object))
 
 top_variables.quill_curves <- function(object, k = 10, ...)
     topTable(validateCurves(object)$ranking, object$score, k, "score")

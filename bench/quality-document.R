@@ -1,21 +1,30 @@
 # bench/quality-results.md: the tables of every run kept in
 # bench/quality-runs/, with what produced them.
 
+# The rows of every run of one part, each with the run (file) it came from.
 readRuns <- function(runsDir, part) {
-    files <- sort(list.files(runsDir, pattern = paste0("-", part, "[.]csv$"),
-                             full.names = TRUE))
-    rows <- lapply(files, utils::read.csv, stringsAsFactors = FALSE)
+    files <- list.files(runsDir, pattern = paste0("-", part, "[.]csv$"),
+                        full.names = TRUE)
+    rows <- lapply(files, function(f) cbind(
+        utils::read.csv(f, stringsAsFactors = FALSE),
+        run = sub("[.]csv$", "", basename(f)), stringsAsFactors = FALSE))
     if (length(rows)) do.call(rbind, rows) else NULL
+}
+
+# A variant's settings in words; a variant of its own kind carries them.
+describeSettings <- function(s) {
+    if (!is.null(attr(s, "about"))) return(attr(s, "about"))
+    if (is.function(s)) return(paste(describeSettings(s(10000, 200)),
+                                     "at V = 10,000"))
+    if (!length(s)) return("its defaults")
+    shown <- vapply(s, function(v) if (is.character(v)) sprintf('"%s"', v)
+                                   else format(v), "")
+    paste(names(s), shown, sep = " = ", collapse = ", ")
 }
 
 variantLines <- function() {
     variants <- quillVariants()
-    describe <- function(s) {
-        if (is.function(s)) return(paste(deparse(body(s)), collapse = " "))
-        if (!length(s)) return("its defaults")
-        paste(names(s), vapply(s, deparse, ""), sep = " = ", collapse = ", ")
-    }
-    paste0("- `", names(variants), "`: ", vapply(variants, describe, ""))
+    paste0("- `", names(variants), "`: ", vapply(variants, describeSettings, ""))
 }
 
 machineLine <- function() {
@@ -32,15 +41,30 @@ machineLine <- function() {
 
 provenance <- function(rows) {
     if (is.null(rows)) return(character())
-    runs <- unique(rows[c("build", "made")])
-    paste0("Rows from build ", runs$build, ", made ", runs$made, " UTC.",
-           collapse = " ")
+    made <- tapply(rows$made, rows$build, function(m)
+        paste(sort(unique(m)), collapse = ", "))
+    paste0("Rows from quill build ", paste0(names(made), " (", made, " UTC)",
+                                            collapse = "; "), ".")
+}
+
+# The methods `make bench` runs and, apart, the variants of the search with
+# ranger beside them where they ran (`keys` make a table's row), so that no
+# table grows too wide to read.
+methodGroups <- function(rows, keys) {
+    groups <- list(rows[rows$method %in% benchMethods, , drop = FALSE])
+    search <- !rows$method %in% c(benchMethods, "randomForest")
+    if (any(search)) {
+        cell <- do.call(paste, rows[keys])
+        groups$search <- rows[search | (rows$method == "ranger" &
+                                        cell %in% cell[search]), , drop = FALSE]
+    }
+    groups
 }
 
 designSection <- function(rows) {
     if (is.null(rows)) return(c("No design runs recorded.", ""))
     rows$design <- factor(rows$design, levels = names(designMakers))
-    hard <- kindTable(rows)
+    groups <- methodGroups(rows, designKeys)
     c(provenance(rows), "",
       paste("Data: `easyDesign()` (simulate_wide(), 20 informative variables with",
             "class means -1 and +1), `hardDesign()` (6 shifts of 1 sd, 10 of 0.6 sd,",
@@ -48,21 +72,29 @@ designSection <- function(rows) {
             "generator: 20 independent shifts of 0.5 to 1.2 sd) in",
             "bench/quality-data.R. Every method ranks the same data on the same",
             "thread count; `threads` is ranger's num.threads and quill's `threads`."),
-      "",
-      "### Recall: informative variables among the top 20 (of 20), mean ± se over seeds", "",
+      "", designTables(groups[[1L]]),
+      if (!is.null(groups$search)) c(
+          "### The search: other variants", "",
+          designTables(groups$search, level = "####")))
+}
+
+designTables <- function(rows, level = "###") {
+    hard <- kindTable(rows)
+    c(paste(level, "Recall: informative variables among the top 20 (of 20), mean ± se over seeds"), "",
       markdownTable(recallTable(rows)), "",
-      "### Recall minus ranger's, seed by seed (mean ± se)", "",
+      paste(level, "Recall minus ranger's, seed by seed (mean ± se)"), "",
       markdownTable(recallGainTable(rows)), "",
-      "### Time to a ranking: ranger's seconds, every other method's time ÷ ranger's", "",
+      paste(level, "Time to a ranking: ranger's seconds, every other method's time ÷ ranger's"), "",
       "Ratios seed by seed on the same data in the same run: mean (min–max).", "",
       markdownTable(timeTable(rows)), "",
       if (!is.null(hard)) c(
-          "### Hard design by kind: moderate / weak / XOR among the top 20 (of 6 / 10 / 4)", "",
+          paste(level, "Hard design by kind: moderate / weak / XOR among the top 20 (of 6 / 10 / 4)"), "",
           markdownTable(hard), ""))
 }
 
 realSection <- function(rows) {
     if (is.null(rows)) return(c("No real-set runs recorded.", ""))
+    groups <- methodGroups(rows, "set")
     sets <- unique(rows$set)
     about <- vapply(sets, function(s) sprintf("`%s` (%s, %s)", s,
                     realSetSources[[s]]$package, realSetSources[[s]]$about), "")
@@ -77,11 +109,15 @@ realSection <- function(rows) {
             "(misclassified / samples, mean over the repeats) and, in brackets, the",
             "method's held-out error minus ranger's fold by fold, mean ± se over",
             "the folds (folds share training samples, so the se is a rough guide)."),
-      "",
-      markdownTable(realTable(rows)), "",
+      "", realTables(groups[[1L]]),
+      if (!is.null(groups$search)) c("### The search: other variants", "",
+                                     realTables(groups$search)))
+}
+
+realTables <- function(rows)
+    c(markdownTable(realTable(rows)), "",
       "Seconds to the rankings, summed over all folds and repeats:", "",
       markdownTable(realTimeTable(rows)), "")
-}
 
 qualityDocument <- function(runsDir) {
     c("# Ranking quality", "",

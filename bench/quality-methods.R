@@ -31,33 +31,85 @@ quillArgumentNames <- function() {
 
 # The quill variants: name = the settings given to learn_weights() on top of
 # `threads` and `verbose = FALSE` (a function of V and n where they depend
-# on the size). A variant naming an argument this build of quill lacks is
-# skipped, so that the list can lead the package.
+# on the size, giving NULL where the variant is not run). A variant naming an argument this build of quill lacks is
+# skipped, so that the list can lead the package. The scores: "weights"
+# (the learned weights, no screen), "gini" (Gini decrease per listing in
+# the zoom run) and "error" (mean error of a variable's trees); the screen
+# (screen_listings one-variable trees per variable) runs on more variables
+# than zoom_size and keeps that many for the zoom run.
 quillVariants <- function() list(
     quill_defaults = list(),
     quill_weights = list(score = "weights"),
     quill_gini = list(score = "gini"),
     quill_error = list(score = "error"),
-    quill_gini_wide_screen = function(V, n)
-        if (V >= 50000) list(score = "gini", screen_listings = 10L,
-                             zoom_size = 2000L) else list(score = "gini"),
-    quill_error_wide_screen = function(V, n)
-        if (V >= 50000) list(score = "error", screen_listings = 10L,
-                             zoom_size = 2000L) else list(score = "error"))
+    quill_gini_wide_screen = wideScreen("gini"),
+    quill_error_wide_screen = wideScreen("error"),
+    quill_gini_zoom_2000 = list(score = "gini", zoom_size = 2000L),
+    quill_error_zoom_2000 = list(score = "error", zoom_size = 2000L),
+    quill_error_k2 = list(score = "error", vars_per_tree = 2L),
+    quill_gini_zoom_1000 = list(score = "gini", zoom_size = 1000L),
+    quill_gini_zoom_2000_screen_10 = list(score = "gini", zoom_size = 2000L,
+                                          screen_listings = 10L),
+    quill_gini_zoom_2000_k20 = list(score = "gini", zoom_size = 2000L,
+                                    vars_per_tree = 20L),
+    quill_blend = blendScores(list(score = "gini")),
+    quill_blend_zoom_2000 = blendScores(list(score = "gini", zoom_size = 2000L)),
+    quill_gini_zoom_2000_trees_x2 = function(V, n)
+        list(score = "gini", zoom_size = 2000L,
+             trees = as.integer(2 * round(100 * min(V, 2000)^0.25))))
+
+# A larger screen on very wide data: twice the listings, four times the
+# zoom; not run below V = 50,000, where it would repeat the plain score.
+wideScreen <- function(score, from = 50000) {
+    force(score)
+    structure(function(V, n) if (V >= from) list(score = score,
+                                                 screen_listings = 10L,
+                                                 zoom_size = 2000L)
+                             else NULL,
+              about = sprintf(paste('score = "%s", screen_listings = 10,',
+                                    'zoom_size = 2000; only from V = %s on'),
+                              score, format(from, big.mark = ",")))
+}
+
+# A score the package does not have, tried from a fit's statistics: the
+# variables of the weighting run ordered by the mean of their ranks under
+# the Gini score and under the error score, ties by the Gini score; the
+# screened-out ones after them in the fit's order. The two scores are the
+# package's own (shrunk Gini decrease and error per listing).
+blendScores <- function(settings)
+    structure(settings, rerank = blendRanking,
+              about = paste0(describeSettings(settings), "; ranked by the mean ",
+                             "of the Gini and error ranks of the zoomed variables"))
+
+blendRanking <- function(fit) {
+    st <- fit$statistics
+    zoomed <- st$stage != "screen"
+    z <- st[zoomed, , drop = FALSE]
+    shrink <- sum(z$gini_sum) / sum(z$listings)
+    gini <- (z$gini_sum + shrink) / (z$listings + 1)
+    error <- -(z$error_sum + 0.5) / (z$listings + 1)
+    blend <- rank(-gini) + rank(-error)
+    best <- rownames(st)[zoomed][order(blend, -gini)]
+    c(best, setdiff(fit$ranking, best))
+}
 
 quillMethod <- function(settings) {
     force(settings)
+    rerank <- attr(settings, "rerank")
+    if (is.null(rerank)) rerank <- function(fit) fit$ranking
     list(needs = "quill",
          names = function() names(variantArgs(settings, 1e5, 200L)),
+         runsAt = function(V, n) !is.null(variantArgs(settings, V, n)),
          rank = function(x, y, threads) {
              args <- c(list(x, y), variantArgs(settings, ncol(x), nrow(x)),
                        list(threads = threads, verbose = FALSE))
-             do.call(quill::learn_weights, args)$ranking
+             rerank(do.call(quill::learn_weights, args))
          })
 }
 
 scoreMethod <- function(needs, score) list(
     needs = needs, names = function() character(),
+    runsAt = function(V, n) TRUE,
     rank = function(x, y, threads) {
         s <- score(x, y, threads)[colnames(x)]
         colnames(x)[order(s, decreasing = TRUE)]
@@ -70,6 +122,12 @@ rankingMethods <- function() c(
     list(ranger = scoreMethod("ranger", rangerScore)),
     lapply(quillVariants(), quillMethod),
     list(randomForest = scoreMethod("randomForest", randomForestScore)))
+
+# The methods `make bench` runs; the other variants of quillVariants() are
+# the search around them (bench/DEFAULTS.md) and run when named.
+benchMethods <- c("ranger", "quill_defaults", "quill_weights", "quill_gini",
+                  "quill_error", "quill_gini_wide_screen",
+                  "quill_error_wide_screen", "quill_gini_zoom_2000")
 
 # Why a method cannot run here, or "" when it can.
 methodMissing <- function(method) {

@@ -12,7 +12,8 @@ designRuns <- function(methods, grid, threadsFor) {
     for (i in seq_len(nrow(grid))) {
         cell <- grid[i, ]
         d <- designMakers[[cell$design]](cell$n, cell$V, cell$seed)
-        for (threads in threadsFor(cell$V)) for (m in names(methods)) {
+        here <- Filter(function(m) m$runsAt(cell$V, cell$n), methods)
+        for (threads in threadsFor(cell$V)) for (m in names(here)) {
             run <- timedRanking(methods[[m]], d$x, d$y, threads, cell$seed)
             hits <- rankingHits(run$ranking, d$kinds)
             rows[[length(rows) + 1L]] <- data.frame(
@@ -47,8 +48,9 @@ realRepeat <- function(set, repeat_, methods, threads, tops, folds) {
     rows <- list()
     for (f in seq_len(folds)) {
         train <- fold != f
-        for (m in names(methods)) {
-            run <- timedRanking(methods[[m]], d$x[train, ], droplevels(d$y[train]),
+        here <- Filter(function(m) m$runsAt(ncol(d$x), sum(train)), methods)
+        for (m in names(here)) {
+            run <- timedRanking(here[[m]], d$x[train, ], droplevels(d$y[train]),
                                 threads, 100L * repeat_ + f)
             for (top in tops[tops <= ncol(d$x)]) {
                 set.seed(1000L * repeat_ + f)

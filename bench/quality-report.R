@@ -60,24 +60,45 @@ methodColumns <- function(rows, by, cell, methods = methodOrder(rows)) {
 
 designKeys <- c("design", "V", "n", "threads")
 
-# Informative variables among the top 20: mean ± se over the seeds.
-recallTable <- function(rows)
-    methodColumns(rows, designKeys, function(mine, reference) meanSe(mine$recall))
+# Where runs overlap (the same method on the same data), the latest run's
+# row stands: the counts and errors do not depend on the run, the times do.
+latestRows <- function(rows, keys) {
+    rows <- rows[order(rows$made), , drop = FALSE]
+    rows[!duplicated(rows[keys], fromLast = TRUE), , drop = FALSE]
+}
+designRows <- function(rows) latestRows(rows, c(designKeys, "seed", "method"))
+
+# Informative variables among the top 20: mean ± se over the seeds, and
+# how many seeds the methods ran (where some ran more).
+recallTable <- function(rows) {
+    rows <- designRows(rows)
+    out <- methodColumns(rows, designKeys, function(mine, reference)
+        meanSe(mine$recall))
+    counts <- methodColumns(rows, designKeys, function(mine, reference)
+        as.character(nrow(mine)))
+    out$seeds <- apply(counts[setdiff(names(counts), designKeys)], 1L,
+                       function(k) paste(sort(unique(as.integer(k[nzchar(k)]))),
+                                         collapse = " / "))
+    out
+}
 
 # A method's recall minus ranger's, seed by seed: mean ± se.
 recallGainTable <- function(rows)
-    methodColumns(rows, designKeys, function(mine, reference) {
+    methodColumns(designRows(rows), designKeys, function(mine, reference) {
                       paired <- merge(mine, reference, by = "seed")
                       meanSe(paired$recall.x - paired$recall.y, signed = TRUE)
                   },
                   methods = setdiff(methodOrder(rows), "ranger"))
 
 # Seconds to a ranking: ranger's median, and every other method's time over
-# ranger's on the same data, seed by seed: mean (min–max).
+# ranger's on the same data in the same run, seed by seed: mean (min–max),
+# from the method's latest run.
 timeTable <- function(rows) {
     ratios <- methodColumns(rows, designKeys,
         function(mine, reference) {
-            paired <- merge(mine, reference, by = "seed")
+            run <- mine$run[order(mine$made, decreasing = TRUE)][[1L]]
+            paired <- merge(mine[mine$run == run, ],
+                            reference[reference$run == run, ], by = "seed")
             r <- paired$seconds.x / paired$seconds.y
             sprintf("%.2f (%.2f–%.2f)", mean(r), min(r), max(r))
         }, methods = setdiff(methodOrder(rows), "ranger"))
@@ -90,6 +111,7 @@ timeTable <- function(rows) {
 
 # Each kind of informative variable of the hard design among the top 20.
 kindTable <- function(rows) {
+    rows <- designRows(rows)
     hard <- rows[rows$design == "hard", , drop = FALSE]
     if (!nrow(hard)) return(NULL)
     methodColumns(hard, designKeys, function(mine, reference) {
@@ -109,6 +131,7 @@ realKeys <- c("set", "top")
 # the repeats of misclassified / samples) and, for every other method, its
 # held-out error minus ranger's fold by fold: mean ± se over the folds.
 realTable <- function(rows) {
+    rows <- latestRows(rows, c("set", "repeat_", "fold", "method", "top"))
     methodColumns(rows, realKeys, function(mine, reference) {
         cvError <- mean(tapply(mine$wrong, mine$repeat_, sum) /
                         tapply(mine$held_out, mine$repeat_, sum))
@@ -122,6 +145,7 @@ realTable <- function(rows) {
 
 # Seconds to a ranking on the real sets, summed over every fold and repeat.
 realTimeTable <- function(rows) {
+    rows <- latestRows(rows, c("set", "repeat_", "fold", "method", "top"))
     once <- rows[rows$top == min(rows$top), , drop = FALSE]
     methodColumns(once, "set", function(mine, reference)
         sprintf("%.1f", sum(mine$seconds)))

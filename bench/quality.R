@@ -17,11 +17,13 @@
 #   QUILL_QUALITY_N        100,200
 #   QUILL_QUALITY_SEEDS    5 (seeds 1 to 5)
 #   QUILL_QUALITY_THREADS  1,8 (every method on each count in turn)
-#   QUILL_QUALITY_METHODS  every available one (names of rankingMethods(),
-#                          randomForest only when named)
+#   QUILL_QUALITY_METHODS  benchMethods (bench/quality-methods.R); any names
+#                          of rankingMethods(), randomForest among them
 #   QUILL_QUALITY_SETS     every real set; QUILL_QUALITY_REPEATS 5 (5-fold)
 #   QUILL_QUALITY_WORKERS  real-set repeats run at a time, 1 thread each (1)
 #   QUILL_QUALITY_LABEL    the label of this run's files (default "full")
+#   QUILL_QUALITY_BUILD    what the rows say of the quill measured (default:
+#                          git describe of this checkout)
 #   QUILL_QUALITY_QUICK=1  (or QUILL_BENCH_QUICK=1) small sizes, 2 seeds, 1
 #                          repeat, files in a temporary folder, report printed
 local({
@@ -53,16 +55,20 @@ outDir <- if (quick) tempdir() else benchDir
 runsDir <- file.path(outDir, "quality-runs")
 dir.create(runsDir, showWarnings = FALSE)
 
-wanted <- setting("QUILL_QUALITY_METHODS",
-                  setdiff(names(rankingMethods()), "randomForest"))
+wanted <- setting("QUILL_QUALITY_METHODS", benchMethods)
 methods <- rankingMethods()[intersect(names(rankingMethods()), wanted)]
 why <- vapply(methods, methodMissing, "")
 for (m in names(methods)[nzchar(why)]) say("skipping ", m, ": ", why[[m]])
 methods <- methods[!nzchar(why)]
 
-build <- tryCatch(system2("git", c("-C", shQuote(benchDir), "describe",
-                                   "--always", "--dirty"), stdout = TRUE,
-                          stderr = FALSE)[[1L]], error = function(e) NA, warning = function(w) NA)
+# The quill measured is the one on the library path; QUILL_QUALITY_BUILD
+# names it when it was not built from this checkout.
+build <- Sys.getenv("QUILL_QUALITY_BUILD", unset = "")
+if (!nzchar(build))
+    build <- tryCatch(system2("git", c("-C", shQuote(benchDir), "describe",
+                                       "--always", "--dirty"), stdout = TRUE,
+                              stderr = FALSE)[[1L]],
+                      error = function(e) NA, warning = function(w) NA)
 stamp <- function(rows) cbind(rows, build = build,
                               made = format(Sys.time(), "%Y-%m-%d %H:%M", tz = "UTC"))
 

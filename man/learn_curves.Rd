@@ -40,8 +40,11 @@ learn_curves(x, ...)
     (higher ranks first), matched to the columns of \code{x} by name when
     it has names (\code{V1}, \code{V2}, \dots stand for the columns of an
     \code{x} without names) and by position otherwise; or a
-    \code{\link[=quill_weights]{quill_weights}} object, whose weights are
-    used.}
+    \code{\link[=quill_weights]{quill_weights}} object, whose ranking is
+    used: its weights when it was ranked by them (\code{score =
+    "weights"}), else the score \eqn{p - r + 1} for the variable at rank
+    \eqn{r} of its \code{ranking} (the score of a fit leaves \code{NA}
+    for the variables it did not score).}
   \item{trees}{number of trees (at least 1).}
   \item{top_count}{the number of best-ranked variables that the trees may
     use, between 1 and \code{ncol(x)}; by default \code{min(20,

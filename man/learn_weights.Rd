@@ -2,17 +2,23 @@
 \alias{learn_weights}
 \alias{learn_weights.default}
 \alias{learn_weights.formula}
-\title{Learn Variable Weights with Small Classification Trees}
+\title{Rank Variables with Small Classification Trees}
 \description{
-  Learns a weight for every variable of a classification data set: the
-  probability with which the variable is drawn into the variable list of a
-  tree.  Variables that help the trees classify their out-of-bag samples
-  gain weight, the others lose it.
+  Ranks the variables of a classification data set by what many small
+  trees measure of them, and learns a weight for every variable: the
+  probability with which it is drawn into the variable list of a tree.
+  Variables that help the trees classify their out-of-bag samples gain
+  weight, the others lose it.  By default the ranking is by the Gini
+  decrease of a variable's splits per tree that listed it, after a screen
+  of one-variable trees on wide data; the learned weights themselves can
+  rank instead.
 }
 \usage{
 learn_weights(x, ...)
 
-\method{learn_weights}{default}(x, y, ..., trees = NULL, iterations = NULL,
+\method{learn_weights}{default}(x, y, ..., score = NULL,
+              screen_listings = 5, zoom_size = 500,
+              trees = NULL, iterations = NULL,
               vars_per_tree = NULL, check_period = NULL, top_count = NULL,
               node_capacity = NULL, keep_all_trees = FALSE,
               keep_bag_counts = FALSE, class_weighted = FALSE,
@@ -46,19 +52,42 @@ learn_weights(x, ...)
     \code{\link{na.omit}} or \code{\link{na.exclude}} leave them out (their
     row numbers are kept in \code{na.action} of the result).  Only the
     variables and labels the formula uses are looked at.}
-  \item{trees}{trees grown in each iteration (at least 1); by default
-    \code{round(100 * V^(1/4))}, with \eqn{V} the number of variables that
-    can split (see Details): 316 for 100 variables, 562 for 1,000, 1,000
-    for 10,000, 1,495 for 50,000.}
+  \item{score}{what ranks the variables (see Details): \code{"gini"},
+    the Gini decrease of a variable's splits per tree that listed it;
+    \code{"error"}, the mean out-of-bag error of the trees that listed it;
+    \code{"weights"}, the learned weights, as earlier versions ranked (no
+    screen, and the defaults of those versions).  By default (\code{NULL})
+    \code{"gini"} for two classes and \code{"error"} for more, the scores
+    that ranked best in the checks described under Details.}
+  \item{screen_listings}{for scores \code{"gini"} and \code{"error"} on
+    more than \code{zoom_size} variables that can split: the trees per
+    variable of the screen, a first iteration of one-variable trees that
+    keeps the best \code{zoom_size} variables for the weighting run.  By
+    default 5; 0 runs no screen.}
+  \item{zoom_size}{how many variables the screen keeps for the weighting
+    run (at least 1); by default 500.}
+  \item{trees}{trees grown in each iteration (at least 1).  By default
+    \eqn{T = } \code{round(100 * V^(1/4))} for \code{score = "weights"},
+    with \eqn{V} the number of variables of the weighting run (those that
+    can split, see Details, or the \code{zoom_size} that a screen keeps):
+    316 for 100 variables, 562 for 1,000, 1,000 for 10,000, 1,495 for
+    50,000; for the scores \code{"gini"} and \code{"error"}, which grow
+    all their trees in one iteration, \eqn{20 T}: 9,460 for 500
+    variables.}
   \item{iterations}{the largest number of iterations (at least 1); by
-    default 200.  The stability check ends most runs earlier.}
+    default 1 for the scores \code{"gini"} and \code{"error"} (their trees
+    are grown at uniform weights, see Details), 200 for
+    \code{"weights"}.  The stability check ends some runs earlier.}
   \item{vars_per_tree}{variables drawn (with replacement) for each tree,
-    between 1 and the number of variables that can split; by default 2.}
+    between 1 and the number \eqn{V} of variables of the weighting run; by
+    default \code{min(10, V)} for the scores \code{"gini"} and
+    \code{"error"}, \code{min(2, V)} for \code{"weights"}.}
   \item{check_period}{the stability check (see Details) runs at every
     iteration whose number is a multiple of \code{check_period}; 0 turns it
     off, so that all iterations run.  By default 10.}
-  \item{top_count}{how many of the best-ranked variables the stability
-    check compares, by default \code{min(20, V - 1)}.  While checks run it
+  \item{top_count}{how many of the best-ranked variables (under
+    \code{score}) the stability check compares, by default
+    \code{min(20, V - 1)}, with \eqn{V} the variables of the weighting run.  While checks run it
     must be smaller than the number \eqn{V} of variables that can split:
     a top set of all of them can never change, so the first check would
     stop the run whatever \code{iterations} says.  Such a value is
@@ -114,14 +143,104 @@ learn_weights(x, ...)
   Trees are small: a node with at most as many (bootstrap-weighted) samples
   as the smallest class is not split further.
 
-  \emph{Variables that cannot split.}  A variable that takes a single value
-  in the training samples can never split a node.  Such variables are left
-  out of the run (the others are read in place, without a copy): they get
-  weight 0, come last in \code{ranking} (in column order), are listed in
-  \code{left_out}, and a message says how many there were.  The run on the
-  other variables is the one a call without those columns would make.
+  \emph{What the trees measure.}  Every tree of every iteration adds to
+  three sums per variable (\code{statistics}): how many trees listed it,
+  their summed out-of-bag error, and the summed Gini decrease (in-bag,
+  bootstrap-weighted) of the splits made on it.  A tree counts once for a
+  variable however often its list holds it.  With \eqn{L_v} the listings
+  of variable \eqn{v}, \eqn{E_v} its error sum and \eqn{G_v} its Gini
+  sum, the scores are
+  \describe{
+    \item{\code{"gini"}}{\eqn{(G_v + m) / (L_v + 1)}, its Gini decrease
+      per listing shrunk towards \eqn{m = \sum G / \sum L}, the run's mean
+      gain per listing.  With ten candidates per split a variable gains
+      only when it wins a split against the others of its list, so its gain
+      per listing says how often and how well it wins, whatever its weight
+      made of its draws (as the candidates of a random forest's splits
+      do).}
+    \item{\code{"error"}}{\eqn{-(E_v + 0.5) / (L_v + 1)}, minus the mean
+      out-of-bag error of its trees, shrunk towards 0.5 (higher is
+      better).}
+    \item{\code{"weights"}}{the learned weights.}
+  }
+  The shrinkage keeps a variable listed a few times from ranking first by
+  chance.
 
-  \emph{Why the defaults are what they are.}  At the uniform start every
+  \emph{Stages for wide data.}  With the scores \code{"gini"} and
+  \code{"error"} on more than \code{zoom_size} variables that can split, a
+  screen comes first: one iteration, from uniform weights, of
+  \code{screen_listings} times \eqn{V} trees of one variable each, every
+  variable scored by the error score of its trees; the best
+  \code{zoom_size} (\code{fit$screen} keeps the screen's sums and scores)
+  go on to the weighting run described above, which is then made on them
+  alone (the \emph{zoom}), with its defaults for that many variables: one
+  iteration of 9,460 trees of ten variables, drawn at uniform weights.  The
+  ranking is the zoomed variables by the chosen score of the weighting run
+  alone, then the variables the screen dropped in the screen's order, then
+  the left-out ones.  Without a screen the weighting run is made on every
+  variable that can split.  The weighting run is the same one whatever the
+  score (the sums draw nothing): with \code{check_period = 0} the weights of
+  every score are those of \code{score = "weights"} with the same other
+  settings.
+
+  \emph{What it costs and what it finds.}  The screen grows
+  \code{screen_listings} small trees per variable and the zoom 9,460 trees
+  of ten variables on 500, so the time grows about linearly with the
+  number of variables and on wide data is mostly the screen's.  The
+  figures that follow come from \code{Rscript bench/score-checks.R}
+  (100 samples unless said otherwise, 5 seeds, 4 threads); the full
+  benchmark (\code{make bench}, \file{bench/RESULTS.md}) has more
+  designs, sizes, real data sets and thread counts.
+  \itemize{
+    \item On designs of moderate and weak mean shifts in correlated noise
+      (\code{hardDesign} of the benchmark: 20 informative variables, 4 of
+      them acting only in pairs) the Gini score put 10.2 and 7.2 of the 20
+      in its top 20 at 1,000 and 10,000 variables, the error score 9.2 and
+      6.8, ranger's impurity importance 10.0 and 6.4, the learned weights
+      4.6 and 1.6.  Each took 0.1 to 0.3 seconds, the Gini score about
+      ranger's time.
+    \item On a strong signal (80 samples, 1,000 variables, 8 informative,
+      class means 3 standard deviations apart) every score found all 8.
+    \item Four classes are harder for the screen: on 4-class data of 2,000
+      variables (20 informative) the screen let 12.8 of the 20 through,
+      the Gini score found 11.6, the error score 11.4 and ranger 14.0;
+      \code{screen_listings = 10} with \code{zoom_size = 1000} found 15.2
+      at about twice the time.
+    \item On gene expression data with 38 to 83 samples (\code{SRBCT},
+      \code{leukemia} and \code{Colon} of package \pkg{plsgenomics},
+      \code{lymphoma} of \pkg{spls}), a random forest on the top 10 of
+      the error score erred in stratified 5-fold cross-validation (3
+      repeats) by 0.033, 0.016, 0.160 and 0.042, against 0.042, 0.017,
+      0.166 and 0.078 for ranger's top 10 and 0.061, 0.031, 0.182 and
+      0.047 for the Gini score's (standard errors of the differences to
+      ranger 0.012 to 0.025).  Hence the default: the Gini score, which
+      found more on the two-class designs, for two classes, and the error
+      score for more, where the Gini score lost on \code{SRBCT} by more
+      than a standard error.  The error score ranked better than the Gini
+      score on all four sets, the two-class ones too.
+  }
+  What neither score sees: variables that matter only jointly (an
+  exclusive or) and not alone, and on very wide data informative variables
+  that the screen's few trees missed.
+
+  \emph{What the learned weights contribute.}  The Gini and error scores
+  are measured at uniform weights: their defaults grow all the trees in
+  one iteration, so the returned weights are those after a single step.
+  Weights that move do not help these scores, and can hurt them: grown
+  as 20 iterations of 473 trees (\code{iterations = 20, trees = 473}),
+  the Gini score found 10.0 and 7.2 informative variables on the hard
+  designs above and only 4.8 of the 8 strong ones (the error score 8.2,
+  7.4 and 7.6), because learned weights fill the later lists with the
+  strongest variables, against which every other informative variable
+  loses its splits, while noise variables listed early among noise keep a
+  good gain per listing.  Ranked by themselves the weights find far fewer
+  informative variables on hard data: weights near \eqn{1/V} are so small
+  that one gradient term is many times a weight, and the projection onto
+  the simplex sets to 0 most variables that were drawn at all, whatever
+  their trees did, so that the order in which they come back says more
+  about their draws than about their trees.
+
+  \emph{The weights score and its defaults.}  At the uniform start every
   weight is \eqn{1/V}, and one tree's gradient term lowers the weights of
   its variables by about \eqn{eV/40000} (with \eqn{e} its error) at the
   first step, more than the weight itself once there are a few hundred
@@ -140,7 +259,7 @@ learn_weights(x, ...)
   and 8 seconds on one thread.  Smaller nodes, deeper trees or longer lists
   did not rank better.
 
-  \emph{Time against quality.}  The time grows with \code{trees} times the
+  \emph{Time against quality, for the weights score.}  The time grows with \code{trees} times the
   iterations run.  More iterations help most on wide data (at 10,000 and
   more variables 200 iterations rank better than 100 with twice the
   trees); more trees per iteration help only up to about the default and
@@ -152,7 +271,7 @@ learn_weights(x, ...)
   matter, raise \code{top_count}, or the top 20 may settle before the rest
   is sorted.  The trees of an iteration grow on \code{threads} threads.
 
-  \emph{What the method cannot see.}  Each tree sees two variables, so a
+  \emph{What the weights score cannot see.}  Each tree sees two variables, so a
   variable that matters only jointly with another (an interaction, as in
   an exclusive or) is found only when a tree draws the pair: with two such
   pairs among 100 variables neither quill nor ranger ranks them near the
@@ -164,9 +283,10 @@ learn_weights(x, ...)
   \file{bench/RESULTS.md}.
 
   \emph{Stability check.}  At every iteration whose number is a multiple
-  of \code{check_period}, the variables are ranked by weight after the
-  projection and the best \code{top_count} are compared with those of the
-  previous check; when they are the same set (in any order) the run stops
+  of \code{check_period}, the variables are ranked after the projection,
+  by the chosen score (its sums so far, or the weights), and the best
+  \code{top_count} are compared with those of the previous check; when
+  they are the same set (in any order) the run stops
   and \code{stopped_at} records the iteration.  The first check compares
   with the ranking taken right after the projection of iteration 1.  A check at
   iteration 1 (\code{check_period = 1}) has nothing earlier to compare
@@ -223,8 +343,18 @@ learn_weights(x, ...)
   with
   \item{weights}{the learned weights, named by variable (the column names
     of \code{x}, or \code{V1}, \code{V2}, \dots when it has none); they are
-    non-negative and sum to 1.}
-  \item{ranking}{the variable names by decreasing weight.}
+    non-negative and sum to 1, and are 0 for the variables the weighting
+    run did not see.}
+  \item{score}{the chosen score of every variable, named by variable
+    (higher is better): the weights for \code{score = "weights"}, else
+    the weighting run's score of the variables it ranked and \code{NA} for
+    the others (those a screen dropped, and the left-out ones), whose place
+    in \code{ranking} the screen decided.}
+  \item{score_type}{the chosen score, \code{"gini"}, \code{"error"} or
+    \code{"weights"}.}
+  \item{ranking}{the variable names, best first: the weighting run's
+    variables by decreasing score, then those the screen dropped in the
+    screen's order, then the left-out variables.}
   \item{mean_oob_error}{the mean out-of-bag error of the trees of each
     iteration that ran.}
   \item{iterations_run}{the number of iterations that ran.}
@@ -251,15 +381,24 @@ learn_weights(x, ...)
     however often its list holds the variable), \code{error_sum}, the
     summed out-of-bag error of those trees, and \code{gini_sum}, the
     summed decrease of the (bootstrap-weighted) Gini impurity of the
-    splits made on it.  The sums are added in tree order, so they too do
-    not depend on \code{threads}.  Left-out variables have zeros.}
+    splits made on it, from the run that ranked the variable, named by
+    \code{stage}: \code{"weighting"} (the weighting run), \code{"screen"}
+    (dropped by the screen) or \code{"left out"} (zeros).  The sums are
+    added in tree order, so they too do not depend on \code{threads}.}
+  \item{screen}{after a screen, a data frame with a row per variable it
+    scored (those that can split): its \code{listings}, \code{error_sum}
+    and \code{gini_sum} in the screen and its screen \code{score}; else
+    \code{NULL}.}
   \item{node_counts}{the node count of each tree of the last iteration.}
   \item{bag_counts}{with \code{keep_bag_counts = TRUE}, a samples
     \eqn{\times}{x} trees integer matrix of bootstrap draw counts for the
     last iteration; else \code{NULL}.}
   \item{classes, class_sizes, dims}{the class names, their sample counts,
     and the numbers of samples and variables.}
-  \item{settings}{the settings used, defaults filled in.}
+  \item{settings}{the settings used, defaults filled in: those of the
+    weighting run, \code{score}, \code{screen_listings},
+    \code{zoom_size}, and \code{screen_trees} (the screen's trees, 0
+    without a screen).}
   \item{call}{the matched call.}
   \item{design, na.action}{formula method only: how the formula codes the
     data, and (when samples were left out for missing values) their row
@@ -279,6 +418,22 @@ fit <- learn_weights(sim$x, sim$y, trees = 20, iterations = 10,
 fit
 fit$stopped_at
 head(fit$trees)
+head(as.data.frame(fit))
+
+## wider data: a screen keeps the best 40 for the weighting run
+wide <- simulate_wide(n = 40, p = 400, informative = 4, seed = 2)
+set.seed(11)
+staged <- learn_weights(wide$x, wide$y, zoom_size = 40, trees = 30,
+                        threads = 2, verbose = FALSE)
+table(staged$statistics$stage)
+intersect(head(staged$ranking, 4), wide$informative)
+
+## the learned weights rank instead, as earlier versions did
+set.seed(10)
+byWeight <- learn_weights(sim$x, sim$y, score = "weights", trees = 20,
+                          iterations = 10, check_period = 2, top_count = 5,
+                          verbose = FALSE)
+top_variables(byWeight, 5)
 
 ## the same run through the formula method, from a data frame
 df <- data.frame(Class = sim$y, sim$x)

@@ -20,8 +20,10 @@
   \item{x, object}{a \code{quill_weights} object.}
   \item{top}{how many of the best variables to show; for \code{summary}
     by default the \code{top_count} of the run.}
-  \item{which}{the plots to draw: 1 the top weights as a bar chart (the
-    dotted line is the uniform weight), 2 the mean out-of-bag error per
+  \item{which}{the plots to draw: 1 the top variables' scores as a bar
+    chart (for the weights score the weights, with a dotted line at the
+    uniform weight; for the error score the shrunk mean error of each
+    variable's trees, shortest first), 2 the mean out-of-bag error per
     iteration (the dashed line marks an early stop).}
   \item{row.names, optional}{as for \code{\link{as.data.frame}}
     (\code{optional} is not used).}
@@ -33,12 +35,13 @@
 \details{
   The object is a list; its elements are described under
   \code{\link{learn_weights}}.  \code{print} shows the sizes, the
-  iterations run and whether the run stopped early, the out-of-bag error
-  of the first and the last iteration and the best variables with their
-  weights; \code{summary} adds the lowest error and the tree sizes.  Both
-  list the variables in the order of \code{ranking} (equal weights as the
-  run ranked them, see \code{\link{learn_weights}}), as do \code{plot},
-  \code{\link{top_variables}} and \code{head}.
+  iterations run and whether the run stopped early, the screen (if one
+  ran), which score ranked, the out-of-bag error of the first and the last
+  iteration and the best variables with their score (their weights for
+  the weights score); \code{summary} adds the lowest error and the tree
+  sizes.  Both list the variables in the order of \code{ranking} (equal
+  values as the run ranked them, see \code{\link{learn_weights}}), as do
+  \code{plot}, \code{\link{top_variables}} and \code{head}.
 
   \code{plot} draws the panels of \code{which} one after another into the
   current device.  On a device that shows one plot at a time it puts two
@@ -51,7 +54,10 @@
   \code{print} and \code{plot} return \code{x} invisibly.  \code{summary}
   returns an object of class \code{summary.quill_weights}.
   \code{as.data.frame} returns a data frame with a row per variable,
-  best first: \code{variable}, \code{weight} and \code{rank}.
+  best first: \code{variable}, \code{weight}, \code{score} (the chosen
+  score; the weight for the weights score), \code{rank}, and the columns
+  of \code{statistics}: \code{listings}, \code{error_sum},
+  \code{gini_sum} and \code{stage}.
 }
 \seealso{
   \code{\link{learn_weights}}, \code{\link{top_variables}},
@@ -66,7 +72,7 @@ print(fit, top = 5)
 summary(fit)
 head(as.data.frame(fit))
 plot(fit, top = 10)
-plot(fit, which = 1, main = "Learned weights", col = "grey70")
+plot(fit, which = 1, main = "Best variables", col = "grey70")
 }
 \keyword{classes}
 \keyword{hplot}

@@ -29,8 +29,8 @@ top_variables(object, k = 10, ...)
   \item{\dots}{not used.}
 }
 \details{
-  The variables come in the order of \code{object$ranking}: by decreasing
-  weight (or score), equal values in the order the native routines use
+  The variables come in the order of \code{object$ranking}: by the score
+  that ranked them (the weights for \code{score = "weights"}), equal values in the order the native routines use
   (R's \code{revsort}), so that the top variables are the ones the
   stability check of \code{\link{learn_weights}} compared and the trees of
   \code{\link{learn_curves}} were grown on.  \code{print},
@@ -39,9 +39,9 @@ top_variables(object, k = 10, ...)
 }
 \value{
   A data frame with a row per variable, best first: \code{variable},
-  \code{weight} (for weights) or \code{score} (for curves), and
-  \code{rank}.  \code{top_variables(fit, k)} is
-  \code{head(as.data.frame(fit), k)} for weights.
+  \code{weight} (for a fit ranked by its weights) or \code{score} (for
+  the other scores, and for curves), and \code{rank}; for a fit, the
+  same columns of \code{head(as.data.frame(fit), k)}.
 }
 \seealso{
   \code{\link{learn_weights}}, \code{\link{learn_curves}}.

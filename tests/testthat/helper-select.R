@@ -8,13 +8,13 @@ selData <- function(n = 36, p = 24, informative = 4, classes = 2,
                   effect = effect, seed = seed)
 
 ## Small enough that a whole selection takes a fraction of a second.
-selWeightArgs <- list(trees = 12, iterations = 6, check_period = 2,
-                      top_count = 4)
+selWeightArgs <- list(score = "weights", trees = 12, iterations = 6,
+                      check_period = 2, top_count = 4)
 
 ## Enough trees that the shadows of a small data set are told from its
 ## informative variables.
-selShadowWeightArgs <- list(trees = 60, iterations = 10, check_period = 0,
-                            top_count = 4)
+selShadowWeightArgs <- list(score = "weights", trees = 60, iterations = 10,
+                            check_period = 0, top_count = 4)
 
 selRun <- function(d, seed = 11, ..., weights = selWeightArgs) {
     set.seed(seed)

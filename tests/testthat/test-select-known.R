@@ -9,7 +9,8 @@ test_that("the informative variables of a seeded case are selected, and only the
                          seed = 4)
     future::plan(future::sequential)
     set.seed(4)
-    sel <- select_variables(sim$x, sim$y, trees = 200, iterations = 40,
+    sel <- select_variables(sim$x, sim$y, score = "weights", trees = 200,
+                            iterations = 40,
                             vars_per_tree = 2, check_period = 0, folds = 3,
                             repeats = 4, curve_settings = list(trees = 50),
                             keep_forest = FALSE)

@@ -39,7 +39,7 @@ test_that("learn_weights returns the numbers of the raw call", {
              keepAll = 0L, keepBag = 1L, weighted = 0L))
     for (s in settings) {
         set.seed(21)
-        fit <- learn_weights(sim$x, sim$y, trees = s$trees,
+        fit <- learn_weights(sim$x, sim$y, score = "weights", trees = s$trees,
                              iterations = s$iterations,
                              vars_per_tree = s$vpt, check_period = s$period,
                              top_count = s$top,
@@ -94,6 +94,35 @@ test_that("learn_weights returns the numbers of the raw call", {
     }
 })
 
+test_that("every score runs the raw call's weighting and ranks by its own measure", {
+    # The sums draw nothing: without a check to end the run early, the
+    # weights of every score are the raw call's.
+    sim <- userData(n = 36, p = 10, seed = 6, classes = 3)
+    for (score in c("gini", "error")) for (seed in c(1, 8)) {
+        set.seed(seed)
+        fit <- learn_weights(sim$x, sim$y, score = score, trees = 9,
+                             iterations = 4, vars_per_tree = 3, check_period = 0,
+                             rng = "sequential", verbose = FALSE)
+        afterWrapper <- .Random.seed
+        set.seed(seed)
+        raw <- rawAgreg(sim$x, as.integer(sim$y), 3L, 9, 4, 3, 0, 3,
+                        2L * nrow(sim$x) - 1L)
+        info <- paste(score, seed)
+        expect_identical(afterWrapper, .Random.seed, info = info)
+        expect_identical(unname(fit$weights), raw$proba, info = info)
+        expect_identical(fit$mean_oob_error, raw$meanOobError[2:5], info = info)
+        st <- fit$statistics
+        expected <- if (score == "gini")
+            (st$gini_sum + sum(st$gini_sum) / sum(st$listings)) / (st$listings + 1)
+        else -(st$error_sum + 0.5) / (st$listings + 1)
+        expect_equal(unname(fit$score), expected, tolerance = 1e-14, info = info)
+        expect_identical(fit$ranking,
+                         names(fit$score)[quill:::nativeRanking(fit$score)],
+                         info = info)
+        expect_identical(fit$score_type, score, info = info)
+    }
+})
+
 test_that("matrix, data frame, formula and label types give one result", {
     sim <- userData(seed = 8)
     df <- data.frame(Class = sim$y, sim$x)
@@ -118,7 +147,8 @@ test_that("matrix, data frame, formula and label types give one result", {
     ## layout is honoured: the raw call on the permuted matrix agrees
     perm <- rev(seq_len(ncol(sim$x)))
     set.seed(4)
-    fp <- learn_weights(sim$x[, perm], sim$y, trees = 10, iterations = 6,
+    fp <- learn_weights(sim$x[, perm], sim$y, score = "weights", trees = 10,
+                        iterations = 6,
                         check_period = 2, top_count = 4, vars_per_tree = 3,
                         rng = "sequential",
                         verbose = FALSE)
@@ -147,7 +177,8 @@ test_that("the progress lines are messages, and verbose = FALSE has none", {
         set.seed(3)
         lines <- character()
         printed <- capture.output(fit <- withCallingHandlers(
-            learn_weights(sim$x, sim$y, trees = 8, iterations = 6,
+            learn_weights(sim$x, sim$y, score = "weights", trees = 8,
+                          iterations = 6,
                           check_period = 3, top_count = 11, verbose = verbose),
             message = function(m) {
                 lines <<- c(lines, conditionMessage(m))
@@ -204,34 +235,57 @@ test_that("set.seed before a call repeats it; a new seed changes it", {
     expect_true(all(a$weights >= 0))
 })
 
-test_that("the default settings follow the data", {
-    ## usable variables, n -> trees, top_count (vars_per_tree 2, check every 10)
+test_that("the default settings follow the data and the score", {
+    ## usable variables, n -> trees, top_count (check every 10); the score
+    ## sets the list length, the iterations and the trees per iteration (the
+    ## measured scores grow all their trees in one iteration)
     cases <- list(list(p = 30, n = 20L, trees = 234L, top = 20L),
                   list(p = 16, n = 24L, trees = 200L, top = 15L),
                   list(p = 3, n = 30L, trees = 132L, top = 2L))
-    for (cs in cases) {
+    byScore <- list(weights = c(vpt = 2L, iterations = 200L, perTree = 1L),
+                    gini = c(vpt = 10L, iterations = 1L, perTree = 20L),
+                    error = c(vpt = 10L, iterations = 1L, perTree = 20L))
+    for (cs in cases) for (score in names(byScore)) {
         sim <- userData(n = cs$n, p = cs$p, seed = 14)
         set.seed(1)
-        fit <- learn_weights(sim$x, sim$y, iterations = 2, verbose = FALSE)
+        fit <- learn_weights(sim$x, sim$y, score = score, check_period = 0,
+                             trees = if (cs$p > 10) 20, verbose = FALSE)
         s <- fit$settings
-        info <- paste("p =", cs$p)
-        expect_identical(s$trees, cs$trees, info = info)
-        expect_identical(s$vars_per_tree, 2L, info = info)
+        info <- paste("p =", cs$p, score)
+        expect_identical(s$vars_per_tree, min(byScore[[score]][["vpt"]], as.integer(cs$p)),
+                         info = info)
+        expect_identical(s$iterations, byScore[[score]][["iterations"]], info = info)
+        expect_identical(fit$iterations_run, s$iterations, info = info)
         expect_identical(s$top_count, cs$top, info = info)
         expect_identical(s$node_capacity, 2L * cs$n - 1L, info = info)
-        expect_identical(s$check_period, 10L, info = info)
+        expect_identical(s$score, score, info = info)
         expect_true(all(fit$node_counts %% 2L == 1L &
                         fit$node_counts <= 2L * cs$n - 1L), info = info)
+        set.seed(1)
+        short <- learn_weights(sim$x, sim$y, score = score, iterations = 1,
+                               verbose = FALSE)
+        expect_identical(short$settings$trees, byScore[[score]][["perTree"]] * cs$trees,
+                         info = info)
+        expect_identical(short$settings$check_period, 10L, info = info)
     }
     ## the rule counts the variables that can split
     sim <- userData(n = 20, p = 16, seed = 14)
     fit <- learn_weights(cbind(sim$x, flat = 0), sim$y, iterations = 2,
                          verbose = FALSE)
-    expect_identical(fit$settings$trees, 200L)
+    expect_identical(fit$settings$trees, 4000L)
     expect_identical(fit$settings$iterations, 2L)
-    expect_identical(learn_weights(sim$x, sim$y, trees = 3, verbose = FALSE,
-                                   check_period = 0, threads = 1L)$settings$iterations,
-                     200L)
+    expect_identical(fit$settings$score, "gini")
+    ## the score follows the number of classes unless it is given
+    for (K in 2:4) {
+        sim <- userData(n = 40, p = 8, seed = 3, classes = K)
+        set.seed(2)
+        fit <- learn_weights(sim$x, sim$y, trees = 20, verbose = FALSE)
+        expect_identical(fit$score_type, if (K == 2L) "gini" else "error", info = K)
+        set.seed(2)
+        expect_identical(learn_weights(sim$x, sim$y, trees = 20, score = fit$score_type,
+                                       verbose = FALSE)[names(fit) != "call"],
+                         fit[names(fit) != "call"], info = K)
+    }
 })
 
 rawLearn <- function(x, labels, xt, tl, K, trees, vpt, top, prior, divisor,
@@ -318,10 +372,20 @@ test_that("learn_curves matches test columns by name, score by name or weights",
     ## test labels as characters
     expect_identical(run(x, y, xt, as.character(yt), score, trees = 10,
                          top_count = 5)$test_error, ref$test_error)
-    set.seed(2)
-    fit <- learn_weights(x, y, trees = 5, iterations = 3, verbose = FALSE)
-    expect_identical(run(x, y, xt, yt, fit, trees = 10, top_count = 5),
-                     run(x, y, xt, yt, fit$weights, trees = 10, top_count = 5))
+    ## a fit: its weights for the weights score, else its ranking
+    for (score in c("weights", "gini", "error")) {
+        set.seed(2)
+        fit <- learn_weights(x, y, score = score, trees = 5, iterations = 3,
+                             verbose = FALSE)
+        byFit <- run(x, y, xt, yt, fit, trees = 10, top_count = 5)
+        if (score == "weights")
+            expect_identical(byFit, run(x, y, xt, yt, fit$weights, trees = 10,
+                                        top_count = 5))
+        expect_identical(byFit$ranking, fit$ranking, info = score)
+        if (score != "weights")
+            expect_identical(byFit, run(x, y, xt, yt, setNames(10:1, fit$ranking),
+                                        trees = 10, top_count = 5), info = score)
+    }
 })
 
 test_that("on a strong signal the weights find the informative variables", {

@@ -15,7 +15,16 @@ methodFits <- local({
             cur <- learn_curves(sim$x[tr, ], sim$y[tr], sim$x[-tr, ],
                                 sim$y[-tr], score = w, trees = 12,
                                 top_count = 6)
-            fits <<- list(w = w, cur = cur, sim = sim)
+            set.seed(5)
+            ww <- learn_weights(sim$x[tr, ], sim$y[tr], score = "weights",
+                                trees = 15, iterations = 10, check_period = 2,
+                                top_count = 5, verbose = FALSE)
+            set.seed(5)
+            screened <- learn_weights(sim$x[tr, ], sim$y[tr], score = "error",
+                                      zoom_size = 12, trees = 15,
+                                      verbose = FALSE)
+            fits <<- list(w = w, cur = cur, sim = sim, ww = ww,
+                          screened = screened)
         }
         fits
     }
@@ -35,18 +44,32 @@ test_that("print and summary show the top variables with their weights", {
                           out)))
     expect_true(any(grepl(sprintf("%.4f", w$mean_oob_error[length(w$mean_oob_error)]),
                           out, fixed = TRUE)))
-    s <- summary(w)
-    expect_s3_class(s, "summary.quill_weights")
-    expect_identical(s$top$variable, head(w$ranking, 5))
-    expect_identical(s$top$weight, unname(w$weights[head(w$ranking, 5)]))
-    sout <- capture.output(print(s))
-    for (v in head(w$ranking, 5)) expect_true(any(grepl(paste0("\\b", v, "\\b"), sout, perl = TRUE)))
+    ## the top table shows the value that ranked, and says which it was
+    shown <- list(list(fit = w, column = "score", values = w$score,
+                       said = "ranked by the Gini decrease per listing"),
+                  list(fit = f$ww, column = "weight", values = f$ww$weights,
+                       said = "ranked by the learned weights"),
+                  list(fit = f$screened, column = "score", values = f$screened$score,
+                       said = "ranked by the mean out-of-bag error"))
+    for (sh in shown) {
+        s <- summary(sh$fit, top = 5)
+        expect_s3_class(s, "summary.quill_weights")
+        expect_identical(s$top$variable, head(sh$fit$ranking, 5))
+        expect_identical(s$top[[sh$column]],
+                         unname(sh$values[head(sh$fit$ranking, 5)]))
+        sout <- capture.output(print(s))
+        for (v in head(sh$fit$ranking, 5))
+            expect_true(any(grepl(paste0("\\b", v, "\\b"), sout, perl = TRUE)))
+        expect_true(any(grepl("lowest mean out-of-bag error of the single trees", sout)))
+        expect_true(any(startsWith(trimws(sout), sh$said)), info = sh$said)
+        expect_identical(any(grepl("^  screen: 150 one-variable trees kept 12 of 30 variables",
+                                   sout)), !is.null(sh$fit$screen))
+    }
     ## the counts and errors say what they are of
     labels <- c(sprintf("^  %d of 30 variables have a weight above 0; select_variables\\(\\) tells how many matter$",
                         sum(w$weights > 0)),
                 "^  mean out-of-bag error of the single trees: ")
     for (label in labels) expect_match(out, label, all = FALSE)
-    expect_true(any(grepl("lowest mean out-of-bag error of the single trees", sout)))
 
     cur <- f$cur
     cout <- capture.output(print(cur, top = 3))
@@ -68,15 +91,31 @@ test_that("a run that never stops says so", {
     expect_true(is.na(w$stopped_at))
     expect_identical(w$iterations_run, 3L)
     expect_true(any(grepl("no stability check", capture.output(print(w)))))
+    ## one iteration has one error to show
+    set.seed(1)
+    one <- learn_weights(sim$x, sim$y, trees = 3, iterations = 1, verbose = FALSE)
+    expect_match(capture.output(print(one)),
+                 sprintf("^  mean out-of-bag error of the single trees: %.4f$",
+                         one$mean_oob_error), all = FALSE)
 })
 
 test_that("as.data.frame gives the weights by rank and the curves per tree", {
     f <- methodFits()
-    d <- as.data.frame(f$w)
-    expect_identical(d$variable, f$w$ranking)
-    expect_identical(d$rank, seq_len(30))
-    expect_identical(d$weight, unname(f$w$weights[f$w$ranking]))
-    expect_true(all(diff(d$weight) <= 0))
+    for (w in list(f$w, f$ww, f$screened)) {
+        d <- as.data.frame(w)
+        expect_identical(names(d), c("variable", "weight", "score", "rank", "listings",
+                                     "error_sum", "gini_sum", "stage"))
+        expect_identical(d$variable, w$ranking)
+        expect_identical(d$rank, seq_len(30))
+        expect_identical(d$weight, unname(w$weights[w$ranking]))
+        expect_identical(d[5:8], `rownames<-`(w$statistics[w$ranking, ], NULL))
+        scored <- d$stage == "weighting"
+        expect_identical(d$score[scored],
+                         unname((if (w$score_type == "weights") w$weights
+                                 else w$score)[w$ranking[scored]]))
+        expect_true(all(diff(d$score[scored]) <= 0))
+        expect_identical(scored, seq_len(30) <= sum(scored))
+    }
     dc <- as.data.frame(f$cur)
     expect_identical(names(dc), c("trees", "test_error", "train_error", "nodes"))
     expect_identical(dc$test_error, f$cur$test_error)

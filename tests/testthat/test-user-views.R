@@ -60,11 +60,17 @@ test_that("tied scores rank as the trees use them", {
 test_that("top_variables and head give the best variables with value and rank", {
     f <- viewFits()
     tw <- top_variables(f$w, 4)
-    expect_identical(names(tw), c("variable", "weight", "rank"))
+    expect_identical(names(tw), c("variable", "score", "rank"))
     expect_identical(tw$variable, head(f$w$ranking, 4))
-    expect_identical(tw$weight, unname(f$w$weights[tw$variable]))
+    expect_identical(tw$score, unname(f$w$score[tw$variable]))
     expect_identical(tw$rank, 1:4)
-    expect_identical(tw, head(as.data.frame(f$w), 4))
+    expect_identical(tw, head(as.data.frame(f$w)[c("variable", "score", "rank")], 4))
+    set.seed(1)
+    byWeight <- learn_weights(f$sim$x, f$sim$y, score = "weights", trees = 10,
+                              iterations = 6, verbose = FALSE)
+    tw <- top_variables(byWeight, 4)
+    expect_identical(names(tw), c("variable", "weight", "rank"))
+    expect_identical(tw$weight, unname(byWeight$weights[head(byWeight$ranking, 4)]))
     expect_identical(head(f$w), top_variables(f$w, 6))
     expect_identical(nrow(head(f$w, -10)), 2L)
     expect_identical(nrow(top_variables(f$w, 100)), 12L)
@@ -208,11 +214,16 @@ test_that("plots explain their lines, mark whole counts and draw a single tree",
                            verbose = FALSE)
     legends <- function(draw)
         unlist(lapply(drawnCalls("legend", "legend", draw), `[[`, "legend"))
+    set.seed(1)
+    byWeight <- learn_weights(sim$x, sim$y, score = "weights", trees = 10,
+                              iterations = 6, verbose = FALSE)
     cases <- list(
-        list("weights", function() plot(f$w), "uniform weight"),
+        list("weights", function() plot(byWeight), "uniform weight"),
         list("curves", function() plot(f$cur), c("test", "training")))
     for (case in cases)
         expect_true(all(case[[3]] %in% legends(case[[2]])), info = case[[1]])
+    ## a score has no uniform value to mark
+    expect_false("uniform weight" %in% legends(function() plot(f$w)))
     if (!is.na(f$w$stopped_at))
         expect_true("stopped" %in% legends(function() plot(f$w, which = 2)))
     ## one tree: points, not an empty line

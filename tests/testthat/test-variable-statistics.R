@@ -102,7 +102,8 @@ test_that("the sums run over every iteration and leave out single-value columns"
         expect_identical(sum(st$listings), 15L * 6L)
         expect_equal(sum(st$error_sum), 15 * sum(fit$mean_oob_error),
                      tolerance = 1e-12)
-        expect_identical(unlist(st[3, ], use.names = FALSE), c(0, 0, 0))
+        expect_identical(unlist(st[3, 1:3], use.names = FALSE), c(0, 0, 0))
+        expect_identical(st$stage, ifelse(seq_len(9) == 3, "left out", "weighting"))
         expect_true(all(st$gini_sum[-3] >= 0))
     }
 })

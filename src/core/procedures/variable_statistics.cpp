@@ -14,6 +14,8 @@ VariableStatistics makeVariableStatistics(int *listings, double *errorSum, doubl
     clearArray(listings, varCount);
     clearArray(errorSum, varCount);
     clearArray(giniSum, varCount);
+    statistics.scoreKind = SCORE_WEIGHTS;
+    statistics.score = nullptr;
     statistics.varsPerTree = varsPerTree;
     statistics.treeVarCount = arena.array<int>(treeCount);
     const long slots = static_cast<long>(treeCount) * varsPerTree;
@@ -55,6 +57,25 @@ void addTreeStatistics(VariableStatistics &statistics, int t, double treeError)
         statistics.errorSum[v] += treeError;
         statistics.giniSum[v] += gains[k];
     }
+}
+
+void scoreVariables(VariableStatistics &statistics, int varCount)
+{
+    const int *listings = statistics.listings;
+    double *score = statistics.score;
+    if (statistics.scoreKind == SCORE_ERROR) {
+        for (int v = 0; v < varCount; v++)
+            score[v] = -(statistics.errorSum[v] + 0.5) / (listings[v] + 1.0);
+        return;
+    }
+    double gainTotal = 0.0, listingTotal = 0.0;
+    for (int v = 0; v < varCount; v++) {
+        gainTotal += statistics.giniSum[v];
+        listingTotal += listings[v];
+    }
+    const double meanGain = listingTotal > 0.0 ? gainTotal / listingTotal : 0.0;
+    for (int v = 0; v < varCount; v++)
+        score[v] = (statistics.giniSum[v] + meanGain) / (listings[v] + 1.0);
 }
 
 } // namespace quill

@@ -14,9 +14,15 @@ namespace quill {
 // evidence, and counting it again would weigh a tree by the accident of its
 // draw. The sums are added in tree order from a per-tree record, so that
 // trees grown at once on any number of workers give the same figures.
+// What ranks the variables of a run that keeps the sums: its weights, or a
+// score per listing from the sums (see scoreVariables).
+enum VariableScore { SCORE_WEIGHTS = 0, SCORE_ERROR = 1, SCORE_GINI = 2 };
+
 struct VariableStatistics {
     int *listings;
     double *errorSum, *giniSum;
+    VariableScore scoreKind;
+    double *score; // the latest scores (unused for SCORE_WEIGHTS)
     int varsPerTree;
     int *treeVarCount; // per tree: its distinct variables
     int *treeVars;     // per tree, varsPerTree slots: those variables
@@ -36,6 +42,15 @@ void recordTreeGains(VariableStatistics &statistics, int t, const int *omega, in
 
 // Adds tree t's record and its out-of-bag error to the sums.
 void addTreeStatistics(VariableStatistics &statistics, int t, double treeError);
+
+// Every variable's score from the sums so far, into statistics.score (higher
+// is better). A variable listed more often has more evidence, so both scores
+// shrink towards a prior of one pseudo-listing:
+//   SCORE_ERROR: -(errorSum + 0.5) / (listings + 1), the mean error of its
+//                trees with one tree of error 0.5 added;
+//   SCORE_GINI:  (giniSum + m) / (listings + 1), its mean gain per listing
+//                with one listing of the run's mean gain m added.
+void scoreVariables(VariableStatistics &statistics, int varCount);
 
 } // namespace quill
 

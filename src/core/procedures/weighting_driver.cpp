@@ -34,13 +34,23 @@ void startUniform(WeightingRun &run)
             run.stableCounts[i] = -1;
 }
 
+// What the check ranks: the weights, or the scores the run reports.
+const double *checkedValues(const WeightingRun &run)
+{
+    VariableStatistics *statistics = run.statistics;
+    if (!statistics || statistics->scoreKind == SCORE_WEIGHTS)
+        return run.proba;
+    scoreVariables(*statistics, run.settings.varCount);
+    return statistics->score;
+}
+
 // The check after iteration i's step: the best topCount now against those of
 // the previous check. The first check compares with the weights right after
 // iteration 1's step, and a check at iteration 1 itself counts 0.
 bool stabilityCheck(WeightingRun &run, DriverWork &driver, int i, const RunHooks &hooks)
 {
     const int V = run.settings.varCount, top = run.settings.topCount;
-    rankByWeight(run.proba, V, driver.rankingWeights, driver.currentRanking);
+    rankByWeight(checkedValues(run), V, driver.rankingWeights, driver.currentRanking);
     int stableCount = 0;
     bool stop = false;
     if (i > 1) {
@@ -76,7 +86,8 @@ Failure runWeighting(WeightingRun &run, IterationTrees<PackedTrees> &trees, Driv
         if (checks)
             stop = stabilityCheck(run, driver, i, hooks);
         else if (i == 1)
-            rankByWeight(run.proba, z.varCount, driver.rankingWeights, driver.previousRanking);
+            rankByWeight(checkedValues(run), z.varCount, driver.rankingWeights,
+                         driver.previousRanking);
         if (stop)
             *run.stableIteration = i;
         if (hooks.iterationDone)

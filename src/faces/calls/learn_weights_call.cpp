@@ -72,13 +72,19 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     const int *classLabel = intVector(labels, data.sampleCount, "y");
     requireClassCodes(classLabel, data.sampleCount, K, "y");
 
-    ResultList results = newResultList(14);
+    ResultList results = newResultList(15);
     WeightingSettings z = weightingSettings(settings, data.varCount, data.sampleCount, K);
     WeightingOutputs outputs = weightingOutputs(results, z);
     VariableStatistics statistics = makeVariableStatistics(
         results.addInts("listings", z.varCount), results.addDoubles("error_sum", z.varCount),
         results.addDoubles("gini_sum", z.varCount), z.varCount, z.treeCount, z.varsPerTree,
         arena);
+    const int scoreKind = settingInt(settings, "score");
+    if (scoreKind < SCORE_WEIGHTS || scoreKind > SCORE_GINI)
+        callError("the score of the weighting run is out of range");
+    statistics.scoreKind = static_cast<VariableScore>(scoreKind);
+    statistics.score = results.addDoubles(
+        "score", statistics.scoreKind == SCORE_WEIGHTS ? 0 : z.varCount);
     outputs.statistics = &statistics;
     WeightingRun run = makeWeightingRun(z, TrainingData{data, classLabel}, outputs, arena);
     DriverWork driver = makeDriverWork(z.varCount, arena);
@@ -96,6 +102,8 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     Failure failure = runWeighting(run, trees, driver, hooks);
     if (failure.failed())
         raiseFailure(failure, false);
+    if (statistics.scoreKind != SCORE_WEIGHTS)
+        scoreVariables(statistics, z.varCount);
     UNPROTECT(1);
     return results.list;
 }
