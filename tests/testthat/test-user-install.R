@@ -6,6 +6,10 @@ sourceRoot <- function() {
                           mustWork = FALSE)
     if (!file.exists(file.path(root, ".ci", "install-package")))
         testthat::skip("needs the source tree")
+    ## A preloaded sanitizer runtime follows the scripts into every R they
+    ## start, which it was not built for; the scripts hold no native code.
+    testthat::skip_if(nzchar(Sys.getenv("QUILL_SANITIZER")),
+                      "scripts started under a preloaded sanitizer runtime")
     root
 }
 
