@@ -22,7 +22,15 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
         list(d = selData(effect = 1.5), folds = 3, repeats = 2,
              counts = c(2, 4, 8), curves = list(trees = 20), rule = "min",
              freq = 0.5, shadows = NULL,
-             weights = selShadowWeightArgs))
+             weights = selShadowWeightArgs),
+        ## Ranked by the Gini score through a screen and a zoom, which leave
+        ## the variables outside the zoom without a score: the comparison
+        ## with the shadows goes by the ranking.
+        list(d = selData(effect = 1.5), folds = 3, repeats = 2,
+             counts = c(2, 4), curves = list(trees = 10), rule = "min",
+             freq = 0.5, shadows = 20,
+             weights = list(score = "gini", zoom_size = 12, trees = 40,
+                            iterations = 4, check_period = 0, top_count = 4)))
     future::plan(future::sequential)
     covered <- list()
     for (i in seq_along(cases)) {
