@@ -235,7 +235,7 @@ if (length(formRows)) {
     cat("Mean informative / other variables selected (no signal: seeds with",
         "nothing selected) by the binomial test of the hits at null share p0,",
         "adjusted as named, at level 0.05, after the check against guessing.",
-        "The default: p0 = 1/(S+1), BH.\n\n")
+        "The default: p0 = 0.05, BH.\n\n")
     md(table)
 }
 if (length(realRows)) {
