@@ -4,6 +4,13 @@
 ## carry no signal.  A real variable that ranks above every shadow in more
 ## folds than chance explains is unlikely to owe its place to chance.
 
+## The score the comparison uses, higher being better: the fit's learned
+## weights when they ranked (equal weights tie), else one value per place
+## in its ranking, since a measured score leaves out (NA) the variables a
+## screen dropped, which the ranking still orders.
+scoreOf <- function(fit) curveScore(fit)
+
+
 ## The shadows of one fold, drawn from the task's own stream: which columns
 ## are copied (all of them, or `count` drawn at random), then every copy
 ## permuted within the training rows, column after column.
@@ -30,12 +37,12 @@ shadowNames <- function(count, vars) {
     }
 }
 
-## For every real variable, the number of shadows ranked above it in this
-## fold (0: it beat them all).  The ranking is the fit's own, by the score
-## it was asked for, so the comparison follows that score; variables a
-## stage left unscored keep the place the ranking gives them.
-shadowsAbove <- function(ranking, vars, shadowVars) {
-    findInterval(match(vars, ranking), sort(match(shadowVars, ranking)))
+## For every real variable, the number of shadows that scored at least as
+## high in this fold (0: it beat them all).
+shadowsAbove <- function(score, vars, shadowVars) {
+    shadowScore <- sort(unname(score[shadowVars]))
+    length(shadowScore) - findInterval(unname(score[vars]), shadowScore,
+                                        left.open = TRUE)
 }
 
 ## A fold's learn_weights() run on the training part and its shadows.  The
@@ -47,7 +54,7 @@ shadowedFit <- function(x, y, task, count, weightSettings) {
     xs <- cbind(x[task$train, , drop = FALSE], shadows)
     fit <- fitWeights(xs, y[task$train], weightSettings)
     list(ranking = fit$ranking[!fit$ranking %in% names],
-         above = shadowsAbove(fit$ranking, vars, colnames(shadows)),
+         above = shadowsAbove(scoreOf(fit), vars, colnames(shadows)),
          shadows = ncol(shadows))
 }
 

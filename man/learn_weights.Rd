@@ -219,9 +219,16 @@ learn_weights(x, ...)
       than a standard error.  The error score ranked better than the Gini
       score on all four sets, the two-class ones too.
   }
+  On very wide data the screen is the limit: the benchmark
+  (\file{bench/DEFAULTS.md}, section \dQuote{Scores and stages}; 200
+  samples) found that from 50,000 variables on a screen of ten trees per
+  variable keeping 2,000 (\code{screen_listings = 10, zoom_size = 2000})
+  finds 1.4 to 2.2 more of the 20 informative variables of its hard and
+  B3 designs than the default screen, at about twice its time (close to
+  ranger's).
   What neither score sees: variables that matter only jointly (an
-  exclusive or) and not alone, and on very wide data informative variables
-  that the screen's few trees missed.
+  exclusive or) and not alone, and informative variables that the
+  screen's few trees missed.
 
   \emph{What the learned weights contribute.}  The Gini and error scores
   are measured at uniform weights: their defaults grow all the trees in

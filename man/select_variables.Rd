@@ -107,7 +107,8 @@ select_variables(x, ...)
   \code{learn_weights} then ranks the real variables and the shadows
   together (by the score it ranks by), and the shadows leave the ranking
   before the curves are fitted.  A variable \emph{hits} a fold when it
-  ranks above every shadow there.
+  ranks above every shadow there (ranked by the learned weights, above
+  every shadow's weight: a tie is no hit).
   The p-value is the binomial probability of at least its hits in the
   \code{folds * repeats} folds at the share \code{null_share}, adjusted
   over the variables by \code{adjust}.  \emph{Selected}: adjusted

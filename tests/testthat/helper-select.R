@@ -93,9 +93,11 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
                 wide <- cbind(x[train, , drop = FALSE], sh)
                 fit <- do.call(learn_weights, c(list(wide, y[train]),
                                                 weightArgs, verbose = FALSE))
+                w <- if (identical(fit$score_type, "weights")) fit$weights
+                     else stats::setNames(rev(seq_along(fit$ranking)),
+                                          fit$ranking)
                 for (j in seq_len(p))
-                    above[j, i] <- sum(match(colnames(sh), fit$ranking) <
-                                       match(vars[j], fit$ranking))
+                    above[j, i] <- sum(w[colnames(sh)] >= w[[vars[j]]])
                 ranking <- setdiff(fit$ranking, colnames(sh))
             } else ranking <- weigh(x, train)$ranking
             top <- ranking[seq_len(max(counts))]

@@ -151,3 +151,18 @@ test_that("the stability check compares the top sets of the chosen score", {
                          info = info)
     }
 })
+
+test_that("a selection on data wider than the zoom ranks its shadows too", {
+    # The screen drops shadows and real variables alike (their score is NA):
+    # the comparison with the shadows goes by the ranking.
+    sim <- simulate_wide(n = 40, p = 30, informative = 3, effect = 2, seed = 5)
+    future::plan(future::sequential)
+    set.seed(5)
+    sel <- suppressMessages(select_variables(sim$x, sim$y, zoom_size = 12, trees = 200,
+                                             folds = 3, repeats = 2,
+                                             curve_settings = list(trees = 30),
+                                             keep_forest = FALSE))
+    expect_false(anyNA(sel$decision))
+    expect_false(anyNA(sel$frequency))
+    expect_true(all(sim$informative %in% sel$selected))
+})
