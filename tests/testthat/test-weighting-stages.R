@@ -114,7 +114,8 @@ test_that("the screen runs only for the measured scores on more variables than t
             said <<- c(said, conditionMessage(m))
             invokeRestart("muffleMessage")
         })
-    expect_match(said, "^(left out 1 variable .*|screen: 195 one-variable trees over 39 variables, keeping the best 10)\n$")
+    expect_match(said, paste0("^(left out 1 variable .*|screen: 195 one-variable trees ",
+                              "over 39 variables, keeping the best 10)\n$"))
     expect_length(said, 2L)
     expect_error(learn_weights(sim$x, sim$y, score = "gain"), "^score: must be one of")
     expect_error(learn_weights(sim$x, sim$y, screen_listings = -1),
