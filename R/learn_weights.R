@@ -1,7 +1,7 @@
 learn_weights <- function(x, ...) UseMethod("learn_weights")
 
 learn_weights.default <- function(x, y, ..., score = NULL,
-                                  screen_listings = 5, zoom_size = 500,
+                                  screen_listings = 5, zoom_size = NULL,
                                   trees = NULL, iterations = NULL,
                                   vars_per_tree = NULL, check_period = NULL,
                                   top_count = NULL, node_capacity = NULL,
@@ -29,7 +29,7 @@ learn_weights.default <- function(x, y, ..., score = NULL,
 ## The dots come before the settings so that a misspelt setting is reported
 ## rather than partially matched to another one.
 learnWeightsFit <- function(x, y, ..., score = NULL,
-                            screen_listings = 5, zoom_size = 500,
+                            screen_listings = 5, zoom_size = NULL,
                             trees = NULL, iterations = NULL,
                             vars_per_tree = NULL, check_period = NULL,
                             top_count = NULL, node_capacity = NULL,
@@ -41,7 +41,6 @@ learnWeightsFit <- function(x, y, ..., score = NULL,
     d <- prepareTraining(x, y, xArg, yArg)
     score <- scoreChoice(score, d$K)
     screen_listings <- checkCount(screen_listings, "screen_listings")
-    zoom_size <- checkCount(zoom_size, "zoom_size", min = 1L)
     verbose <- checkFlag(verbose, "verbose")
     rng <- checkChoice(rng, "rng")
     threads <- checkThreads(threads, rng)
@@ -49,6 +48,8 @@ learnWeightsFit <- function(x, y, ..., score = NULL,
                   keep_bag_counts = checkFlag(keep_bag_counts, "keep_bag_counts"),
                   class_weighted = checkFlag(class_weighted, "class_weighted"))
     usable <- which(!d$constant)
+    zoom_size <- if (is.null(zoom_size)) defaultZoomSize(length(usable))
+                 else checkCount(zoom_size, "zoom_size", min = 1L)
     screens <- score != "weights" && screen_listings > 0L &&
         length(usable) > zoom_size
     s <- weightSettings(if (screens) zoom_size else length(usable), d$n, score,
@@ -94,6 +95,13 @@ scoreChoice <- function(score, classCount) {
                  ", or NULL to choose by the number of classes")
     score
 }
+
+## The variables the screen keeps: 500, and 2,000 from 50,000 variables
+## on, where the screen's best 500 miss informative variables that a
+## zoom of 2,000 finds at about the same time (bench/DEFAULTS.md,
+## "Scores and stages").
+defaultZoomSize <- function(usable)
+    if (usable >= 50000L) 2000L else 500L
 
 ## The native code's number for each score.
 scoreCode <- function(score)

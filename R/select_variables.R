@@ -25,8 +25,8 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
                                      top_counts = NULL,
                                      rule = c("one_se", "min"),
                                      min_frequency = 0.5,
-                                     shadows = NULL, alpha = 0.05,
-                                     adjust = "BH",
+                                     shadows = NULL, null_share = 0.05,
+                                     alpha = 0.05, adjust = "BH",
                                      curve_settings = list(),
                                      keep_forest = TRUE, verbose = TRUE) {
     requireData(missing(x), missing(y), "select_variables")
@@ -39,6 +39,7 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
     rule <- checkRule(rule)
     min_frequency <- checkFrequency(min_frequency, "min_frequency")
     shadows <- checkShadows(shadows, d$p)
+    null_share <- checkShare(null_share, "null_share")
     alpha <- checkFrequency(alpha, "alpha")
     adjust <- checkAdjust(adjust)
     keep_forest <- checkFlag(keep_forest, "keep_forest")
@@ -60,8 +61,8 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
     frequency <- selectionFrequency(foldTop, best[[rule]], vars,
                                     final$ranking)
     decision <- if (shadows > 0L)
-        shadowDecision(t(foldMatrix(perFold, "above", vars)), vars, shadows,
-                       alpha, adjust)
+        shadowDecision(t(foldMatrix(perFold, "above", vars)), vars,
+                       null_share, alpha, adjust)
     chance <- noInformation(d$y, cvError, best[[rule]])
     selected <- if (!chance$below) character() else if (is.null(decision))
         selectFrequent(frequency, min_frequency)
@@ -89,7 +90,8 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
         dims = c(samples = d$n, variables = d$p),
         settings = list(folds = folds, repeats = repeats, top_counts = counts,
                         rule = rule, min_frequency = min_frequency,
-                        shadows = shadows, alpha = alpha, adjust = adjust,
+                        shadows = shadows, null_share = null_share,
+                        alpha = alpha, adjust = adjust,
                         keep_forest = keep_forest, weights = weightSettings,
                         curves = curveSettings),
         call = namedCall(match.call(), "select_variables")),

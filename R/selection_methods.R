@@ -70,9 +70,9 @@ headerSelection <- function(object) {
                 format(signif(100 * k / object$dims[["variables"]], 2))))
     if (!is.null(object$decision)) {
         n <- table(object$decision$decision)
-        cat(sprintf("  shadows: %d permuted copies per fold; selected when above all of them in more folds than chance explains\n",
-                    s$shadows))
-        cat(sprintf("  (%s-adjusted p-value below %s): %d selected, %d tentative, %d rejected\n",
+        cat(sprintf("  shadows: %d permuted copies per fold; selected when above all of them in significantly more than %s%% of the folds\n",
+                    s$shadows, format(100 * s$null_share)))
+        cat(sprintf("  (%s-adjusted binomial p-value below %s): %d selected, %d tentative, %d rejected\n",
                     s$adjust, format(s$alpha), n[["selected"]],
                     n[["tentative"]], n[["rejected"]]))
     } else {

@@ -1,13 +1,15 @@
 ## Shadow variables: in every fold, permuted copies of the columns (or of a
 ## random subset of them on wide data) join the training part, so that the
 ## same run that ranks the real variables also ranks variables known to
-## carry no signal.  A real variable that scores above every shadow in most
-## folds is unlikely to owe its place to chance.
+## carry no signal.  A real variable that ranks above every shadow in more
+## folds than chance explains is unlikely to owe its place to chance.
 
-## The score the comparison uses: the ranking score of the fit when it has
-## one, else its learned weights.  Higher is better in both.
-scoreOf <- function(fit)
-    if (!is.null(fit$score)) fit$score else fit$weights
+## The score the comparison uses, higher being better: the fit's learned
+## weights when they ranked (equal weights tie), else one value per place
+## in its ranking, since a measured score leaves out (NA) the variables a
+## screen dropped, which the ranking still orders.
+scoreOf <- function(fit) curveScore(fit)
+
 
 ## The shadows of one fold, drawn from the task's own stream: which columns
 ## are copied (all of them, or `count` drawn at random), then every copy
@@ -57,21 +59,21 @@ shadowedFit <- function(x, y, task, count, weightSettings) {
 }
 
 ## Per variable, the folds in which it beat every shadow (hits), and a
-## one-sided binomial p-value of the hits against the share a variable
-## without signal would reach, 1 / (shadows + 1): exchangeable with the
-## shadows, it is the best of them all as often as any one of them.  The
-## p-values are adjusted over the variables by `adjust` (by default
-## Benjamini-Hochberg's, so the adjusted value estimates the share of false
-## selections among the variables at least as strong).  Selected: adjusted
-## p-value below alpha; rejected: never above all shadows; tentative: in
-## between.  The folds overlap, so the test takes them as more independent
-## than they are; the held-out error check (noInformation) is what guards
-## data without signal.
-shadowDecision <- function(above, vars, shadows, alpha, adjust) {
+## one-sided binomial p-value of the hits against `share`, the share of
+## folds a variable without signal would reach.  Exchangeable with S
+## shadows, it would be the best of them all in 1 / (S + 1) of the folds
+## if the folds were independent; they are not: they share most samples,
+## and a variable that follows the labels by chance in these samples does
+## so in most folds.  The share therefore is a setting, its default the
+## benchmark's choice.  The p-values are adjusted over the variables by
+## `adjust` (by default Benjamini-Hochberg's, so the adjusted value
+## estimates the share of false selections among the variables at least as
+## strong).  Selected: adjusted p-value below alpha; rejected: never above
+## all shadows; tentative: in between.
+shadowDecision <- function(above, vars, share, alpha, adjust) {
     folds <- ncol(above)
     hits <- as.integer(rowSums(above == 0L))
-    p <- stats::pbinom(hits - 1L, folds, 1 / (shadows + 1),
-                       lower.tail = FALSE)
+    p <- stats::pbinom(hits - 1L, folds, share, lower.tail = FALSE)
     p <- stats::p.adjust(p, adjust)
     decision <- ifelse(p < alpha, "selected",
                        ifelse(hits == 0L, "rejected", "tentative"))

@@ -33,8 +33,8 @@ rangerRanking <- function(x, y) {
 # 20 iterations of the trees the defaults grow at once, 473 each on the 500
 # variables the screen keeps.
 perIteration <- round(100 * 500^0.25)
-rankers <- list(gini = quillRanking(), error = quillRanking(score = "error"),
-                `gini, 20 iterations` = quillRanking(iterations = 20,
+rankers <- list(gini = quillRanking(score = "gini"), error = quillRanking(score = "error"),
+                `gini, 20 iterations` = quillRanking(score = "gini", iterations = 20,
                                                      trees = perIteration),
                 `error, 20 iterations` = quillRanking(score = "error", iterations = 20,
                                                       trees = perIteration),
@@ -93,8 +93,9 @@ for (v in names(variants)) {
     found <- inZoom <- double(length(seeds))
     for (i in seq_along(seeds)) {
         set.seed(seeds[i] + 1000)
-        fit <- do.call(learn_weights, c(list(four[[i]]$x, four[[i]]$y, threads = threads,
-                                             verbose = FALSE), variants[[v]]))
+        fit <- do.call(learn_weights, c(list(four[[i]]$x, four[[i]]$y, score = "gini",
+                                             threads = threads, verbose = FALSE),
+                                        variants[[v]]))
         found[i] <- hits(fit$ranking, four[[i]]$kinds)
         zoomed <- rownames(fit$statistics)[fit$statistics$stage == "weighting"]
         inZoom[i] <- sum(four[[i]]$kinds$shift %in% zoomed)

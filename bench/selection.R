@@ -14,7 +14,8 @@
 # a later run with the same label: Boruta's by design and seed, quill's
 # also by a checksum of the installed package, so that a changed quill
 # runs again.
-# QUILL_BENCH_PARTS picks parts: any of easy, hard, null, real.
+# QUILL_BENCH_PARTS picks parts: any of easy, hard, null, real;
+# QUILL_BENCH_REPEATS sets select_variables()'s repeats (default: its own).
 suppressPackageStartupMessages({
     library(quill)
     library(future)
@@ -29,6 +30,9 @@ parts <- strsplit(Sys.getenv("QUILL_BENCH_PARTS", "easy,hard,null,real"),
                   ",")[[1L]]
 say <- function(...) { cat(..., "\n", sep = ""); utils::flush.console() }
 haveBoruta <- requireNamespace("Boruta", quietly = TRUE)
+repeats <- Sys.getenv("QUILL_BENCH_REPEATS")
+quillSettings <- c(list(keep_forest = FALSE),
+                   if (nzchar(repeats)) list(repeats = as.integer(repeats)))
 
 widths <- if (quick) 1000L else c(1000L, 5000L)
 seeds <- if (quick) 1:2 else 1:5
@@ -64,29 +68,37 @@ cached <- function(label, run) {
     value
 }
 
-## quill at its defaults on `threads` one-thread workers.  Besides the
-## selection, what other forms of the shadow decision would have selected,
-## from the same hits: the null share 1 / (S + 1) with Bonferroni's
-## adjustment, and Boruta's null share of one half (BH).
+## quill at its defaults on `threads` one-thread workers.  The hits of
+## every variable come back too, for the other forms of the decision.
 runQuill <- function(d, seed) {
     set.seed(seed)
     t <- system.time(sel <- suppressMessages(suppressWarnings(
-        select_variables(d$x, d$y, keep_forest = FALSE))))[["elapsed"]]
+        do.call(select_variables, c(list(d$x, d$y), quillSettings)))))[["elapsed"]]
     dec <- sel$decision
-    folds <- nrow(sel$fold_error)
-    share <- 1 / (sel$settings$shadows + 1)
-    pv <- function(p0) stats::pbinom(dec$hits - 1L, folds, p0,
-                                     lower.tail = FALSE)
-    useful <- sel$no_information$below
-    pick <- function(keep) if (useful) dec$variable[keep] else character()
     list(selected = sel$selected, seconds = t,
-         forms = list(
-             bonferroni = pick(stats::p.adjust(pv(share), "bonferroni") < 0.05),
-             half_bh = pick(stats::p.adjust(pv(0.5), "BH") < 0.05),
-             no_guard = dec$variable[dec$decision == "selected"]),
+         hits = stats::setNames(dec$hits, dec$variable),
+         folds = nrow(sel$fold_error), shadows = sel$settings$shadows,
+         useful = sel$no_information$below,
          tentative = sum(dec$decision == "tentative"),
          chosen_error = sel$no_information$chosen_error,
          guess_error = sel$no_information$error)
+}
+
+## What other forms of the shadow decision select from the same hits: the
+## binomial test at a null share p0 (the default's 1 / (shadows + 1), or a
+## fixed share, Boruta's being one half), adjusted by BH or Bonferroni, at
+## level 0.05, after the check against guessing.
+nullShares <- c("1/(S+1)", "0.01", "0.05", "0.1", "0.2", "0.5")
+decisionForms <- function(res) {
+    forms <- list()
+    for (share in nullShares) for (adjust in c("BH", "bonferroni")) {
+        p0 <- if (share == "1/(S+1)") 1 / (res$shadows + 1) else as.numeric(share)
+        p <- stats::p.adjust(stats::pbinom(res$hits - 1L, res$folds, p0,
+                                           lower.tail = FALSE), adjust)
+        forms[[sprintf("p0 = %s, %s", share, adjust)]] <-
+            if (res$useful) names(res$hits)[p < 0.05] else character()
+    }
+    forms
 }
 
 runBoruta <- function(d, seed) {
@@ -109,6 +121,7 @@ quillBuild <- local({
 })
 
 rows <- list()
+formRows <- list()
 record <- function(design, V, seed, method, res, informative) {
     sel <- res$selected
     row <- data.frame(design = design, V = V, seed = seed, method = method,
@@ -119,13 +132,13 @@ record <- function(design, V, seed, method, res, informative) {
     say(sprintf("  %s V=%d seed %d %s: %d informative, %d others, %.1f s",
                 design, V, seed, method, row$informative, row$others,
                 row$seconds))
-    for (f in names(res$forms))
-        rows[[length(rows) + 1L]] <<- data.frame(
-            design = design, V = V, seed = seed,
-            method = paste0("quill (", f, ")"),
-            informative = sum(res$forms[[f]] %in% informative),
-            others = sum(!res$forms[[f]] %in% informative),
-            tentative = NA_integer_, seconds = NA_real_)
+    if (is.null(res$hits)) return(invisible())
+    forms <- decisionForms(res)
+    for (f in names(forms))
+        formRows[[length(formRows) + 1L]] <<- data.frame(
+            design = design, V = V, seed = seed, form = f,
+            informative = sum(forms[[f]] %in% informative),
+            others = sum(!forms[[f]] %in% informative))
 }
 
 options(quill.threads = 1L)
@@ -134,7 +147,8 @@ invisible(future.apply::future_lapply(seq_len(threads),
                                       function(i) loadNamespace("quill")))
 say(sprintf("select_variables() at its defaults and Boruta at its defaults, %d threads each; machine: %d cores, R %s",
             threads, parallel::detectCores(), getRversion()))
-say(sprintf("quill %s; Boruta %s", packageVersion("quill"),
+say(sprintf("quill %s (repeats: %s); Boruta %s", packageVersion("quill"),
+            if (nzchar(repeats)) repeats else "the default",
             if (haveBoruta) packageVersion("Boruta") else "not installed"))
 for (design in intersect(names(designs), parts)) {
     for (V in widths) for (seed in designs[[design]]$seeds) {
@@ -142,7 +156,7 @@ for (design in intersect(names(designs), parts)) {
         informative <- unlist(d$kinds, use.names = FALSE)
         label <- sprintf("%s-%d-%d", design, V, seed)
         record(design, V, seed, "quill",
-               cached(paste0("quill-", quillBuild, "-", label),
+               cached(paste0("quill-", quillBuild, repeats, "-", label),
                       function() runQuill(d, seed)), informative)
         if (haveBoruta)
             record(design, V, seed, "Boruta",
@@ -158,7 +172,7 @@ if ("real" %in% parts && exists("realSetSources")) {
     for (name in names(realSetSources)) {
         if (!realSetAvailable(name)) next
         d <- loadRealSet(name)
-        q <- cached(paste0("quill-", quillBuild, "-real-", name),
+        q <- cached(paste0("quill-", quillBuild, repeats, "-real-", name),
                     function() runQuill(d, 1L))
         b <- if (haveBoruta) cached(paste0("boruta-real-", name),
                                     function() runBoruta(d, 1L))
@@ -199,12 +213,30 @@ if (length(rows)) {
                              summary$V, summary$method), ]
     cat("\n## Designs: mean over seeds (n = 200; no signal: n = 100)\n\n")
     cat("informative: of 20 (easy, hard); none_selected: seeds with an empty",
-        "selection; quill (form): other forms of the shadow decision from the",
-        "same runs (bonferroni: Bonferroni instead of BH; half_bh: null share",
-        "1/2 as Boruta's; no_guard: without the check against guessing)\n\n")
+        "selection\n\n")
     md(summary)
     cat("\n## Every run\n\n")
-    md(all[all$method %in% c("quill", "Boruta"), ])
+    md(all)
+}
+if (length(formRows)) {
+    forms <- do.call(rbind, formRows)
+    key <- interaction(forms$design, forms$V, forms$form, drop = TRUE,
+                       lex.order = TRUE)
+    cells <- do.call(rbind, lapply(split(forms, key), function(g) data.frame(
+        form = g$form[1L], case = paste(g$design[1L], format(g$V[1L])),
+        cell = if (g$design[1L] == "null")
+            sprintf("none in %d of %d", sum(g$informative + g$others == 0L),
+                    nrow(g))
+        else sprintf("%.1f / %.1f", mean(g$informative), mean(g$others)))))
+    table <- reshape(cells, idvar = "form", timevar = "case",
+                     direction = "wide")
+    names(table) <- sub("^cell[.]", "", names(table))
+    cat("\n## Forms of the shadow decision, from the same runs\n\n")
+    cat("Mean informative / other variables selected (no signal: seeds with",
+        "nothing selected) by the binomial test of the hits at null share p0,",
+        "adjusted as named, at level 0.05, after the check against guessing.",
+        "The default: p0 = 0.05, BH.\n\n")
+    md(table)
 }
 if (length(realRows)) {
     cat("\n## Real sets: one selection on all samples (seed 1)\n\n")

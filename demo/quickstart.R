@@ -6,10 +6,10 @@ sim <- simulate_wide(n = 100, p = 1000, informative = 10, seed = 2026)
 train <- 1:70
 cat("Informative variables:", paste(sim$informative, collapse = " "), "\n\n")
 
-## Learn the weights on the training samples at the defaults (?learn_weights
-## says what they are and why). The seed makes the run repeat exactly, on
-## any number of threads; the progress messages come from the checks of
-## the run (suppressMessages() or verbose = FALSE quiets them).
+## Rank the variables and learn their weights on the training samples at
+## the defaults (?learn_weights says what they are and why). The seed makes
+## the run repeat exactly, on any number of threads; the progress messages
+## say what the run does (suppressMessages() or verbose = FALSE quiets them).
 set.seed(1)
 fit <- learn_weights(sim$x[train, ], sim$y[train])
 print(fit, top = 15)

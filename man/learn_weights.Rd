@@ -17,7 +17,7 @@
 learn_weights(x, ...)
 
 \method{learn_weights}{default}(x, y, ..., score = NULL,
-              screen_listings = 5, zoom_size = 500,
+              screen_listings = 5, zoom_size = NULL,
               trees = NULL, iterations = NULL,
               vars_per_tree = NULL, check_period = NULL, top_count = NULL,
               node_capacity = NULL, keep_all_trees = FALSE,
@@ -65,7 +65,8 @@ learn_weights(x, ...)
     keeps the best \code{zoom_size} variables for the weighting run.  By
     default 5; 0 runs no screen.}
   \item{zoom_size}{how many variables the screen keeps for the weighting
-    run (at least 1); by default 500.}
+    run (at least 1); by default (\code{NULL}) 500, and 2,000 when 50,000
+    or more variables can split (see Details).}
   \item{trees}{trees grown in each iteration (at least 1).  By default
     \eqn{T = } \code{round(100 * V^(1/4))} for \code{score = "weights"},
     with \eqn{V} the number of variables of the weighting run (those that
@@ -219,9 +220,17 @@ learn_weights(x, ...)
       than a standard error.  The error score ranked better than the Gini
       score on all four sets, the two-class ones too.
   }
+  On very wide data the screen is the limit: the benchmark
+  (\file{bench/DEFAULTS.md}, section \dQuote{Scores and stages}; 200
+  samples, 8 threads, 5 seeds) found that from 50,000 variables on a zoom
+  of 2,000 instead of 500 finds 0.6 to 1.6 more of the 20 informative
+  variables of its hard and B3 designs at the same time (about half of
+  ranger's), hence the default \code{zoom_size} there; a screen of ten
+  trees per variable on top (\code{screen_listings = 10}) finds another
+  0.4 to 0.8 at 0.8 to 1.1 times ranger's time.
   What neither score sees: variables that matter only jointly (an
-  exclusive or) and not alone, and on very wide data informative variables
-  that the screen's few trees missed.
+  exclusive or) and not alone, and informative variables that the
+  screen's few trees missed.
 
   \emph{What the learned weights contribute.}  The Gini and error scores
   are measured at uniform weights: their defaults grow all the trees in

@@ -21,8 +21,8 @@ select_variables(x, ...)
 
 \method{select_variables}{default}(x, y, ..., folds = 5, repeats = 3,
                  top_counts = NULL, rule = c("one_se", "min"),
-                 min_frequency = 0.5, shadows = NULL, alpha = 0.05,
-                 adjust = "BH", curve_settings = list(),
+                 min_frequency = 0.5, shadows = NULL, null_share = 0.05,
+                 alpha = 0.05, adjust = "BH", curve_settings = list(),
                  keep_forest = TRUE, verbose = TRUE)
 
 \method{select_variables}{formula}(formula, data, ...)
@@ -64,6 +64,9 @@ select_variables(x, ...)
     a random subset).  By default every column up to 2,000 columns, and a
     random 2,000 beyond.  \code{0} turns the shadows off: the selection
     then goes by \code{min_frequency}.}
+  \item{null_share}{the share of the folds, between 0 and 1, in which a
+    variable without signal is taken to rank above every shadow: the null
+    of the binomial test of its hits (see Details).}
   \item{alpha}{the level, above 0 and at most 1, below which a
     variable's adjusted p-value selects it.}
   \item{adjust}{how the p-values are adjusted over the variables, one of
@@ -102,18 +105,29 @@ select_variables(x, ...)
   are learned, \code{shadows} columns (all, or drawn at random) are
   copied and each copy is permuted within the fold's training samples;
   \code{learn_weights} then ranks the real variables and the shadows
-  together, by the fit's ranking score (its learned weights when it has no
-  other), and the shadows leave the ranking before the curves are fitted.
-  A variable \emph{hits} a fold when it scores above every shadow there.
-  A variable without signal is exchangeable with the shadows, so it would
-  be the best of them all in about \eqn{1 / (S + 1)} of the folds for
-  \eqn{S} shadows; the p-value is the binomial probability of at least
-  its hits at that share, adjusted over the variables by \code{adjust}.
-  \emph{Selected}: adjusted p-value below \code{alpha}; \emph{rejected}:
-  no hit at all; \emph{tentative}: the rest.  The folds overlap, so the
-  test takes them as more independent than they are: on data without
-  signal a variable that happens to follow the labels can beat the shadows
-  in many folds.  What guards such data is the held-out error: unless the
+  together (by the score it ranks by), and the shadows leave the ranking
+  before the curves are fitted.  A variable \emph{hits} a fold when it
+  ranks above every shadow there (ranked by the learned weights, above
+  every shadow's weight: a tie is no hit).
+  The p-value is the binomial probability of at least its hits in the
+  \code{folds * repeats} folds at the share \code{null_share}, adjusted
+  over the variables by \code{adjust}.  \emph{Selected}: adjusted
+  p-value below \code{alpha}; \emph{rejected}: no hit at all;
+  \emph{tentative}: the rest.  A variable without signal is exchangeable
+  with the shadows, so it would rank above all \eqn{S} of them in
+  \eqn{1 / (S + 1)} of the folds if the folds were independent; they are
+  not: they share most samples, and a variable that follows the labels by
+  chance in these samples does so in most folds.  The default share, 0.05,
+  is the benchmark's choice among shares from \eqn{1 / (S + 1)} to 0.5
+  (\file{bench/selection-results.md}, 1,000 and 5,000 variables, ranked
+  by the Gini decrease per listing): it selected all 20 informative
+  variables of an easy design with under one other on average, and on a
+  hard design 9--10 of 20 informative variables with 1--2 others, where
+  \eqn{1 / (S + 1)} took 11--12 with 5--7 others and one half 3--5 with
+  none.  On data
+  without signal a variable that happens to follow the labels can still
+  beat the shadows in many folds.  What guards such data is the held-out
+  error: unless the
   chosen count's cross-validated error lies two standard errors below the
   error \eqn{g} of predicting the most frequent class, nothing is selected
   and a message says so.  The standard error is the larger of the folds'

@@ -57,7 +57,8 @@ selInStream <- function(seed, expr) {
 ## below the error of guessing the largest class.
 selReference <- function(x, y, folds, repeats, counts, weightArgs,
                          curveArgs = list(), rule = "min", minFrequency = 0.5,
-                         shadows = ncol(x), alpha = 0.05, adjust = "BH") {
+                         shadows = ncol(x), share = 0.05, alpha = 0.05,
+                         adjust = "BH") {
     n <- nrow(x); vars <- colnames(x); p <- ncol(x)
     foldOf <- matrix(0L, n, repeats)
     for (r in seq_len(repeats)) {
@@ -92,7 +93,9 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
                 wide <- cbind(x[train, , drop = FALSE], sh)
                 fit <- do.call(learn_weights, c(list(wide, y[train]),
                                                 weightArgs, verbose = FALSE))
-                w <- if (is.null(fit$score)) fit$weights else fit$score
+                w <- if (identical(fit$score_type, "weights")) fit$weights
+                     else stats::setNames(rev(seq_along(fit$ranking)),
+                                          fit$ranking)
                 for (j in seq_len(p))
                     above[j, i] <- sum(w[colnames(sh)] >= w[[vars[j]]])
                 ranking <- setdiff(fit$ranking, colnames(sh))
@@ -128,7 +131,7 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
     decision <- NULL
     if (shadows > 0) {
         beat <- rowSums(above == 0L)
-        pv <- stats::p.adjust(stats::pbinom(beat - 1, m, 1 / (shadows + 1),
+        pv <- stats::p.adjust(stats::pbinom(beat - 1, m, share,
                                             lower.tail = FALSE), adjust)
         decision <- data.frame(variable = vars, hits = as.integer(beat),
                                hit_share = beat / m, p_value = pv,

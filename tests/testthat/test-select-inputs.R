@@ -31,6 +31,8 @@ test_that("bad settings are refused, naming the argument", {
         list(quote(select_variables(x, y, shadows = 7)), "^shadows: must lie between 0 and 6"),
         list(quote(select_variables(x, y, shadows = 2.5)), "^shadows: .*whole"),
         list(quote(select_variables(x, y, alpha = 0)), "^alpha: "),
+        list(quote(select_variables(x, y, null_share = 1)), "^null_share: must be a single number between 0 and 1"),
+        list(quote(select_variables(x, y, null_share = c(0.1, 0.2))), "^null_share: "),
         list(quote(select_variables(x, y, alpha = 2)), "^alpha: "),
         list(quote(select_variables(x, y, adjust = "bonf")), "^adjust: must be one of \"holm\""),
         list(quote(select_variables(x, y, adjust = NA)), "^adjust: "),

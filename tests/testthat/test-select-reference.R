@@ -14,7 +14,7 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
              rule = "one_se", freq = 0.25, shadows = 0),
         list(d = three, folds = 3, repeats = 2, counts = c(1, 4, 8, 20),
              curves = list(trees = 7), rule = "min", freq = 0.6,
-             shadows = 7, alpha = 0.2, adjust = "holm"),
+             shadows = 7, share = 0.2, alpha = 0.2, adjust = "holm"),
         list(d = noise, folds = 3, repeats = 2, counts = c(1, 3),
              curves = list(), rule = "min", freq = 0.5, shadows = 0),
         list(d = noise, folds = 3, repeats = 2, counts = 12, curves = list(),
@@ -22,7 +22,15 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
         list(d = selData(effect = 1.5), folds = 3, repeats = 2,
              counts = c(2, 4, 8), curves = list(trees = 20), rule = "min",
              freq = 0.5, shadows = NULL,
-             weights = selShadowWeightArgs))
+             weights = selShadowWeightArgs),
+        ## Ranked by the Gini score through a screen and a zoom, which leave
+        ## the variables outside the zoom without a score: the comparison
+        ## with the shadows goes by the ranking.
+        list(d = selData(effect = 1.5), folds = 3, repeats = 2,
+             counts = c(2, 4), curves = list(trees = 10), rule = "min",
+             freq = 0.5, shadows = 20,
+             weights = list(score = "gini", zoom_size = 12, trees = 40,
+                            iterations = 4, check_period = 0, top_count = 4)))
     future::plan(future::sequential)
     covered <- list()
     for (i in seq_along(cases)) {
@@ -33,19 +41,20 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
         shadows <- if (is.null(cs$shadows)) p else cs$shadows
         alpha <- if (is.null(cs$alpha)) 0.05 else cs$alpha
         adjust <- if (is.null(cs$adjust)) "BH" else cs$adjust
+        share <- if (is.null(cs$share)) 0.05 else cs$share
         weights <- if (is.null(cs$weights)) selWeightArgs else cs$weights
         set.seed(30 + i)
         sel <- suppressWarnings(suppressMessages(do.call(select_variables, c(
             list(cs$d$x, cs$d$y), weights, list(
             folds = cs$folds, repeats = cs$repeats, top_counts = cs$counts,
             rule = cs$rule, min_frequency = cs$freq, shadows = cs$shadows,
-            alpha = alpha, adjust = adjust, curve_settings = cs$curves,
+            null_share = share, alpha = alpha, adjust = adjust, curve_settings = cs$curves,
             keep_forest = FALSE)))))
         seed <- .Random.seed
         set.seed(30 + i)
         ref <- selReference(cs$d$x, cs$d$y, cs$folds, cs$repeats, counts,
                             weights, cs$curves, cs$rule, cs$freq,
-                            shadows, alpha, adjust)
+                            shadows, share, alpha, adjust)
         info <- paste("case", i)
         expect_identical(seed, .Random.seed, info = info)
         expect_identical(sel$folds, ref$folds, info = info)

@@ -6,6 +6,10 @@ sourceRoot <- function() {
                           mustWork = FALSE)
     if (!file.exists(file.path(root, ".ci", "install-package")))
         testthat::skip("needs the source tree")
+    ## A preloaded sanitizer runtime follows the scripts into every R they
+    ## start, which it was not built for; the scripts hold no native code.
+    testthat::skip_if(nzchar(Sys.getenv("QUILL_SANITIZER")),
+                      "scripts started under a preloaded sanitizer runtime")
     root
 }
 
@@ -58,9 +62,12 @@ test_that("the README's install builds the vignette and leaves the checkout clea
     expect_identical(r$status, 0L, info = r$output)
     expect_identical(list.files(root, recursive = TRUE, all.files = TRUE),
                      before)
-    found <- callr::r(function(lib) {
+    page <- callr::r(function(lib) {
         v <- utils::vignette("quill", package = "quill", lib.loc = lib)
-        file.exists(file.path(v$Dir, "doc", v$PDF))
+        file.path(v$Dir, "doc", v$PDF)
     }, list(lib))
-    expect_true(found)
+    expect_true(file.exists(page))
+    ## it opens without the network: no script or style sheet from elsewhere
+    html <- paste(readLines(page, warn = FALSE), collapse = "\n")
+    expect_false(grepl("(src|href)=\"[a-z]+://", html))
 })

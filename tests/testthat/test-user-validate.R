@@ -26,6 +26,21 @@ changed <- function(object, expr)
     structure(eval(call("within", unclass(object), substitute(expr))),
               class = class(object))
 
+## Every case (a call, the element its message must name) refused as a
+## changed object; a case's name, or its call, tells which failed.
+expectMalformed <- function(cases) {
+    env <- parent.frame()
+    file <- tempfile(fileext = ".png")
+    grDevices::png(file)
+    on.exit({ grDevices::dev.off(); unlink(file) })
+    labels <- names(cases) %||% character(length(cases))
+    for (i in seq_along(cases))
+        expect_error(capture.output(eval(cases[[i]][[1]], env)),
+                     paste0("^object: its element ", cases[[i]][[2]], " .*changed after"),
+                     info = if (nzchar(labels[i])) labels[i] else deparse(cases[[i]][[1]]))
+}
+`%||%` <- function(a, b) if (is.null(a)) b else a
+
 ## The first split node's left child pointed at the node itself.
 selfLoop <- function(forest) {
     at <- which(forest$state == "split")[1L]
@@ -39,39 +54,42 @@ test_that("a changed object is refused with the element it lacks", {
     cur <- f$cur
     x <- f$x
     cases <- list(
-        list("curves forest whose child points at itself",
-             quote(predict(changed(cur, forest <- selfLoop(forest)), x)), "forest"),
-        list("weights trees whose child points at itself",
-             quote(predict(changed(w, trees <- selfLoop(trees)), x)), "trees"),
-        list("curves forest without rows",
-             quote(predict(changed(cur, forest <- forest[0, ]), x)), "forest"),
-        list("curves forest of fewer trees",
-             quote(predict(changed(cur, forest <- forest[forest$tree != 2, ]), x)), "forest"),
-        list("curves forest without a column",
-             quote(predict(changed(cur, forest$left <- NULL), x)), "forest"),
-        list("curves forest splitting on an unknown variable",
-             quote(predict(changed(cur, forest$split_var[1] <- "nope"), x)), "forest"),
-        list("weights without weights", quote(print(changed(w, weights <- NULL))), "weights"),
-        list("weights with NA weights", quote(summary(changed(w, weights[1] <- NA))), "weights"),
-        list("weights with a short ranking", quote(head(changed(w, ranking <- ranking[-1]))), "ranking"),
-        list("weights without settings", quote(plot(changed(w, settings <- NULL))), "settings"),
-        list("weights without classes", quote(predict(changed(w, classes <- NULL), x)), "classes"),
-        list("curves without a score", quote(print(changed(cur, score <- NULL))), "score"),
-        list("curves with a short test error", quote(plot(changed(cur, test_error <- test_error[-1]))),
+        "curves forest whose child points at itself" =
+            list(quote(predict(changed(cur, forest <- selfLoop(forest)), x)), "forest"),
+        "weights trees whose child points at itself" =
+            list(quote(predict(changed(w, trees <- selfLoop(trees)), x)), "trees"),
+        "curves forest without rows" =
+            list(quote(predict(changed(cur, forest <- forest[0, ]), x)), "forest"),
+        "curves forest of fewer trees" =
+            list(quote(predict(changed(cur, forest <- forest[forest$tree != 2, ]), x)), "forest"),
+        "curves forest without a column" =
+            list(quote(predict(changed(cur, forest$left <- NULL), x)), "forest"),
+        "curves forest splitting on an unknown variable" =
+            list(quote(predict(changed(cur, forest$split_var[1] <- "nope"), x)), "forest"),
+        "weights without weights" =
+            list(quote(print(changed(w, weights <- NULL))), "weights"),
+        "weights with NA weights" =
+            list(quote(summary(changed(w, weights[1] <- NA))), "weights"),
+        "weights with a short ranking" =
+            list(quote(head(changed(w, ranking <- ranking[-1]))), "ranking"),
+        "weights without settings" =
+            list(quote(plot(changed(w, settings <- NULL))), "settings"),
+        "weights without classes" =
+            list(quote(predict(changed(w, classes <- NULL), x)), "classes"),
+        "curves without a score" =
+            list(quote(print(changed(cur, score <- NULL))), "score"),
+        "curves with a short test error" =
+            list(quote(plot(changed(cur, test_error <- test_error[-1]))),
              "test_error"),
-        list("curves without vote divisors",
-             quote(predict(changed(cur, settings$vote_divisor <- NULL), x)), "settings"),
-        list("curves with a short test class", quote(summary(changed(cur, test_class <- test_class[-1]))),
+        "curves without vote divisors" =
+            list(quote(predict(changed(cur, settings$vote_divisor <- NULL), x)), "settings"),
+        "curves with a short test class" =
+            list(quote(summary(changed(cur, test_class <- test_class[-1]))),
              "test_votes"),
-        list("curves with a changed vote key", quote(predict(changed(cur, vote_key <- "a"), x)),
+        "curves with a changed vote key" =
+            list(quote(predict(changed(cur, vote_key <- "a"), x)),
              "vote_key"))
-    file <- tempfile(fileext = ".png")
-    grDevices::png(file)
-    on.exit({ grDevices::dev.off(); unlink(file) })
-    for (case in cases)
-        expect_error(capture.output(eval(case[[2]])),
-                     paste0("^object: its element ", case[[3]], " .*changed after"),
-                     info = case[[1]])
+    expectMalformed(cases)
 })
 
 test_that("the objects the functions make pass their checks", {
@@ -100,11 +118,5 @@ test_that("a changed selection is refused with the element it lacks", {
         list(quote(print(changed(sel, decision <- decision[-1, ]))), "decision"),
         list(quote(head(changed(sel, decision$p_value <- NULL))), "decision"),
         list(quote(predict(changed(sel, weights$ranking <- NULL), sim$x)), "ranking"))
-    file <- tempfile(fileext = ".png")
-    grDevices::png(file)
-    on.exit({ grDevices::dev.off(); unlink(file) })
-    for (case in cases)
-        expect_error(capture.output(eval(case[[1]])),
-                     paste0("^object: its element ", case[[2]], " .*changed after"),
-                     info = deparse(case[[1]]))
+    expectMalformed(cases)
 })

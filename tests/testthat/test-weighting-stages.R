@@ -114,7 +114,8 @@ test_that("the screen runs only for the measured scores on more variables than t
             said <<- c(said, conditionMessage(m))
             invokeRestart("muffleMessage")
         })
-    expect_match(said, "^(left out 1 variable .*|screen: 195 one-variable trees over 39 variables, keeping the best 10)\n$")
+    expect_match(said, paste0("^(left out 1 variable .*|screen: 195 one-variable trees ",
+                              "over 39 variables, keeping the best 10)\n$"))
     expect_length(said, 2L)
     expect_error(learn_weights(sim$x, sim$y, score = "gain"), "^score: must be one of")
     expect_error(learn_weights(sim$x, sim$y, screen_listings = -1),
@@ -150,4 +151,19 @@ test_that("the stability check compares the top sets of the chosen score", {
         expect_identical(second$stopped_at, if (shared == 6L) 2L else NA_integer_,
                          info = info)
     }
+})
+
+test_that("a selection on data wider than the zoom ranks its shadows too", {
+    # The screen drops shadows and real variables alike (their score is NA):
+    # the comparison with the shadows goes by the ranking.
+    sim <- simulate_wide(n = 40, p = 30, informative = 3, effect = 2, seed = 5)
+    future::plan(future::sequential)
+    set.seed(5)
+    sel <- suppressMessages(select_variables(sim$x, sim$y, zoom_size = 12, trees = 200,
+                                             folds = 3, repeats = 2,
+                                             curve_settings = list(trees = 30),
+                                             keep_forest = FALSE))
+    expect_false(anyNA(sel$decision))
+    expect_false(anyNA(sel$frequency))
+    expect_true(all(sim$informative %in% sel$selected))
 })

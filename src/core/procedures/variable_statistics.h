@@ -5,6 +5,10 @@
 
 namespace quill {
 
+// What ranks the variables of a run that keeps the sums: its weights, or a
+// score per listing from the sums (see scoreVariables).
+enum VariableScore { SCORE_WEIGHTS = 0, SCORE_ERROR = 1, SCORE_GINI = 2 };
+
 // What the trees of a run say about each variable, summed over every tree
 // of every iteration: how many trees listed it, the out-of-bag errors of
 // those trees, and the in-bag Gini decrease of the splits made on it.
@@ -14,10 +18,6 @@ namespace quill {
 // evidence, and counting it again would weigh a tree by the accident of its
 // draw. The sums are added in tree order from a per-tree record, so that
 // trees grown at once on any number of workers give the same figures.
-// What ranks the variables of a run that keeps the sums: its weights, or a
-// score per listing from the sums (see scoreVariables).
-enum VariableScore { SCORE_WEIGHTS = 0, SCORE_ERROR = 1, SCORE_GINI = 2 };
-
 struct VariableStatistics {
     int *listings;
     double *errorSum, *giniSum;
