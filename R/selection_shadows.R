@@ -4,13 +4,6 @@
 ## carry no signal.  A real variable that ranks above every shadow in more
 ## folds than chance explains is unlikely to owe its place to chance.
 
-## The score the comparison uses, higher being better: the fit's learned
-## weights when they ranked (equal weights tie), else one value per place
-## in its ranking, since a measured score leaves out (NA) the variables a
-## screen dropped, which the ranking still orders.
-scoreOf <- function(fit) curveScore(fit)
-
-
 ## The shadows of one fold, drawn from the task's own stream: which columns
 ## are copied (all of them, or `count` drawn at random), then every copy
 ## permuted within the training rows, column after column.
@@ -47,6 +40,10 @@ shadowsAbove <- function(score, vars, shadowVars) {
 
 ## A fold's learn_weights() run on the training part and its shadows.  The
 ## real variables keep their order in the ranking; the shadows leave it.
+## They are compared by the score learn_curves() is given, higher being
+## better: the learned weights when they ranked (equal weights tie), else
+## one value per place in the ranking, since a measured score leaves out
+## (NA) the variables a screen dropped, which the ranking still orders.
 shadowedFit <- function(x, y, task, count, weightSettings) {
     vars <- colnames(x)
     names <- shadowNames(min(count, ncol(x)), vars)
@@ -54,7 +51,7 @@ shadowedFit <- function(x, y, task, count, weightSettings) {
     xs <- cbind(x[task$train, , drop = FALSE], shadows)
     fit <- fitWeights(xs, y[task$train], weightSettings)
     list(ranking = fit$ranking[!fit$ranking %in% names],
-         above = shadowsAbove(scoreOf(fit), vars, colnames(shadows)),
+         above = shadowsAbove(curveScore(fit), vars, colnames(shadows)),
          shadows = ncol(shadows))
 }
 
