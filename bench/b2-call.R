@@ -19,7 +19,9 @@ local({
     before <- procStatus()
     reset <- resetPeak()
     t <- system.time(
-        fit <- learn_weights(x, y, trees = 100L, iterations = iterations,
+        # The weighting run itself, as it scales with V: no screen.
+        fit <- learn_weights(x, y, score = "weights", trees = 100L,
+                             iterations = iterations,
                              vars_per_tree = 50L, check_period = 0L,
                              threads = 1L, rng = rng, verbose = FALSE)
     )[["elapsed"]]

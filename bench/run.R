@@ -100,7 +100,7 @@ b2row <- function(V, layout = "matrix", rng = "streams", iterations = b2iter) {
     print(row, digits = 4, row.names = FALSE)
     row
 }
-say(sprintf("B2: n = 200, vars_per_tree = 50, 100 trees, %d iterations, %d reps",
+say(sprintf("B2: score = weights, n = 200, vars_per_tree = 50, 100 trees, %d iterations, %d reps",
             b2iter, reps))
 Vmax <- max(b2V)
 b2rows <- do.call(rbind, lapply(b2V, b2row))
@@ -191,7 +191,8 @@ lines <- c(
             formatC(b1rf, digits = 3, format = "fg")), "",
     "## B2: scaling with the number of variables", "",
     sprintf(paste("`learn_weights()` on a numeric matrix (samples in rows, no column names),",
-                  "n = 200, 2 classes, vars_per_tree = 50, 100 trees, %d iterations,",
+                  "score = \"weights\" (the weighting run alone, without the screen of",
+                  "wide data), n = 200, 2 classes, vars_per_tree = 50, 100 trees, %d iterations,",
                   "check_period = 0, one thread. Each call runs in a fresh Rscript;",
                   "added_MB is the process's peak resident memory during the call (VmHWM,",
                   "reset just before it) minus the resident memory before it."), b2iter), "",
