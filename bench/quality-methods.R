@@ -53,6 +53,22 @@ quillVariants <- function() list(
                                           screen_listings = 10L),
     quill_gini_zoom_2000_k20 = list(score = "gini", zoom_size = 2000L,
                                     vars_per_tree = 20L),
+    quill_gini_previous = zoomTrees("gini", 10L, 20),
+    quill_gini_k20_t10 = zoomTrees("gini", 20L, 10),
+    quill_gini_k15_t13 = zoomTrees("gini", 15L, 13),
+    quill_gini_k20_t5 = zoomTrees("gini", 20L, 5),
+    quill_gini_k10_t10 = zoomTrees("gini", 10L, 10),
+    quill_error_k20_t10 = zoomTrees("error", 20L, 10),
+    quill_error_k20_t5 = zoomTrees("error", 20L, 5),
+    quill_error_k15_t13 = zoomTrees("error", 15L, 13),
+    quill_error_k30_t7 = zoomTrees("error", 30L, 7),
+    quill_error_k5_t40 = zoomTrees("error", 5L, 40),
+    quill_error_k10_t30 = zoomTrees("error", 10L, 30),
+    quill_error_k20_t20 = zoomTrees("error", 20L, 20),
+    quill_gini_k20_t10_zoom_1000 = zoomTrees("gini", 20L, 10, zoom = 1000L),
+    quill_gini_k20_t10_zoom_2000 = zoomTrees("gini", 20L, 10, zoom = 2000L),
+    quill_gini_k20_t15_zoom_2000 = zoomTrees("gini", 20L, 15, zoom = 2000L),
+    quill_gini_k20_t20 = zoomTrees("gini", 20L, 20),
     quill_blend = blendScores(list(score = "gini")),
     quill_blend_zoom_2000 = blendScores(list(score = "gini", zoom_size = 2000L)))
 
@@ -67,6 +83,25 @@ wideScreen <- function(score, from = 50000) {
               about = sprintf(paste('score = "%s", screen_listings = 10,',
                                     'zoom_size = 2000; only from V = %s on'),
                               score, format(from, big.mark = ",")))
+}
+
+# The zoom run with k variables per tree and `per` times round(100 u^(1/4))
+# trees, u the variables it runs on (the zoom size when the screen runs,
+# else V): the default grows 20 times that many with 10 per tree, so k = 20
+# with per = 10 keeps the listings per variable and the split-search work
+# while each split is a contest of 20.
+zoomTrees <- function(score, k, per, zoom = NULL) {
+    force(score); force(k); force(per); force(zoom)
+    structure(function(V, n) {
+        size <- if (is.null(zoom)) (if (V >= 50000) 2000L else 500L) else zoom
+        u <- if (V > size) size else V
+        c(list(score = score, vars_per_tree = min(k, as.integer(u)),
+               trees = as.integer(per * round(100 * u^0.25))),
+          if (!is.null(zoom)) list(zoom_size = zoom))
+    }, about = sprintf(paste0('score = "%s", vars_per_tree = %d, trees = %s * ',
+                              'round(100 u^(1/4)) (u: the variables zoomed)%s'),
+                       score, k, format(per),
+                       if (is.null(zoom)) "" else sprintf(", zoom_size = %d", zoom)))
 }
 
 # A score the package does not have, tried from a fit's statistics: the
