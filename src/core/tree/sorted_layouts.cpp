@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <cstring>
 #include "core/tree/sorted_layouts.h"
 
 namespace quill {
@@ -124,14 +126,20 @@ int packInBagColumns(PackedLayout &layout, const ColumnStore &store, const int *
         // Every sample is written at the next free entry and kept or not
         // by its flag: whether a sample is in the bag is as good as random,
         // and a branch on it would be mispredicted a third of the time.
+        // The last kept value is chosen by a bit mask for the same reason:
+        // compilers turn a conditional choice of a double into a branch.
         int placed = 0, rank = 0;
-        double previous = 0.0;
+        std::uint64_t previousBits = 0;
         for (int p = 0; p < sampleCount && placed < inBagCount; p++) {
             int s = order[p];
             int kept = inBag[s - 1] != 0;
-            double value = values[s - 1];
-            rank += kept & (placed == 0 || value > previous);
-            previous = kept ? value : previous;
+            double value = values[s - 1], previous;
+            std::uint64_t valueBits;
+            std::memcpy(&valueBits, &value, sizeof value);
+            std::memcpy(&previous, &previousBits, sizeof previous);
+            rank += kept & ((placed == 0) | (value > previous));
+            const std::uint64_t keep = 0 - static_cast<std::uint64_t>(kept);
+            previousBits = (valueBits & keep) | (previousBits & ~keep);
             entries[placed].sample = s;
             entries[placed].rank = rank;
             placed += kept;
