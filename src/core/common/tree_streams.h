@@ -28,14 +28,19 @@ struct TreeStream {
     PhiloxBlock buffer;
     int used; // words taken from buffer
 
+    // The stream's next block, past the buffer.
+    PhiloxBlock nextBlock()
+    {
+        PhiloxBlock counter = {{static_cast<std::uint32_t>(block),
+                                static_cast<std::uint32_t>(block >> 32), first, second}};
+        block++;
+        return philox4x32(counter, key.word[0], key.word[1]);
+    }
     // The next word of the stream.
     std::uint32_t word()
     {
         if (used == 4) {
-            PhiloxBlock counter = {{static_cast<std::uint32_t>(block),
-                                    static_cast<std::uint32_t>(block >> 32), first, second}};
-            buffer = philox4x32(counter, key.word[0], key.word[1]);
-            block++;
+            buffer = nextBlock();
             used = 0;
         }
         return buffer.word[used++];
@@ -48,9 +53,26 @@ struct TreeStream {
     }
     // A whole number in 0..n-1 from one word (Lemire's multiply: its bias,
     // below n / 2^32, does not matter for bootstrap draws).
-    int below(int n)
+    static int scaledBelow(std::uint32_t word, int n)
     {
-        return static_cast<int>((static_cast<std::uint64_t>(word()) * static_cast<std::uint32_t>(n)) >> 32);
+        return static_cast<int>((static_cast<std::uint64_t>(word) * static_cast<std::uint32_t>(n)) >> 32);
+    }
+    int below(int n) { return scaledBelow(word(), n); }
+    // count calls of below(n) at once: the buffer's words first, then whole
+    // blocks straight into out, which lets the blocks be computed side by
+    // side; the words of a last partial block go through the buffer.
+    void fillBelow(int n, int count, int *out)
+    {
+        int i = 0;
+        for (; i < count && used < 4; i++)
+            out[i] = scaledBelow(buffer.word[used++], n);
+        for (; count - i >= 4; i += 4) {
+            PhiloxBlock words = nextBlock();
+            for (int j = 0; j < 4; j++)
+                out[i + j] = scaledBelow(words.word[j], n);
+        }
+        for (; i < count; i++)
+            out[i] = below(n);
     }
 };
 
@@ -67,10 +89,14 @@ inline TreeStream openStream(StreamKey key, std::uint32_t first, std::uint32_t s
 
 inline double nextStreamUniform(void *state) { return static_cast<TreeStream *>(state)->next(); }
 inline int nextStreamBelow(void *state, int n) { return static_cast<TreeStream *>(state)->below(n); }
+inline void fillStreamBelow(void *state, int n, int count, int *out)
+{
+    static_cast<TreeStream *>(state)->fillBelow(n, count, out);
+}
 
 inline RandomSource sourceOf(TreeStream &stream)
 {
-    return RandomSource{&nextStreamUniform, &stream, &nextStreamBelow};
+    return RandomSource{&nextStreamUniform, &stream, &nextStreamBelow, &fillStreamBelow};
 }
 
 } // namespace quill

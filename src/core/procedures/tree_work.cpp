@@ -8,6 +8,7 @@ TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCap
 {
     const long K = classCount, M = nodeCapacity, n = sampleCount;
     TreeWork work;
+    work.bootstrapDraws = arena.array<int>(n);
     work.bagCount = arena.array<int>(n);
     work.inBag = arena.array<int>(n);
     work.sampleWeight = arena.array<double>(n);

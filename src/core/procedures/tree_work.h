@@ -11,6 +11,7 @@ namespace quill {
 // Everything one tree works in: its bootstrap sample, the grower's
 // bookkeeping, its split samples and its predictions. Reused tree after tree.
 struct TreeWork {
+    int *bootstrapDraws;  // the samples drawn, in draw order
     int *bagCount;        // draws of every sample
     int *inBag;           // drawn at least once
     double *sampleWeight; // class frequency per draw

@@ -35,8 +35,9 @@ bool drawBootstrap(const WeightingRun &run, TreeWork &work, RandomSource &random
     clearArray(work.inBag, n);
     clearArray(work.sampleWeight, n);
     clearArray(work.bagCount, n);
+    random.belowMany(n, n, work.bootstrapDraws);
     for (int draw = 0; draw < n; draw++) {
-        int s = random.below(n);
+        int s = work.bootstrapDraws[draw];
         work.bagCount[s]++;
         int y = run.training.classLabel[s];
         classTotal[y - 1] += frequency[y - 1];

@@ -1,5 +1,4 @@
-#include <cstdint>
-#include <cstring>
+#include "core/common/bit_select.h"
 #include "core/tree/sorted_layouts.h"
 
 namespace quill {
@@ -37,24 +36,16 @@ void RowMajorLayout::beginSplit(int firstPos, int lastPos, int bestVar, int best
         nodeSamples[p - 1] = split.sample(p);
 }
 
-void PackedLayout::beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
-                              int *goesLeft, int *nodeSamples) const
+void PackedLayout::finishSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
+                               int *goesLeft, bool leftWaits, bool rightWaits) const
 {
+    if ((!leftWaits && !rightWaits) || keptCount < 2)
+        return;
     const SortedEntry *split = columnEntries(bestVar - 1);
     for (int p = firstPos; p <= bestSplit; p++)
         goesLeft[split[p - 1].sample - 1] = 1;
     for (int p = bestSplit + 1; p <= lastPos; p++)
         goesLeft[split[p - 1].sample - 1] = 0;
-    for (int p = firstPos; p <= lastPos; p++)
-        nodeSamples[p - 1] = split[p - 1].sample;
-}
-
-void PackedLayout::finishSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
-                               const int *goesLeft, bool leftWaits, bool rightWaits) const
-{
-    if (!leftWaits && !rightWaits)
-        return;
-    const SortedEntry *split = columnEntries(bestVar - 1);
     for (int j = 0; j < keptCount; j++) {
         SortedEntry *entries = columnEntries(keptVars[j]);
         if (entries == split)
@@ -126,20 +117,14 @@ int packInBagColumns(PackedLayout &layout, const ColumnStore &store, const int *
         // Every sample is written at the next free entry and kept or not
         // by its flag: whether a sample is in the bag is as good as random,
         // and a branch on it would be mispredicted a third of the time.
-        // The last kept value is chosen by a bit mask for the same reason:
-        // compilers turn a conditional choice of a double into a branch.
         int placed = 0, rank = 0;
-        std::uint64_t previousBits = 0;
+        double previous = 0.0;
         for (int p = 0; p < sampleCount && placed < inBagCount; p++) {
             int s = order[p];
             int kept = inBag[s - 1] != 0;
-            double value = values[s - 1], previous;
-            std::uint64_t valueBits;
-            std::memcpy(&valueBits, &value, sizeof value);
-            std::memcpy(&previous, &previousBits, sizeof previous);
+            double value = values[s - 1];
             rank += kept & ((placed == 0) | (value > previous));
-            const std::uint64_t keep = 0 - static_cast<std::uint64_t>(kept);
-            previousBits = (valueBits & keep) | (previousBits & ~keep);
+            previous = selectDouble(kept, value, previous);
             entries[placed].sample = s;
             entries[placed].rank = rank;
             placed += kept;

@@ -55,20 +55,23 @@ inline void zeroNodes(const NodeArrays &nodes, GrowthWork &work, int classCount)
         work.nodeClassTotal[i] = 0.0;
 }
 
-// Sums the children's class populations over their positions and decides
-// which of them can never be split: too small, or one class holds it all.
+// Sums the children's class populations over the split node's samples,
+// listed by position, and decides which of them can never be split: too
+// small, or one class holds it all.
+template <class Samples>
 inline void settleChildren(const NodeArrays &nodes, GrowthWork &work, const GrowthInput &in,
-                           int left, int firstPos, int leftEnd, int lastPos)
+                           const Samples &samples, int left, int firstPos, int leftEnd,
+                           int lastPos)
 {
     const int K = in.classCount;
     double *leftTotal = work.nodeClassTotal + static_cast<long>(left - 1) * K;
     double *rightTotal = leftTotal + K;
     for (int p = firstPos; p <= leftEnd; p++) {
-        int s = work.nodeSamples[p - 1];
+        int s = samples.sample(p);
         leftTotal[in.classLabel[s - 1] - 1] += in.sampleWeight[s - 1];
     }
     for (int p = leftEnd + 1; p <= lastPos; p++) {
-        int s = work.nodeSamples[p - 1];
+        int s = samples.sample(p);
         rightTotal[in.classLabel[s - 1] - 1] += in.sampleWeight[s - 1];
     }
     for (int child = left; child <= left + 1; child++) {
@@ -138,7 +141,9 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
             work.nodeSpan[left - 1] = leftEnd - firstPos + 1;
             work.nodeFirstPos[left] = leftEnd + 1;
             work.nodeSpan[left] = lastPos - leftEnd;
-            detail::settleChildren(nodes, work, in, left, firstPos, leftEnd, lastPos);
+            detail::settleChildren(nodes, work, in,
+                                   layout.splitSamples(bestVar, work.nodeSamples), left,
+                                   firstPos, leftEnd, lastPos);
             layout.finishSplit(firstPos, lastPos, bestVar, bestSplit, work.goesLeft,
                                nodes.nodeState[left - 1] == NODE_WAITING,
                                nodes.nodeState[left] == NODE_WAITING);

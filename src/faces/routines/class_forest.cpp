@@ -49,6 +49,7 @@ extern "C" void classForest(
     Arena arena = rTransientArena();
     TreeGrower<FullOrderTrees> grower;
     TreeWork &work = grower.work;
+    work.bootstrapDraws = arena.array<int>(n);
     work.bagCount = bagCount;
     work.inBag = inBag;
     work.sampleWeight = sampleWeight;
