@@ -26,6 +26,7 @@ TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCap
     work.giniDecrease = arena.array<double>(varCount);
     work.treeClass = arena.array<int>(n);
     work.terminalNode = arena.array<int>(n);
+    work.outOfBagSamples = arena.array<int>(n);
     work.nodeSteps = arena.array<NodeStep>(M);
     work.omega = arena.array<int>(varsPerTree);
     return work;

@@ -20,6 +20,7 @@ struct TreeWork {
     int *splitVarFlag;    // per variable
     double *giniDecrease; // per variable: the split gains of the trees grown here
     int *treeClass, *terminalNode;
+    int *outOfBagSamples; // the samples out of the bag, listed for classifying
     NodeStep *nodeSteps; // nodeCapacity: the tree laid out for classifying
     int *omega;
 };

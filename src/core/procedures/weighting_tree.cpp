@@ -112,8 +112,15 @@ double outOfBagErrorOf(const WeightingRun &run, TreeWork &work, const TreeRecord
 {
     const TrainingData &training = run.training;
     setThresholds(training.data, tree.nodes, tree.splitLow, tree.splitHigh, nodeCount);
+    int listed = 0;
+    if (!classifyInBag)
+        for (int s = 0; s < run.settings.sampleCount; s++) {
+            work.outOfBagSamples[listed] = s;
+            listed += work.inBag[s] == 0;
+        }
     classifyThroughSteps(training.data, tree.nodes, nodeCount, work.nodeSteps, work.treeClass,
-                         work.terminalNode, classifyInBag ? nullptr : work.inBag);
+                         work.terminalNode, classifyInBag ? nullptr : work.outOfBagSamples,
+                         listed);
     double error = 0.0;
     outOfBagError(run.settings.sampleCount, training.classLabel, work.treeClass, work.inBag,
                   run.settings.useClassWeight == 1 ? run.state.classWeight : nullptr, &error);

@@ -61,6 +61,7 @@ extern "C" void classForest(
     work.giniDecrease = giniDecrease;
     work.treeClass = treeClass;
     work.terminalNode = terminalNode;
+    work.outOfBagSamples = arena.array<int>(n);
     work.omega = omega;
     work.nodeSteps = arena.array<NodeStep>(*nodeCapacity);
     makeA(x, sortOrder, valueRank);
