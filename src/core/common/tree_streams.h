@@ -28,14 +28,16 @@ struct TreeStream {
     PhiloxBlock buffer;
     int used; // words taken from buffer
 
-    // The stream's next block, past the buffer.
-    PhiloxBlock nextBlock()
+    // The counter of the stream's next block.
+    PhiloxBlock nextCounter()
     {
         PhiloxBlock counter = {{static_cast<std::uint32_t>(block),
                                 static_cast<std::uint32_t>(block >> 32), first, second}};
         block++;
-        return philox4x32(counter, key.word[0], key.word[1]);
+        return counter;
     }
+    // The stream's next block, past the buffer.
+    PhiloxBlock nextBlock() { return philox4x32(nextCounter(), key.word[0], key.word[1]); }
     // The next word of the stream.
     std::uint32_t word()
     {
@@ -66,6 +68,16 @@ struct TreeStream {
         int i = 0;
         for (; i < count && used < 4; i++)
             out[i] = scaledBelow(buffer.word[used++], n);
+        const int GROUP = 4;
+        for (; count - i >= 4 * GROUP; i += 4 * GROUP) {
+            PhiloxBlock words[GROUP];
+            for (int b = 0; b < GROUP; b++)
+                words[b] = nextCounter();
+            philox4x32Blocks<GROUP>(words, key.word[0], key.word[1]);
+            for (int b = 0; b < GROUP; b++)
+                for (int j = 0; j < 4; j++)
+                    out[i + 4 * b + j] = scaledBelow(words[b].word[j], n);
+        }
         for (; count - i >= 4; i += 4) {
             PhiloxBlock words = nextBlock();
             for (int j = 0; j < 4; j++)
