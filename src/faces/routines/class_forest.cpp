@@ -63,6 +63,7 @@ extern "C" void classForest(
     work.terminalNode = terminalNode;
     work.outOfBagSamples = arena.array<int>(n);
     work.omega = omega;
+    work.ownNodesInUse = 0;
     work.nodeSteps = arena.array<NodeStep>(*nodeCapacity);
     makeA(x, sortOrder, valueRank);
     grower.trees = FullOrderTrees{sortOrder->data, bagSortOrder->data, valueRank->data, V, n,
