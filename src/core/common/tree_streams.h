@@ -22,30 +22,38 @@ const std::uint32_t STREAM_GROW = 0;
 const std::uint32_t STREAM_VOTES = 1u << 31;
 
 struct TreeStream {
+    // Blocks are made four at a time: they are independent, and computed
+    // round by round side by side they keep the multipliers busy where one
+    // block alone waits on each round.
+    static const int GROUP = 4, BUFFER_WORDS = 4 * GROUP;
     StreamKey key;
     std::uint32_t first, second; // the stream's numbers
     std::uint64_t block;         // next block to draw
-    PhiloxBlock buffer;
+    std::uint32_t buffer[BUFFER_WORDS];
     int used; // words taken from buffer
 
-    // The counter of the stream's next block.
-    PhiloxBlock nextCounter()
+    // The stream's next GROUP blocks, in order, into words.
+    void nextBlocks(std::uint32_t *words)
     {
-        PhiloxBlock counter = {{static_cast<std::uint32_t>(block),
-                                static_cast<std::uint32_t>(block >> 32), first, second}};
-        block++;
-        return counter;
+        PhiloxBlock blocks[GROUP];
+        for (int b = 0; b < GROUP; b++) {
+            blocks[b] = PhiloxBlock{{static_cast<std::uint32_t>(block),
+                                     static_cast<std::uint32_t>(block >> 32), first, second}};
+            block++;
+        }
+        philox4x32Blocks<GROUP>(blocks, key.word[0], key.word[1]);
+        for (int b = 0; b < GROUP; b++)
+            for (int j = 0; j < 4; j++)
+                words[4 * b + j] = blocks[b].word[j];
     }
-    // The stream's next block, past the buffer.
-    PhiloxBlock nextBlock() { return philox4x32(nextCounter(), key.word[0], key.word[1]); }
     // The next word of the stream.
     std::uint32_t word()
     {
-        if (used == 4) {
-            buffer = nextBlock();
+        if (used == BUFFER_WORDS) {
+            nextBlocks(buffer);
             used = 0;
         }
-        return buffer.word[used++];
+        return buffer[used++];
     }
     // Uniform in (0, 1) with 53 random bits, from two words.
     double next()
@@ -61,27 +69,17 @@ struct TreeStream {
     }
     int below(int n) { return scaledBelow(word(), n); }
     // count calls of below(n) at once: the buffer's words first, then whole
-    // blocks straight into out, which lets the blocks be computed side by
-    // side; the words of a last partial block go through the buffer.
+    // groups of blocks straight into out; the rest through the buffer.
     void fillBelow(int n, int count, int *out)
     {
         int i = 0;
-        for (; i < count && used < 4; i++)
-            out[i] = scaledBelow(buffer.word[used++], n);
-        const int GROUP = 4;
-        for (; count - i >= 4 * GROUP; i += 4 * GROUP) {
-            PhiloxBlock words[GROUP];
-            for (int b = 0; b < GROUP; b++)
-                words[b] = nextCounter();
-            philox4x32Blocks<GROUP>(words, key.word[0], key.word[1]);
-            for (int b = 0; b < GROUP; b++)
-                for (int j = 0; j < 4; j++)
-                    out[i + 4 * b + j] = scaledBelow(words[b].word[j], n);
-        }
-        for (; count - i >= 4; i += 4) {
-            PhiloxBlock words = nextBlock();
-            for (int j = 0; j < 4; j++)
-                out[i + j] = scaledBelow(words.word[j], n);
+        for (; i < count && used < BUFFER_WORDS; i++)
+            out[i] = scaledBelow(buffer[used++], n);
+        for (; count - i >= BUFFER_WORDS; i += BUFFER_WORDS) {
+            std::uint32_t words[BUFFER_WORDS];
+            nextBlocks(words);
+            for (int j = 0; j < BUFFER_WORDS; j++)
+                out[i + j] = scaledBelow(words[j], n);
         }
         for (; i < count; i++)
             out[i] = below(n);
@@ -95,7 +93,7 @@ inline TreeStream openStream(StreamKey key, std::uint32_t first, std::uint32_t s
     stream.first = first;
     stream.second = second;
     stream.block = 0;
-    stream.used = 4;
+    stream.used = TreeStream::BUFFER_WORDS;
     return stream;
 }
 

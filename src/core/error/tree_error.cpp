@@ -18,4 +18,17 @@ void outOfBagError(int count, const int *classLabel, const int *treeClass, const
     *errorRate = error / divisor;
 }
 
+double listedOutOfBagError(const int *listed, int listedCount, const int *classLabel,
+                           const int *treeClass, const double *classWeight)
+{
+    double divisor = 0.0, error = 0.0;
+    for (int i = 0; i < listedCount; i++) {
+        const int s = listed[i];
+        double w = classWeight ? classWeight[classLabel[s] - 1] : 1.0;
+        divisor += w;
+        error = selectDouble(treeClass[s] != classLabel[s], error + w, error);
+    }
+    return error / divisor;
+}
+
 } // namespace quill

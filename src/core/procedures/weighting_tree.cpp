@@ -121,9 +121,13 @@ double outOfBagErrorOf(const WeightingRun &run, TreeWork &work, const TreeRecord
     classifyThroughSteps(training.data, tree.nodes, nodeCount, work.nodeSteps, work.treeClass,
                          work.terminalNode, classifyInBag ? nullptr : work.outOfBagSamples,
                          listed);
+    const double *classWeight = run.settings.useClassWeight == 1 ? run.state.classWeight : nullptr;
+    if (!classifyInBag)
+        return listedOutOfBagError(work.outOfBagSamples, listed, training.classLabel,
+                                   work.treeClass, classWeight);
     double error = 0.0;
     outOfBagError(run.settings.sampleCount, training.classLabel, work.treeClass, work.inBag,
-                  run.settings.useClassWeight == 1 ? run.state.classWeight : nullptr, &error);
+                  classWeight, &error);
     return error;
 }
 
