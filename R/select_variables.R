@@ -25,8 +25,8 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
                                      top_counts = NULL,
                                      rule = c("one_se", "min"),
                                      min_frequency = 0.5,
-                                     shadows = NULL, null_share = 0.05,
-                                     alpha = 0.05, adjust = "BH",
+                                     shadows = NULL, alpha = 0.05,
+                                     adjust = "BH",
                                      curve_settings = list(),
                                      keep_forest = TRUE, verbose = TRUE) {
     requireData(missing(x), missing(y), "select_variables")
@@ -39,15 +39,15 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
     rule <- checkRule(rule)
     min_frequency <- checkFrequency(min_frequency, "min_frequency")
     shadows <- checkShadows(shadows, d$p)
-    null_share <- checkShare(null_share, "null_share")
     alpha <- checkFrequency(alpha, "alpha")
     adjust <- checkAdjust(adjust)
     keep_forest <- checkFlag(keep_forest, "keep_forest")
     verbose <- checkFlag(verbose, "verbose")
 
     foldOf <- drawFolds(d$y, folds, repeats)
+    shadowData <- if (shadows > 0L) drawShadows(d$x, shadows)
     done <- runSelectionTasks(selectionTasks(foldOf), d$x, d$y, counts,
-                              shadows, weightSettings, curveSettings,
+                              shadowData, weightSettings, curveSettings,
                               verbose)
     final <- done[[1L]]
     perFold <- done[-1L]
@@ -60,9 +60,11 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
     foldTop <- t(foldMatrix(perFold, "top", NULL))
     frequency <- selectionFrequency(foldTop, best[[rule]], vars,
                                     final$ranking)
+    hits <- if (shadows > 0L) foldHits(perFold)
+    real <- seq_along(vars)
     decision <- if (shadows > 0L)
-        shadowDecision(t(foldMatrix(perFold, "above", vars)), vars,
-                       null_share, alpha, adjust)
+        shadowDecision(hits[real], hits[-real], length(perFold), vars, alpha,
+                       adjust)
     chance <- noInformation(d$y, cvError, best[[rule]])
     selected <- if (!chance$below) character() else if (is.null(decision))
         selectFrequent(frequency, min_frequency)
@@ -79,6 +81,7 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
         no_information = chance,
         frequency = frequency,
         decision = decision,
+        shadow_hits = if (shadows > 0L) hits[-real],
         selected = selected,
         ranking = final$ranking,
         weights = final,
@@ -90,8 +93,7 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
         dims = c(samples = d$n, variables = d$p),
         settings = list(folds = folds, repeats = repeats, top_counts = counts,
                         rule = rule, min_frequency = min_frequency,
-                        shadows = shadows, null_share = null_share,
-                        alpha = alpha, adjust = adjust,
+                        shadows = shadows, alpha = alpha, adjust = adjust,
                         keep_forest = keep_forest, weights = weightSettings,
                         curves = curveSettings),
         call = namedCall(match.call(), "select_variables")),
@@ -105,6 +107,11 @@ foldMatrix <- function(perFold, name, columns) {
     if (!is.null(columns)) colnames(m) <- columns
     m
 }
+
+## Per real variable and then per shadow, the folds in which it scored
+## above every shadow (every other shadow, for a shadow).
+foldHits <- function(perFold)
+    as.integer(Reduce(`+`, lapply(perFold, function(f) f$ahead == 0L)))
 
 ## Mean, spread and standard error of the held-out error over all folds of
 ## all repeats, one row per top count.

@@ -18,7 +18,7 @@ selectedTable <- function(object, top = length(object$selected)) {
 }
 
 ## One row per variable: with shadows in the order of the confidence
-## (smallest adjusted p-value first), else in the order of the frequency;
+## (smallest p-value first), else in the order of the frequency;
 ## equal values keep the order of the frequency.
 variableTable <- function(object) {
     vars <- names(object$frequency)
@@ -28,6 +28,7 @@ variableTable <- function(object) {
         at <- match(vars, dec$variable)
         out$decision <- dec$decision[at]
         out$p_value <- dec$p_value[at]
+        out$q_value <- dec$q_value[at]
         out$hit_share <- dec$hit_share[at]
     }
     out$frequency <- unname(object$frequency)
@@ -70,9 +71,9 @@ headerSelection <- function(object) {
                 format(signif(100 * k / object$dims[["variables"]], 2))))
     if (!is.null(object$decision)) {
         n <- table(object$decision$decision)
-        cat(sprintf("  shadows: %d permuted copies per fold; selected when above all of them in significantly more than %s%% of the folds\n",
-                    s$shadows, format(100 * s$null_share)))
-        cat(sprintf("  (%s-adjusted binomial p-value below %s): %d selected, %d tentative, %d rejected\n",
+        cat(sprintf("  shadows: %d permuted copies; selected when above all of them in more folds than the shadows' own hits explain\n",
+                    s$shadows))
+        cat(sprintf("  (%s-adjusted p-value below %s): %d selected, %d tentative, %d rejected\n",
                     s$adjust, format(s$alpha), n[["selected"]],
                     n[["tentative"]], n[["rejected"]]))
     } else {

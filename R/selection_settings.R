@@ -130,10 +130,3 @@ checkAdjust <- function(adjust) {
                         collapse = ", "))
     adjust
 }
-
-checkShare <- function(value, arg) {
-    if (!is.numeric(value) || length(value) != 1L || !is.finite(value) ||
-        value <= 0 || value >= 1)
-        argError(arg, "must be a single number between 0 and 1")
-    as.double(value)
-}

@@ -21,8 +21,8 @@ runSelectionTasks <- function(tasks, x, y, counts, shadows, weightSettings,
                                 future.packages = "quill")
 }
 
-## The function every task runs, with the data and the settings in its
-## environment.  future ships it, environment and all, once per chunk, and
+## The function every task runs, with the data, the shadows (NULL for
+## none) and the settings in its environment.  future ships it, environment and all, once per chunk, and
 ## searches no globals: so the data travel once per chunk and never twice.
 ## (Arguments passed through future_lapply()'s `...` would be walked value
 ## by value in the search for globals, seconds for a few megabytes.)
@@ -38,7 +38,8 @@ selectionWorker <- function(x, y, counts, shadows, weightSettings,
 ## The task on all samples returns its quill_weights object; a fold task
 ## returns the column numbers of its best max(counts) variables, the
 ## held-out error for every count and, with shadows, how many shadows
-## scored at least as high as each variable, so little travels back.
+## scored at least as high as each variable and each shadow, so little
+## travels back.
 runSelectionTask <- function(task, x, y, counts, shadows, weightSettings,
                              curveSettings, threads, progress) {
     weightSettings <- withThreads(weightSettings, threads)
@@ -46,12 +47,12 @@ runSelectionTask <- function(task, x, y, counts, shadows, weightSettings,
         withoutThreads(fitWeights(x[task$train, , drop = FALSE],
                                   y[task$train], weightSettings))
     } else {
-        fold <- if (shadows > 0L)
-            shadowedFit(x, y, task, shadows, weightSettings)
+        fold <- if (!is.null(shadows))
+            shadowedFit(x, shadows, y, task, weightSettings)
         else list(ranking = fitWeights(x[task$train, , drop = FALSE],
                                        y[task$train], weightSettings)$ranking)
         top <- match(firstOf(fold$ranking, max(counts)), colnames(x))
-        list(top = top, above = fold$above,
+        list(top = top, ahead = fold$ahead,
              error = foldErrors(x, y, task, top, counts,
                                 withThreads(curveSettings, threads)))
     }

@@ -138,10 +138,12 @@ validateSelection <- function(object) {
                   "whether the chosen count's error lies below it")
     dec <- object$decision
     if (!is.null(dec) && (!is.data.frame(dec) ||
-        !all(c("variable", "hits", "hit_share", "p_value", "decision") %in%
-             names(dec)) || !setequal(dec$variable, names(freq))))
+        !all(c("variable", "hits", "hit_share", "p_value", "q_value",
+               "decision") %in% names(dec)) ||
+        !setequal(dec$variable, names(freq))))
         malformed("decision", "must be NULL or a data frame with a row per ",
-                  "variable: variable, hits, hit_share, p_value, decision")
+                  "variable: variable, hits, hit_share, p_value, q_value, ",
+                  "decision")
     if (!inherits(object$weights, "quill_weights"))
         malformed("weights", "must be the quill_weights of the final ranking")
     validateWeights(object$weights)

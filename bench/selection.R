@@ -69,7 +69,8 @@ cached <- function(label, run) {
 }
 
 ## quill at its defaults on `threads` one-thread workers.  The hits of
-## every variable come back too, for the other forms of the decision.
+## every variable and of every shadow come back too, for the other forms
+## of the decision.
 runQuill <- function(d, seed) {
     set.seed(seed)
     t <- system.time(sel <- suppressMessages(suppressWarnings(
@@ -77,6 +78,7 @@ runQuill <- function(d, seed) {
     dec <- sel$decision
     list(selected = sel$selected, seconds = t,
          hits = stats::setNames(dec$hits, dec$variable),
+         shadow_hits = sel$shadow_hits,
          folds = nrow(sel$fold_error), shadows = sel$settings$shadows,
          useful = sel$no_information$below,
          tentative = sum(dec$decision == "tentative"),
@@ -84,21 +86,29 @@ runQuill <- function(d, seed) {
          guess_error = sel$no_information$error)
 }
 
-## What other forms of the shadow decision select from the same hits: the
-## binomial test at a null share p0 (the default's 1 / (shadows + 1), or a
-## fixed share, Boruta's being one half), adjusted by BH or Bonferroni, at
-## level 0.05, after the check against guessing.
-nullShares <- c("1/(S+1)", "0.01", "0.05", "0.1", "0.2", "0.5")
+## What other forms of the decision select from the same hits, after the
+## check against guessing: the fitted null's p-values adjusted by BH or
+## Bonferroni at levels 0.01 to 0.1; and the empirical null of the
+## shadows' hits, the false-selection rate at a number of hits estimated
+## as (shadows with at least as many) x V / S over (variables with at least
+## as many), the largest set at most 0.05 or 0.1.
 decisionForms <- function(res) {
     forms <- list()
-    for (share in nullShares) for (adjust in c("BH", "bonferroni")) {
-        p0 <- if (share == "1/(S+1)") 1 / (res$shadows + 1) else as.numeric(share)
-        p <- stats::p.adjust(stats::pbinom(res$hits - 1L, res$folds, p0,
-                                           lower.tail = FALSE), adjust)
-        forms[[sprintf("p0 = %s, %s", share, adjust)]] <-
-            if (res$useful) names(res$hits)[p < 0.05] else character()
-    }
-    forms
+    v <- length(res$hits)
+    fitted <- quill:::hitsTail(res$hits, res$folds,
+                               quill:::fitHitsNull(res$shadow_hits, res$folds))
+    for (adjust in c("BH", "bonferroni")) for (level in c(0.01, 0.05, 0.1))
+        forms[[sprintf("fitted null, %s < %s", adjust, level)]] <-
+            names(res$hits)[stats::p.adjust(fitted, adjust) < level]
+    shadowsAtLeast <- vapply(res$hits, function(h) sum(res$shadow_hits >= h), 0)
+    realAtLeast <- vapply(res$hits, function(h) sum(res$hits >= h), 0)
+    rate <- shadowsAtLeast * (v / length(res$shadow_hits)) / realAtLeast
+    o <- order(res$hits)
+    rate[o] <- cummin(rate[o])
+    for (level in c(0.05, 0.1))
+        forms[[sprintf("empirical null, rate <= %s", level)]] <-
+            names(res$hits)[res$hits > 0L & rate <= level]
+    lapply(forms, function(f) if (res$useful) f else character())
 }
 
 runBoruta <- function(d, seed) {
@@ -233,9 +243,8 @@ if (length(formRows)) {
     names(table) <- sub("^cell[.]", "", names(table))
     cat("\n## Forms of the shadow decision, from the same runs\n\n")
     cat("Mean informative / other variables selected (no signal: seeds with",
-        "nothing selected) by the binomial test of the hits at null share p0,",
-        "adjusted as named, at level 0.05, after the check against guessing.",
-        "The default: p0 = 0.05, BH.\n\n")
+        "nothing selected) by each form, after the check against guessing.",
+        "The default: fitted null, BH < 0.05.\n\n")
     md(table)
 }
 if (length(realRows)) {

@@ -52,7 +52,8 @@
   error of guessing the most frequent class and whether the chosen
   count's error lies clearly below it, the rule, the shadows and how many
   variables each decision took, and the selected variables with their
-  decision, adjusted p-value, share of folds above every shadow,
+  decision, p-value, adjusted p-value (\code{q_value}), share of folds
+  above every shadow,
   frequency, weight on all samples and rank there; \code{summary} adds the
   whole table of cross-validated errors (marking the two counts) and the
   final forest's training error.
@@ -77,8 +78,8 @@
   \code{print} and \code{plot} return \code{x} invisibly.  \code{summary}
   returns an object of class \code{summary.quill_selection}.
   \code{as.data.frame} returns a data frame with a row per variable:
-  \code{variable}; with shadows \code{decision}, \code{p_value} and
-  \code{hit_share}; \code{frequency}, \code{selected} (logical),
+  \code{variable}; with shadows \code{decision}, \code{p_value},
+  \code{q_value} and \code{hit_share}; \code{frequency}, \code{selected} (logical),
   \code{weight} and \code{rank} (on all samples).  With shadows the rows
   go by increasing p-value, else by decreasing frequency (equal values in
   the order of the frequency).  \code{predict} returns what the final

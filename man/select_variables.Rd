@@ -10,7 +10,8 @@
   grid of top counts, with shadow variables (permuted copies of the
   columns) ranked in the same runs.  Returns the cross-validated error for
   every count beside the error of guessing, every variable's decision
-  (selected, tentative or rejected) with an adjusted p-value, its
+  (selected, tentative or rejected) with a p-value and an estimated
+  false-selection rate, its
   selection frequency across the folds, the selected variables, and a
   ranking and a forest fitted on all samples.  The folds run as futures, so the same call runs sequentially,
   on local worker processes, on several machines or on a scheduler,
@@ -21,8 +22,8 @@ select_variables(x, ...)
 
 \method{select_variables}{default}(x, y, ..., folds = 5, repeats = 3,
                  top_counts = NULL, rule = c("one_se", "min"),
-                 min_frequency = 0.5, shadows = NULL, null_share = 0.05,
-                 alpha = 0.05, adjust = "BH", curve_settings = list(),
+                 min_frequency = 0.5, shadows = NULL, alpha = 0.05,
+                 adjust = "BH", curve_settings = list(),
                  keep_forest = TRUE, verbose = TRUE)
 
 \method{select_variables}{formula}(formula, data, ...)
@@ -59,16 +60,16 @@ select_variables(x, ...)
   \item{min_frequency}{with \code{shadows = 0}: the share of the folds,
     above 0 and at most 1, in which a variable must be among the best
     \emph{chosen count} variables to be selected.}
-  \item{shadows}{the number of shadow variables per fold, from 0 to
+  \item{shadows}{the number of shadow variables, from 0 to
     \code{ncol(x)}: permuted copies of that many columns (all of them, or
-    a random subset).  By default every column up to 2,000 columns, and a
-    random 2,000 beyond.  \code{0} turns the shadows off: the selection
-    then goes by \code{min_frequency}.}
-  \item{null_share}{the share of the folds, between 0 and 1, in which a
-    variable without signal is taken to rank above every shadow: the null
-    of the binomial test of its hits (see Details).}
+    a random subset), each permuted once and ranked in every fold.  By
+    default every column up to 2,000 columns, and a random 2,000 beyond.
+    \code{0} turns the shadows off: the selection then goes by
+    \code{min_frequency}.}
   \item{alpha}{the level, above 0 and at most 1, below which a
-    variable's adjusted p-value selects it.}
+    variable's adjusted p-value selects it; with \code{adjust = "BH"}
+    the estimated share of false selections among the selected
+    variables.}
   \item{adjust}{how the p-values are adjusted over the variables, one of
     \code{\link[stats]{p.adjust.methods}}; by default Benjamini and
     Hochberg's, whose adjusted value estimates the share of false
@@ -101,30 +102,46 @@ select_variables(x, ...)
   lowest mean error is reported (the smallest on ties), and so is the
   smallest count within one standard error of it.
 
-  \emph{Shadows and the decision.}  In every fold, before its weights
-  are learned, \code{shadows} columns (all, or drawn at random) are
-  copied and each copy is permuted within the fold's training samples;
-  \code{learn_weights} then ranks the real variables and the shadows
-  together (by the score it ranks by), and the shadows leave the ranking
-  before the curves are fitted.  A variable \emph{hits} a fold when it
-  ranks above every shadow there (ranked by the learned weights, above
-  every shadow's weight: a tie is no hit).
-  The p-value is the binomial probability of at least its hits in the
-  \code{folds * repeats} folds at the share \code{null_share}, adjusted
-  over the variables by \code{adjust}.  \emph{Selected}: adjusted
-  p-value below \code{alpha}; \emph{rejected}: no hit at all;
-  \emph{tentative}: the rest.  A variable without signal is exchangeable
-  with the shadows, so it would rank above all \eqn{S} of them in
-  \eqn{1 / (S + 1)} of the folds if the folds were independent; they are
-  not: they share most samples, and a variable that follows the labels by
-  chance in these samples does so in most folds.  The default share, 0.05,
-  is the benchmark's choice among shares from \eqn{1 / (S + 1)} to 0.5
-  (\file{bench/selection-results.md}, 1,000 and 5,000 variables, ranked
-  by the Gini decrease per listing): it selected all 20 informative
-  variables of an easy design with under one other on average, and on a
-  hard design 9--10 of 20 informative variables with 1--2 others, where
-  \eqn{1 / (S + 1)} took 11--12 with 5--7 others and one half 3--5 with
-  none.  On data
+  \emph{Shadows and the decision.}  Before any fold runs, \code{shadows}
+  columns (all, or drawn at random) are copied and each copy is permuted
+  once over all samples.  In every fold \code{\link{learn_weights}} ranks
+  the real variables and the shadows' training rows together (by the
+  score it ranks by), and the shadows leave the ranking before the curves
+  are fitted.  Unless \code{zoom_size} is given, the zoom after the screen
+  holds as many more columns as there are shadows, so that the shadows do
+  not crowd real variables out of it.  A variable \emph{hits} a fold when
+  it ranks above every shadow there (ranked by the learned weights, above
+  every shadow's weight: a tie is no hit); a shadow hits a fold when it
+  ranks above every other shadow.
+
+  The folds share most of their samples, so a variable without signal
+  that follows the labels by chance in these samples does so in most
+  folds, and hits in many folds or in none.  A shadow permuted once does
+  the same: the shadows' hits are the null of the real variables' hits.
+  (A shadow permuted anew in every fold would hit about as rarely as the
+  independent folds' \eqn{1 / (S + 1)} suggests, and be no null for a
+  real variable.)  The shadows' hit counts are fitted by a beta-binomial
+  distribution over the \code{folds * repeats} folds (by maximum
+  likelihood, with one more shadow of one hit, so that no count of hits
+  is impossible); a variable's p-value is the fitted chance of at least
+  its hits, which reaches below the coarse \eqn{1 / (S + 1)} of the
+  shadows' own shares.  The p-values are adjusted over the variables by
+  \code{adjust}.  \emph{Selected}: adjusted p-value below \code{alpha};
+  \emph{rejected}: no hit at all; \emph{tentative}: the rest.  With few
+  shadows and few folds the p-values cannot be small: the shadow strongest
+  by chance is the best shadow in most folds, so a hit in every fold is
+  about \eqn{1 / (S + 1)} likely without signal.
+
+  The null, the adjustment and the level are the benchmark's choice
+  (\file{bench/selection-results.md}, 1,000 and 5,000 variables, ranked by
+  the Gini decrease per listing): against shadows permuted in every fold
+  and a binomial test of the hits, the fitted null took about one
+  informative variable more on a hard design (10--11 of 20) with 1--2.5
+  others, all 20 of an easy design with 0.6--1.6 others, and nothing on
+  data without signal; Benjamini and Hochberg's at 0.01 or Bonferroni's
+  take fewer others and fewer informative variables, the shadows'
+  empirical false-selection rate about as many of both.
+  On data
   without signal a variable that happens to follow the labels can still
   beat the shadows in many folds.  What guards such data is the held-out
   error: unless the
@@ -158,8 +175,8 @@ select_variables(x, ...)
   the chosen count of best variables), not of the forest on exactly the
   selected variables.
 
-  \emph{Random numbers and reproducibility.}  The folds are drawn from
-  R's generator in the calling process.  Every task (one per repeat and
+  \emph{Random numbers and reproducibility.}  The folds, and then the
+  shadows, are drawn from R's generator in the calling process.  Every task (one per repeat and
   fold, and one for the ranking on all samples) then runs on its own
   L'Ecuyer-CMRG stream made from R's generator
   (\code{future.apply::future_lapply(..., future.seed = TRUE)}); the final
@@ -197,7 +214,8 @@ future::plan(future.batchtools::batchtools_slurm,
   \code{options(quill.threads = n)} in the calling session to give every
   task \code{n} threads.
 
-  \emph{Data and memory.}  The data travel once per call and per chunk,
+  \emph{Data and memory.}  The data and the shadows (\eqn{8 n S} bytes
+  more) travel once per call and per chunk,
   in the environment of the function the tasks run, and a task carries
   only the row numbers of its fold; what comes back per fold is small (the
   fold's best \code{max(top_counts)} variables and its errors).  A worker
@@ -243,8 +261,14 @@ future::plan(future.batchtools::batchtools_slurm,
     decreasing order (equal frequencies in the order of \code{ranking}).}
   \item{decision}{with shadows, a data frame with a row per variable (in
     column order): \code{variable}, \code{hits} (folds in which it beat
-    every shadow), \code{hit_share}, the adjusted \code{p_value} and the
+    every shadow), \code{hit_share}, \code{p_value} (under the null fitted
+    to the shadows' hits), \code{q_value} (the p-value adjusted by
+    \code{adjust}; with \code{"BH"} the estimated share of false
+    selections among the variables at least as strong) and the
     \code{decision} (a factor: selected, tentative, rejected); \code{NULL}
+    with \code{shadows = 0}.}
+  \item{shadow_hits}{with shadows, the hits of every shadow (folds in
+    which it beat every other shadow), the data of the null; \code{NULL}
     with \code{shadows = 0}.}
   \item{selected}{the names of the selected variables, possibly none:
     with shadows the variables decided selected, by decreasing hits (equal

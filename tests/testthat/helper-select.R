@@ -46,19 +46,20 @@ selInStream <- function(seed, expr) {
 }
 
 ## The selection as its documentation describes it: stratified folds from
-## R's generator; one L'Ecuyer-CMRG stream per task (the first for the
-## ranking on all samples), taken from future_lapply() itself; in every
-## fold the shadows (permuted copies of all columns, or of `shadows` drawn
-## ones) and the weights on the training part and its shadows, then one
-## learn_curves() call per top count on the fold's best real variables,
-## scored without ties; the decision from the folds in which a variable
-## beat every shadow; nothing selected unless the chosen count's error lies
-## two standard errors (the folds', or a guess's on n samples if larger)
-## below the error of guessing the largest class.
+## R's generator; then the shadows (permuted copies of all columns, or of
+## `shadows` drawn ones), each permuted once over all samples; one
+## L'Ecuyer-CMRG stream per task (the first for the ranking on all
+## samples), taken from future_lapply() itself; in every fold the weights
+## on the training part and its shadows, the zoom grown by the number of
+## shadows, then one learn_curves() call per top count on the fold's best
+## real variables, scored without ties; the hits (folds above every shadow;
+## for a shadow, above every other one), decided by shadowDecision(), whose
+## arithmetic has tests of its own; nothing selected unless the chosen
+## count's error lies two standard errors (the folds', or a guess's on n
+## samples if larger) below the error of guessing the largest class.
 selReference <- function(x, y, folds, repeats, counts, weightArgs,
                          curveArgs = list(), rule = "min", minFrequency = 0.5,
-                         shadows = ncol(x), share = 0.05, alpha = 0.05,
-                         adjust = "BH") {
+                         shadows = ncol(x), alpha = 0.05, adjust = "BH") {
     n <- nrow(x); vars <- colnames(x); p <- ncol(x)
     foldOf <- matrix(0L, n, repeats)
     for (r in seq_len(repeats)) {
@@ -67,37 +68,43 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
                            use.names = FALSE)
         foldOf[shuffled, r] <- rep_len(seq_len(folds), n)
     }
+    if (shadows > 0) {
+        from <- if (shadows < p) sort(sample.int(p, shadows)) else seq_len(p)
+        sh <- x[, from, drop = FALSE]
+        for (k in seq_along(from))
+            sh[, k] <- sh[sample.int(n), k]
+        colnames(sh) <- paste0("shadow", seq_along(from))
+    }
     m <- folds * repeats
     streams <- future.apply::future_lapply(seq_len(m + 1L),
                                            function(i) .Random.seed,
                                            future.seed = TRUE)
-    weigh <- function(x, rows)
+    weigh <- function(x, rows, args = weightArgs)
         do.call(learn_weights, c(list(x[rows, , drop = FALSE], y[rows]),
-                                 weightArgs, verbose = FALSE))
+                                 args, verbose = FALSE))
     final <- selInStream(streams[[1L]], weigh(x, seq_len(n)))
     foldError <- matrix(NA_real_, m, length(counts))
     foldTop <- matrix(NA_character_, max(counts), m)
-    above <- matrix(NA_integer_, p, m)
+    hits <- integer(p + shadows)
     for (r in seq_len(repeats)) for (f in seq_len(folds)) {
         i <- (r - 1L) * folds + f
         train <- which(foldOf[, r] != f)
         test <- which(foldOf[, r] == f)
         selInStream(streams[[i + 1L]], {
             if (shadows > 0) {
-                from <- if (shadows < p) sort(sample.int(p, shadows))
-                        else seq_len(p)
-                sh <- x[train, from, drop = FALSE]
-                for (k in seq_along(from))
-                    sh[, k] <- sh[sample.int(length(train)), k]
-                colnames(sh) <- paste0("shadow", seq_along(from))
-                wide <- cbind(x[train, , drop = FALSE], sh)
-                fit <- do.call(learn_weights, c(list(wide, y[train]),
-                                                weightArgs, verbose = FALSE))
+                args <- weightArgs
+                if (is.null(args$zoom_size))
+                    args$zoom_size <- ceiling(quill:::defaultZoomSize(p) *
+                                              (p + shadows) / p)
+                fit <- weigh(cbind(x, sh), train, args)
                 w <- if (identical(fit$score_type, "weights")) fit$weights
                      else stats::setNames(rev(seq_along(fit$ranking)),
                                           fit$ranking)
-                for (j in seq_len(p))
-                    above[j, i] <- sum(w[colnames(sh)] >= w[[vars[j]]])
+                columns <- c(vars, colnames(sh))
+                for (j in seq_along(columns)) {
+                    ahead <- sum(w[colnames(sh)] >= w[[columns[j]]]) - (j > p)
+                    hits[j] <- hits[j] + (ahead == 0L)
+                }
                 ranking <- setdiff(fit$ranking, colnames(sh))
             } else ranking <- weigh(x, train)$ranking
             top <- ranking[seq_len(max(counts))]
@@ -122,29 +129,25 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
     best <- c(min = counts[low],
               one_se = counts[which(err <= err[low] + se[low] + tol)[1L]])
     k <- best[[rule]]
-    hits <- vapply(vars, function(v) sum(foldTop[seq_len(k), ] == v), 0)
-    freq <- hits / m
+    freqHits <- vapply(vars, function(v) sum(foldTop[seq_len(k), ] == v), 0)
+    freq <- freqHits / m
     freq <- freq[order(-freq, match(vars, final$ranking))]
     guess <- 1 - max(table(y)) / n
     at <- which(counts == k)
     useful <- err[at] < guess - 2 * max(se[at], sqrt(guess * (1 - guess) / n))
     decision <- NULL
     if (shadows > 0) {
-        beat <- rowSums(above == 0L)
-        pv <- stats::p.adjust(stats::pbinom(beat - 1, m, share,
-                                            lower.tail = FALSE), adjust)
-        decision <- data.frame(variable = vars, hits = as.integer(beat),
-                               hit_share = beat / m, p_value = pv,
-                               decision = factor(ifelse(pv < alpha, "selected",
-                                   ifelse(beat == 0, "rejected", "tentative")),
-                                   c("selected", "tentative", "rejected")),
-                               stringsAsFactors = FALSE)
-        chosen <- vars[pv < alpha]
-        selected <- chosen[order(-beat[chosen], match(chosen, names(freq)))]
+        real <- hits[seq_len(p)]
+        decision <- quill:::shadowDecision(real, hits[-seq_len(p)], m, vars,
+                                           alpha, adjust)
+        chosen <- vars[decision$decision == "selected"]
+        selected <- chosen[order(-real[match(chosen, vars)],
+                                 match(chosen, names(freq)))]
     } else selected <- names(freq)[freq >= minFrequency - tol]
     if (!useful) selected <- character()
     list(folds = foldOf, fold_error = foldError, error = err, se = se,
          top_count = best, frequency = freq, decision = decision,
+         shadow_hits = if (shadows > 0) hits[-seq_len(p)],
          guess = guess, useful = useful, selected = selected,
          final = final, fold_ranking = foldTop)
 }

@@ -46,8 +46,8 @@ test_that("as.data.frame, head and top_variables list every variable, the most c
     sel <- selMethodFit()$sel
     df <- as.data.frame(sel)
     expect_identical(names(df), c("variable", "decision", "p_value",
-                                  "hit_share", "frequency", "selected",
-                                  "weight", "rank"))
+                                  "q_value", "hit_share", "frequency",
+                                  "selected", "weight", "rank"))
     expect_identical(nrow(df), 30L)
     expect_setequal(df$variable, names(sel$frequency))
     expect_false(is.unsorted(df$p_value))

@@ -14,7 +14,7 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
              rule = "one_se", freq = 0.25, shadows = 0),
         list(d = three, folds = 3, repeats = 2, counts = c(1, 4, 8, 20),
              curves = list(trees = 7), rule = "min", freq = 0.6,
-             shadows = 7, share = 0.2, alpha = 0.2, adjust = "holm"),
+             shadows = 7, alpha = 0.2, adjust = "holm"),
         list(d = noise, folds = 3, repeats = 2, counts = c(1, 3),
              curves = list(), rule = "min", freq = 0.5, shadows = 0),
         list(d = noise, folds = 3, repeats = 2, counts = 12, curves = list(),
@@ -30,7 +30,15 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
              counts = c(2, 4), curves = list(trees = 10), rule = "min",
              freq = 0.5, shadows = 20,
              weights = list(score = "gini", zoom_size = 12, trees = 40,
-                            iterations = 4, check_period = 0, top_count = 4)))
+                            iterations = 4, check_period = 0, top_count = 4)),
+        ## Wider than the default zoom: with its shadows the zoom grows by
+        ## their number.
+        list(d = selData(n = 30, p = 600, informative = 4, effect = 1.5,
+                         seed = 2), folds = 3, repeats = 1, counts = c(2, 4),
+             curves = list(trees = 10), rule = "min", freq = 0.5,
+             shadows = NULL,
+             weights = list(score = "gini", trees = 30, check_period = 0,
+                            top_count = 4)))
     future::plan(future::sequential)
     covered <- list()
     for (i in seq_along(cases)) {
@@ -41,20 +49,19 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
         shadows <- if (is.null(cs$shadows)) p else cs$shadows
         alpha <- if (is.null(cs$alpha)) 0.05 else cs$alpha
         adjust <- if (is.null(cs$adjust)) "BH" else cs$adjust
-        share <- if (is.null(cs$share)) 0.05 else cs$share
         weights <- if (is.null(cs$weights)) selWeightArgs else cs$weights
         set.seed(30 + i)
         sel <- suppressWarnings(suppressMessages(do.call(select_variables, c(
             list(cs$d$x, cs$d$y), weights, list(
             folds = cs$folds, repeats = cs$repeats, top_counts = cs$counts,
             rule = cs$rule, min_frequency = cs$freq, shadows = cs$shadows,
-            null_share = share, alpha = alpha, adjust = adjust, curve_settings = cs$curves,
+            alpha = alpha, adjust = adjust, curve_settings = cs$curves,
             keep_forest = FALSE)))))
         seed <- .Random.seed
         set.seed(30 + i)
         ref <- selReference(cs$d$x, cs$d$y, cs$folds, cs$repeats, counts,
                             weights, cs$curves, cs$rule, cs$freq,
-                            shadows, share, alpha, adjust)
+                            shadows, alpha, adjust)
         info <- paste("case", i)
         expect_identical(seed, .Random.seed, info = info)
         expect_identical(sel$folds, ref$folds, info = info)
@@ -69,6 +76,7 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
             as.integer(ref$top_count), c("min", "one_se")), info = info)
         expect_identical(sel$frequency, ref$frequency, info = info)
         expect_identical(sel$decision, ref$decision, info = info)
+        expect_identical(sel$shadow_hits, ref$shadow_hits, info = info)
         expect_identical(sel$no_information$error, ref$guess, info = info)
         expect_identical(sel$no_information$below, ref$useful, info = info)
         expect_identical(sel$selected, ref$selected, info = info)
@@ -113,8 +121,8 @@ test_that("every plan and worker count gives the same result", {
     skip_if(nzchar(Sys.getenv("QUILL_SANITIZER")),
             "worker R sessions do not run under the preloaded sanitizer")
     d <- selData(seed = 4)
-    run <- function() selRun(d, seed = 9, folds = 3, repeats = 2,
-                             keep_forest = FALSE)
+    run <- function() suppressWarnings(selRun(d, seed = 9, folds = 3,
+                                              repeats = 2, keep_forest = FALSE))
     ref <- selWithPlan(future::sequential, suppressMessages(run()))
     expect_identical(selWithPlan(future::multisession,
                                  suppressMessages(run()), workers = 2), ref)

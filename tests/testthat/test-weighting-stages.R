@@ -159,8 +159,10 @@ test_that("a selection on data wider than the zoom ranks its shadows too", {
     sim <- simulate_wide(n = 40, p = 30, informative = 3, effect = 2, seed = 5)
     future::plan(future::sequential)
     set.seed(5)
+    # With 30 shadows the shadow strongest by chance beats the others in
+    # most folds, so a hit in every fold needs a dozen folds to be sure.
     sel <- suppressMessages(select_variables(sim$x, sim$y, zoom_size = 12, trees = 200,
-                                             folds = 3, repeats = 2,
+                                             folds = 3, repeats = 4,
                                              curve_settings = list(trees = 30),
                                              keep_forest = FALSE))
     expect_false(anyNA(sel$decision))

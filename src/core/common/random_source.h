@@ -12,10 +12,22 @@ struct RandomSource {
     // A whole number in 0..n-1; null: the integer part of uniform() * n, as
     // the exported routines draw a bootstrap sample.
     int (*nextBelow)(void *state, int n);
+    // count whole numbers below n at once, the same as count calls of
+    // below(n); null: those calls themselves.
+    void (*fillBelow)(void *state, int n, int count, int *out);
     double uniform() { return next(state); }
     int below(int n)
     {
         return nextBelow ? nextBelow(state, n) : static_cast<int>(next(state) * n);
+    }
+    void belowMany(int n, int count, int *out)
+    {
+        if (fillBelow) {
+            fillBelow(state, n, count, out);
+            return;
+        }
+        for (int i = 0; i < count; i++)
+            out[i] = below(n);
     }
 };
 

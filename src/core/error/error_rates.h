@@ -11,6 +11,12 @@ namespace quill {
 void outOfBagError(int count, const int *classLabel, const int *treeClass, const int *inBag,
                    const double *classWeight, double *errorRate);
 
+// The same error from 0, over the out-of-bag samples listed (0-based, in
+// ascending order): the very sums of outOfBagError(), without passing over
+// the samples in the bag.
+double listedOutOfBagError(const int *listed, int listedCount, const int *classLabel,
+                           const int *treeClass, const double *classWeight);
+
 // The class that one sample's votes choose: every class's share of the votes,
 // divided by its divisor, compared in class order; a uniform number is drawn
 // for every class whose score reaches the best so far.

@@ -78,8 +78,10 @@ void classifyWithTree(const LearnData &data, const TreeRecord &tree, int nodeCou
                       int *trainNode)
 {
     setThresholds(data.train, tree.nodes, tree.splitLow, tree.splitHigh, nodeCount);
-    classifyThroughSteps(data.test, tree.nodes, nodeCount, steps, testClass, testNode, nullptr);
-    classifyThroughSteps(data.train, tree.nodes, nodeCount, steps, trainClass, trainNode, nullptr);
+    classifyThroughSteps(data.test, tree.nodes, nodeCount, steps, testClass, testNode, nullptr,
+                         0);
+    classifyThroughSteps(data.train, tree.nodes, nodeCount, steps, trainClass, trainNode, nullptr,
+                         0);
 }
 
 void measureForests(const LearnSettings &z, const LearnData &data, CurveOutputs &out,

@@ -16,10 +16,11 @@ bool rootSplitsOn(ColumnStore &store, int v, const PresortWork &presort,
     const double *values = store.column(v);
     double leftWeight = 0.0, rightWeight = totalWeight;
     for (int p = 0; p + 1 < store.sampleCount; p++) {
-        double w = sampleWeight[order[p] - 1];
+        const int s = orderedSample(order[p]), next = orderedSample(order[p + 1]);
+        double w = sampleWeight[s - 1];
         leftWeight = leftWeight + w;
         rightWeight = rightWeight - w;
-        if (values[order[p] - 1] < values[order[p + 1] - 1] && rightWeight > MIN_SIDE_WEIGHT &&
+        if (values[s - 1] < values[next - 1] && rightWeight > MIN_SIDE_WEIGHT &&
             leftWeight > MIN_SIDE_WEIGHT)
             return true;
     }

@@ -54,11 +54,15 @@ int PackedTrees::grow(const int *inBag, const GrowthInput &in, const TreeRecord 
                       GrowthWork &work, double *giniDecrease, int *splitVarFlag,
                       RandomSource &random)
 {
+    // Every caller clears the record for the attempt, and the work space is
+    // the procedure's own.
     GrowthInput bag = in;
+    bag.freshRecord = true;
     if (pristine && pristineReady) {
         std::memcpy(layout.entries, pristine, packedBytes(layout));
         bag.inBagCount = store->sampleCount;
-        return growTree(layout, bag, tree, work, giniDecrease, splitVarFlag, random);
+        return noteNodesInUse(tree, growTree(layout, bag, tree, work, giniDecrease,
+                                             splitVarFlag, random));
     }
     keepColumns(layout, in.omega, in.varsPerTree);
     for (int j = 0; j < layout.keptCount; j++)
@@ -67,11 +71,12 @@ int PackedTrees::grow(const int *inBag, const GrowthInput &in, const TreeRecord 
     if (pristine) {
         std::memcpy(pristine, layout.entries, packedBytes(layout));
         pristineReady = true;
-        return growTree(layout, bag, tree, work, giniDecrease, splitVarFlag, random);
+        return noteNodesInUse(tree, growTree(layout, bag, tree, work, giniDecrease,
+                                             splitVarFlag, random));
     }
     int nodeCount = growTree(layout, bag, tree, work, giniDecrease, splitVarFlag, random);
     releaseColumns(layout);
-    return nodeCount;
+    return noteNodesInUse(tree, nodeCount);
 }
 
 } // namespace quill

@@ -12,6 +12,15 @@
 
 namespace quill {
 
+// A tree of nodeCount nodes was grown in the record: its later steps (the
+// thresholds) write no further, so that many nodes are in use.
+inline int noteNodesInUse(const TreeRecord &tree, int nodeCount)
+{
+    if (tree.nodesInUse)
+        *tree.nodesInUse = nodeCount;
+    return nodeCount;
+}
+
 // How a procedure draws a tree's variable list, restricts the presorted
 // order to the tree's in-bag samples and grows the tree on it. Both give the
 // same trees and draw the same numbers: the split search never reads a
@@ -51,7 +60,8 @@ struct FullOrderTrees {
         GrowthInput bag = in;
         bag.inBagCount = compactRowMajorOrder(bagSortOrder, sampleCount, varCount, inBag);
         RowMajorLayout layout = {bagSortOrder, valueRank, varCount, sampleCount, moveScratch};
-        return growTree(layout, bag, tree, work, giniDecrease, splitVarFlag, random);
+        return noteNodesInUse(
+            tree, growTree(layout, bag, tree, work, giniDecrease, splitVarFlag, random));
     }
 };
 

@@ -8,6 +8,7 @@ TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCap
 {
     const long K = classCount, M = nodeCapacity, n = sampleCount;
     TreeWork work;
+    work.bootstrapDraws = arena.array<int>(n);
     work.bagCount = arena.array<int>(n);
     work.inBag = arena.array<int>(n);
     work.sampleWeight = arena.array<double>(n);
@@ -25,23 +26,28 @@ TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCap
     work.giniDecrease = arena.array<double>(varCount);
     work.treeClass = arena.array<int>(n);
     work.terminalNode = arena.array<int>(n);
+    work.outOfBagSamples = arena.array<int>(n);
     work.nodeSteps = arena.array<NodeStep>(M);
     work.omega = arena.array<int>(varsPerTree);
+    work.ownNodesInUse = 0;
     return work;
 }
 
 TreeRecord recordOfTree(const NodeArrays &kept, const NodeArrays &own, bool keepAllTrees, int t,
                         int treeCount, TreeWork &work)
 {
-    NodeArrays nodes = keepAllTrees         ? kept.at(static_cast<long>(t) * kept.capacity)
-                       : t == treeCount - 1 ? kept
-                                            : own;
-    return TreeRecord{nodes, work.splitLow, work.splitHigh};
+    if (!keepAllTrees && t != treeCount - 1)
+        return TreeRecord{own, work.splitLow, work.splitHigh, &work.ownNodesInUse};
+    NodeArrays nodes = keepAllTrees ? kept.at(static_cast<long>(t) * kept.capacity) : kept;
+    return TreeRecord{nodes, work.splitLow, work.splitHigh, nullptr};
 }
 
 void clearForAttempt(const TreeRecord &tree, TreeWork &work, int sampleCount)
 {
-    tree.nodes.clear();
+    if (tree.nodesInUse)
+        tree.nodes.clearFirst(*tree.nodesInUse);
+    else
+        tree.nodes.clear();
     clearArray(work.growth.nodeSamples, sampleCount);
 }
 

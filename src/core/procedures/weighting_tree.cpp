@@ -35,8 +35,9 @@ bool drawBootstrap(const WeightingRun &run, TreeWork &work, RandomSource &random
     clearArray(work.inBag, n);
     clearArray(work.sampleWeight, n);
     clearArray(work.bagCount, n);
+    random.belowMany(n, n, work.bootstrapDraws);
     for (int draw = 0; draw < n; draw++) {
-        int s = random.below(n);
+        int s = work.bootstrapDraws[draw];
         work.bagCount[s]++;
         int y = run.training.classLabel[s];
         classTotal[y - 1] += frequency[y - 1];
@@ -111,11 +112,22 @@ double outOfBagErrorOf(const WeightingRun &run, TreeWork &work, const TreeRecord
 {
     const TrainingData &training = run.training;
     setThresholds(training.data, tree.nodes, tree.splitLow, tree.splitHigh, nodeCount);
+    int listed = 0;
+    if (!classifyInBag)
+        for (int s = 0; s < run.settings.sampleCount; s++) {
+            work.outOfBagSamples[listed] = s;
+            listed += work.inBag[s] == 0;
+        }
     classifyThroughSteps(training.data, tree.nodes, nodeCount, work.nodeSteps, work.treeClass,
-                         work.terminalNode, classifyInBag ? nullptr : work.inBag);
+                         work.terminalNode, classifyInBag ? nullptr : work.outOfBagSamples,
+                         listed);
+    const double *classWeight = run.settings.useClassWeight == 1 ? run.state.classWeight : nullptr;
+    if (!classifyInBag)
+        return listedOutOfBagError(work.outOfBagSamples, listed, training.classLabel,
+                                   work.treeClass, classWeight);
     double error = 0.0;
     outOfBagError(run.settings.sampleCount, training.classLabel, work.treeClass, work.inBag,
-                  run.settings.useClassWeight == 1 ? run.state.classWeight : nullptr, &error);
+                  classWeight, &error);
     return error;
 }
 

@@ -19,12 +19,19 @@ namespace quill {
 //
 // Trees grown at once on several threads share the store: a variable is
 // sorted by the first tree that needs it, while others that need it wait.
+//
+// Each entry of an order holds a sample number and, in its top bit
+// (ORDER_STEP), whether that sample's value is larger than the value of the
+// sample before it: in a variable without NaN, a sample's value exceeds
+// that of any earlier sample exactly when a step lies between them, which
+// an in-bag packing reads without touching the values.
 struct ColumnStore {
     int varCount, sampleCount;
     DataMatrix data;               // by variable: each variable's values consecutive
     std::atomic<int> *sortState;   // per variable: UNSORTED, SORTING or SORTED
     int *orderSlot;                // per variable: its slot in orders once sorted
-    int *orders;                   // one slot of n sample numbers per sorted variable
+    bool *holdsNaN;                // per variable, once sorted: some value is NaN
+    int *orders;                   // one slot of n entries per sorted variable
     std::atomic<int> *slotsUsed;
     const double *column(int v) const { return data.values + data.columnOffset(v); }
     const int *orderOf(int v) const
@@ -32,6 +39,10 @@ struct ColumnStore {
         return orders + static_cast<long>(orderSlot[v]) * sampleCount;
     }
 };
+
+const int ORDER_STEP = static_cast<int>(1u << 31);
+inline int orderedSample(int entry) { return entry & ~ORDER_STEP; }
+inline int orderStep(int entry) { return static_cast<int>(static_cast<unsigned>(entry) >> 31); }
 
 // A store over variable-major data (sampleStride 1), which it reads but
 // never writes; its work space comes from the arena.

@@ -26,13 +26,17 @@ struct NodeArrays {
         return NodeArrays{nodeState + base,     splitVar + base,   childNode + 2 * base,
                           terminalClass + base, splitValue + base, capacity};
     }
-    void clear() const
+    void clear() const { clearFirst(capacity); }
+    // Zeroes the first count nodes (at most all of them).
+    void clearFirst(long count) const
     {
-        clearArray(nodeState, capacity);
-        clearArray(splitVar, capacity);
-        clearArray(childNode, 2L * capacity);
-        clearArray(terminalClass, capacity);
-        clearArray(splitValue, capacity);
+        if (count > capacity)
+            count = capacity;
+        clearArray(nodeState, count);
+        clearArray(splitVar, count);
+        clearArray(childNode, 2 * count);
+        clearArray(terminalClass, count);
+        clearArray(splitValue, count);
     }
 };
 

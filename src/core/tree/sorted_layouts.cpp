@@ -1,3 +1,4 @@
+#include "core/common/bit_select.h"
 #include "core/tree/sorted_layouts.h"
 
 namespace quill {
@@ -35,24 +36,16 @@ void RowMajorLayout::beginSplit(int firstPos, int lastPos, int bestVar, int best
         nodeSamples[p - 1] = split.sample(p);
 }
 
-void PackedLayout::beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
-                              int *goesLeft, int *nodeSamples) const
+void PackedLayout::finishSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
+                               int *goesLeft, bool leftWaits, bool rightWaits) const
 {
+    if ((!leftWaits && !rightWaits) || keptCount < 2)
+        return;
     const SortedEntry *split = columnEntries(bestVar - 1);
     for (int p = firstPos; p <= bestSplit; p++)
         goesLeft[split[p - 1].sample - 1] = 1;
     for (int p = bestSplit + 1; p <= lastPos; p++)
         goesLeft[split[p - 1].sample - 1] = 0;
-    for (int p = firstPos; p <= lastPos; p++)
-        nodeSamples[p - 1] = split[p - 1].sample;
-}
-
-void PackedLayout::finishSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
-                               const int *goesLeft, bool leftWaits, bool rightWaits) const
-{
-    if (!leftWaits && !rightWaits)
-        return;
-    const SortedEntry *split = columnEntries(bestVar - 1);
     for (int j = 0; j < keptCount; j++) {
         SortedEntry *entries = columnEntries(keptVars[j]);
         if (entries == split)
@@ -110,6 +103,54 @@ void releaseColumns(PackedLayout &layout)
     layout.keptCount = 0;
 }
 
+namespace {
+
+// Every sample is written at the next free entry and kept or not by its
+// flag: whether a sample is in the bag is as good as random, and a branch
+// on it would be mispredicted a third of the time. A kept sample's rank
+// goes up when its value exceeds the last kept one.
+
+// From the values themselves, as a variable with NaN needs (a NaN exceeds
+// nothing).
+int packByValues(SortedEntry *entries, const int *order, const double *values,
+                 int sampleCount, int inBagCount, const int *inBag)
+{
+    int placed = 0, rank = 0;
+    double previous = 0.0;
+    for (int p = 0; p < sampleCount && placed < inBagCount; p++) {
+        int s = orderedSample(order[p]);
+        int kept = inBag[s - 1] != 0;
+        double value = values[s - 1];
+        rank += kept & ((placed == 0) | (value > previous));
+        previous = selectDouble(kept, value, previous);
+        entries[placed].sample = s;
+        entries[placed].rank = rank;
+        placed += kept;
+    }
+    return placed;
+}
+
+// From the order's steps: the value went up since the last kept sample when
+// a step lies after it.
+int packBySteps(SortedEntry *entries, const int *order, int sampleCount, int inBagCount,
+                const int *inBag)
+{
+    int placed = 0, rank = 0, stepped = 1;
+    for (int p = 0; p < sampleCount && placed < inBagCount; p++) {
+        const int entry = order[p], s = orderedSample(entry);
+        const int kept = inBag[s - 1] != 0;
+        stepped |= orderStep(entry);
+        rank += kept & stepped;
+        stepped &= kept ^ 1;
+        entries[placed].sample = s;
+        entries[placed].rank = rank;
+        placed += kept;
+    }
+    return placed;
+}
+
+} // namespace
+
 int packInBagColumns(PackedLayout &layout, const ColumnStore &store, const int *inBag)
 {
     const int sampleCount = store.sampleCount;
@@ -118,24 +159,13 @@ int packInBagColumns(PackedLayout &layout, const ColumnStore &store, const int *
         if (inBag[s] != 0)
             inBagCount++;
     for (int j = 0; j < layout.keptCount; j++) {
-        const int *order = store.orderOf(layout.keptVars[j]);
-        const double *values = store.column(layout.keptVars[j]);
-        SortedEntry *entries = layout.columnEntries(layout.keptVars[j]);
-        // Every sample is written at the next free entry and kept or not
-        // by its flag: whether a sample is in the bag is as good as random,
-        // and a branch on it would be mispredicted a third of the time.
-        int placed = 0, rank = 0;
-        double previous = 0.0;
-        for (int p = 0; p < sampleCount && placed < inBagCount; p++) {
-            int s = order[p];
-            int kept = inBag[s - 1] != 0;
-            double value = values[s - 1];
-            rank += kept & (placed == 0 || value > previous);
-            previous = kept ? value : previous;
-            entries[placed].sample = s;
-            entries[placed].rank = rank;
-            placed += kept;
-        }
+        const int v = layout.keptVars[j];
+        SortedEntry *entries = layout.columnEntries(v);
+        if (store.holdsNaN[v])
+            packByValues(entries, store.orderOf(v), store.column(v), sampleCount, inBagCount,
+                         inBag);
+        else
+            packBySteps(entries, store.orderOf(v), sampleCount, inBagCount, inBag);
     }
     return inBagCount;
 }

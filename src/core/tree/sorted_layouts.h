@@ -11,6 +11,12 @@ namespace quill {
 // variable's column, what its value rank is, and how to partition a node's
 // range of the columns they keep. Positions are 1-based.
 
+// A node's samples listed by position (1-based).
+struct NodeSampleList {
+    const int *samples;
+    int sample(int position) const { return samples[position - 1]; }
+};
+
 // The full row-major order: one row per position, one column per variable,
 // every column kept. Ranks are looked up by sample in the row-major rank
 // matrix. This is the reference layout that R and C callers hand to the
@@ -47,7 +53,12 @@ struct RowMajorLayout {
     // the exported routines see the whole rearranged order.
     void beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit, int *goesLeft,
                     int *nodeSamples) const;
-    void finishSplit(int, int, int, int, const int *, bool, bool) const {}
+    // The node's samples by position once it is split: those beginSplit listed.
+    NodeSampleList splitSamples(int, const int *nodeSamples) const
+    {
+        return NodeSampleList{nodeSamples};
+    }
+    void finishSplit(int, int, int, int, int *, bool, bool) const {}
 };
 
 // A compact working copy of only the columns a tree may split on: each kept
@@ -81,14 +92,16 @@ struct PackedLayout {
         return c;
     }
     int sampleAt(int variable, int position) const { return column(variable).sample(position); }
-    // Flags the node's samples by side and lists them in the split column's
-    // order, which is already left side first.
-    void beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit, int *goesLeft,
-                    int *nodeSamples) const;
-    // Partitions the other kept columns for the children that will be
-    // searched: the ranges of leaves are never read again.
-    void finishSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
-                     const int *goesLeft, bool leftWaits, bool rightWaits) const;
+    // Nothing to do before the children are known: the split column is
+    // already left side first, and it lists the node's samples itself.
+    void beginSplit(int, int, int, int, int *, int *) const {}
+    PackedColumn splitSamples(int bestVar, const int *) const { return column(bestVar - 1); }
+    // Flags the node's samples by side and partitions the other kept columns
+    // by the flags for the children that will be searched: the ranges of
+    // leaves are never read again, and a tree of one column has nothing to
+    // partition.
+    void finishSplit(int firstPos, int lastPos, int bestVar, int bestSplit, int *goesLeft,
+                     bool leftWaits, bool rightWaits) const;
 };
 
 // Keeps the distinct variables of omega (columnOf must hold -1 for every

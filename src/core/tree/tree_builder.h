@@ -14,6 +14,10 @@ struct TreeRecord {
     NodeArrays nodes;
     int *splitLow;
     int *splitHigh;
+    // Or null: for arrays that only one grower's trees use in turn, how
+    // many leading nodes may be other than zero (the last tree's nodes),
+    // so that clearing them for the next tree can stop there.
+    int *nodesInUse = nullptr;
 };
 
 // Per-node bookkeeping of the grower, reset for every tree.
@@ -36,6 +40,11 @@ struct GrowthInput {
     int inBagCount;
     const int *omega;
     int varsPerTree;
+    // The record's nodes are all zero and the grower's per-node work is its
+    // own, read only where this tree sets it: then only the nodes the tree
+    // creates are touched. Otherwise (the exported routines, whose callers
+    // see every entry) all of them are reset first.
+    bool freshRecord = false;
 };
 
 void chooseTerminalClasses(const NodeArrays &nodes, const double *nodeClassTotal,
@@ -55,20 +64,25 @@ inline void zeroNodes(const NodeArrays &nodes, GrowthWork &work, int classCount)
         work.nodeClassTotal[i] = 0.0;
 }
 
-// Sums the children's class populations over their positions and decides
-// which of them can never be split: too small, or one class holds it all.
+// Sums the children's class populations over the split node's samples,
+// listed by position, and decides which of them can never be split: too
+// small, or one class holds it all.
+template <class Samples>
 inline void settleChildren(const NodeArrays &nodes, GrowthWork &work, const GrowthInput &in,
-                           int left, int firstPos, int leftEnd, int lastPos)
+                           const Samples &samples, int left, int firstPos, int leftEnd,
+                           int lastPos)
 {
     const int K = in.classCount;
     double *leftTotal = work.nodeClassTotal + static_cast<long>(left - 1) * K;
     double *rightTotal = leftTotal + K;
+    for (int c = 0; c < K; c++)
+        leftTotal[c] = rightTotal[c] = 0.0;
     for (int p = firstPos; p <= leftEnd; p++) {
-        int s = work.nodeSamples[p - 1];
+        int s = samples.sample(p);
         leftTotal[in.classLabel[s - 1] - 1] += in.sampleWeight[s - 1];
     }
     for (int p = leftEnd + 1; p <= lastPos; p++) {
-        int s = work.nodeSamples[p - 1];
+        int s = samples.sample(p);
         rightTotal[in.classLabel[s - 1] - 1] += in.sampleWeight[s - 1];
     }
     for (int child = left; child <= left + 1; child++) {
@@ -100,7 +114,8 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
     const int capacity = nodes.capacity;
     if (capacity < 1)
         return 0;
-    detail::zeroNodes(nodes, work, K);
+    if (!in.freshRecord)
+        detail::zeroNodes(nodes, work, K);
     for (int c = 0; c < K; c++)
         work.nodeClassTotal[c] = work.classTotal[c];
     work.nodeFirstPos[0] = 1;
@@ -138,7 +153,9 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
             work.nodeSpan[left - 1] = leftEnd - firstPos + 1;
             work.nodeFirstPos[left] = leftEnd + 1;
             work.nodeSpan[left] = lastPos - leftEnd;
-            detail::settleChildren(nodes, work, in, left, firstPos, leftEnd, lastPos);
+            detail::settleChildren(nodes, work, in,
+                                   layout.splitSamples(bestVar, work.nodeSamples), left,
+                                   firstPos, leftEnd, lastPos);
             layout.finishSplit(firstPos, lastPos, bestVar, bestSplit, work.goesLeft,
                                nodes.nodeState[left - 1] == NODE_WAITING,
                                nodes.nodeState[left] == NODE_WAITING);
@@ -150,16 +167,12 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
                 break;
         }
     }
-    int freeCount = 0;
-    for (int k = 0; k < capacity; k++) {
+    // The nodes created are the first ones, and none of them is free.
+    for (int k = 0; k < created; k++)
         if (nodes.nodeState[k] == NODE_WAITING)
             nodes.nodeState[k] = NODE_TERMINAL;
-        if (nodes.nodeState[k] == NODE_FREE)
-            freeCount++;
-    }
-    int nodeCount = capacity - freeCount;
-    chooseTerminalClasses(nodes, work.nodeClassTotal, K, nodeCount, random);
-    return nodeCount;
+    chooseTerminalClasses(nodes, work.nodeClassTotal, K, created, random);
+    return created;
 }
 
 } // namespace quill

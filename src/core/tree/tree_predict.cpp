@@ -31,29 +31,86 @@ void classifySamples(const DataMatrix &data, const NodeArrays &tree, int *treeCl
     }
 }
 
-void classifyThroughSteps(const DataMatrix &data, const NodeArrays &tree, int nodeCount,
-                          NodeStep *steps, int *treeClass, int *terminalNode, const int *skip)
+namespace {
+
+// Fills steps and returns the depth of the deepest leaf.
+int layOutSteps(const DataMatrix &data, const NodeArrays &tree, int nodeCount, NodeStep *steps)
 {
-    const int *terminalClass = tree.terminalClass;
+    const double *anyColumn =
+        tree.nodeState[0] == NODE_TERMINAL ? data.values
+                                           : data.values + data.columnOffset(tree.splitVar[0] - 1);
+    int deepest = 0;
+    for (int k = 0; k < nodeCount; k++)
+        steps[k].depth = 0;
     for (int k = 0; k < nodeCount; k++) {
         NodeStep &step = steps[k];
-        step.leaf = tree.nodeState[k] == NODE_TERMINAL;
-        step.column =
-            step.leaf ? nullptr : data.values + data.columnOffset(tree.splitVar[k] - 1);
-        step.threshold = tree.splitValue[k];
-        step.left = tree.childNode[2 * k];
-        step.right = tree.childNode[2 * k + 1];
-    }
-    const std::size_t stride = data.sampleStride;
-    for (int s = 0; s < data.sampleCount; s++) {
-        if (skip && skip[s] != 0)
+        if (tree.nodeState[k] == NODE_TERMINAL) {
+            step.column = anyColumn;
+            step.threshold = 0.0;
+            step.child[0] = step.child[1] = k + 1;
+            deepest = step.depth > deepest ? step.depth : deepest;
             continue;
-        int k = 1;
-        while (!steps[k - 1].leaf) {
-            const NodeStep &step = steps[k - 1];
-            k = (step.column[static_cast<std::size_t>(s) * stride] <= step.threshold) ? step.left
-                                                                                     : step.right;
         }
+        step.column = data.values + data.columnOffset(tree.splitVar[k] - 1);
+        step.threshold = tree.splitValue[k];
+        const int left = tree.childNode[2 * k], right = tree.childNode[2 * k + 1];
+        step.child[0] = left;
+        step.child[1] = right;
+        if (left <= k + 1 || right <= k + 1)
+            return nodeCount; // not as grown: no path is longer than this
+        steps[left - 1].depth = steps[right - 1].depth = step.depth + 1;
+    }
+    return deepest;
+}
+
+// The node after one step of a descent from node k: the comparison picks
+// the child by index, so the step has no branch (NaN goes right).
+inline int stepFrom(const NodeStep *steps, int k, std::size_t row)
+{
+    const NodeStep &step = steps[k - 1];
+    return step.child[!(step.column[row] <= step.threshold)];
+}
+
+} // namespace
+
+void classifyThroughSteps(const DataMatrix &data, const NodeArrays &tree, int nodeCount,
+                          NodeStep *steps, int *treeClass, int *terminalNode,
+                          const int *samples, int count)
+{
+    const int depth = layOutSteps(data, tree, nodeCount, steps);
+    if (!samples)
+        count = data.sampleCount;
+    const int *terminalClass = tree.terminalClass;
+    const std::size_t stride = data.sampleStride;
+    // Every sample takes as many steps as the deepest leaf needs, a leaf
+    // stepping to itself: no branch depends on where a sample goes, and
+    // the descents of four samples at a time overlap.
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const int s0 = samples ? samples[i] : i, s1 = samples ? samples[i + 1] : i + 1;
+        const int s2 = samples ? samples[i + 2] : i + 2, s3 = samples ? samples[i + 3] : i + 3;
+        const std::size_t r0 = s0 * stride, r1 = s1 * stride, r2 = s2 * stride, r3 = s3 * stride;
+        int k0 = 1, k1 = 1, k2 = 1, k3 = 1;
+        for (int level = 0; level < depth; level++) {
+            k0 = stepFrom(steps, k0, r0);
+            k1 = stepFrom(steps, k1, r1);
+            k2 = stepFrom(steps, k2, r2);
+            k3 = stepFrom(steps, k3, r3);
+        }
+        treeClass[s0] = terminalClass[k0 - 1];
+        treeClass[s1] = terminalClass[k1 - 1];
+        treeClass[s2] = terminalClass[k2 - 1];
+        treeClass[s3] = terminalClass[k3 - 1];
+        terminalNode[s0] = k0;
+        terminalNode[s1] = k1;
+        terminalNode[s2] = k2;
+        terminalNode[s3] = k3;
+    }
+    for (; i < count; i++) {
+        const int s = samples ? samples[i] : i;
+        int k = 1;
+        for (int level = 0; level < depth; level++)
+            k = stepFrom(steps, k, static_cast<std::size_t>(s) * stride);
         treeClass[s] = terminalClass[k - 1];
         terminalNode[s] = k;
     }

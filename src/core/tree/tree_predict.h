@@ -35,22 +35,25 @@ void classifySamples(const DataMatrix &data, const NodeArrays &tree, int *treeCl
                      int *terminalNode);
 
 // One node of a grown tree laid out for classifying many samples: the
-// column its split reads, its threshold and its children, or, for a leaf,
-// nothing but that it is one.
+// column its split reads, its threshold and its children, left first. A
+// leaf is its own child on both sides, so that a sample that reached it
+// stays there.
 struct NodeStep {
     const double *column;
     double threshold;
-    int left, right;
-    bool leaf;
+    int child[2];
+    int depth; // steps from the root
 };
 
-// classifySamples() for a tree of nodeCount nodes, through a table of its
-// nodes built first in steps (nodeCount entries): one load per level of the
-// descent instead of four. The same classes and nodes; when skip is given,
-// only samples whose skip entry is 0 are classified (the others' entries
-// are left as they are).
+// classifySamples() for a tree of nodeCount nodes (as grown: every child
+// after its parent), through a table of its nodes built first in steps
+// (nodeCount entries): one load per level of the descent instead of four.
+// The same classes and nodes, for the count samples listed in samples (0-
+// based), or for every sample of data when samples is null; the entries of
+// samples not classified are left as they are.
 void classifyThroughSteps(const DataMatrix &data, const NodeArrays &tree, int nodeCount,
-                          NodeStep *steps, int *treeClass, int *terminalNode, const int *skip);
+                          NodeStep *steps, int *treeClass, int *terminalNode,
+                          const int *samples, int count);
 
 } // namespace quill
 

@@ -10,7 +10,7 @@ namespace quill {
 // between GetRNGstate() and PutRNGstate() on R's thread.
 inline double nextRUniform(void *) { return unif_rand(); }
 
-inline RandomSource rUniformSource() { return RandomSource{&nextRUniform, nullptr, nullptr}; }
+inline RandomSource rUniformSource() { return RandomSource{&nextRUniform, nullptr, nullptr, nullptr}; }
 
 } // namespace quill
 

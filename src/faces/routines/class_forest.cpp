@@ -49,6 +49,7 @@ extern "C" void classForest(
     Arena arena = rTransientArena();
     TreeGrower<FullOrderTrees> grower;
     TreeWork &work = grower.work;
+    work.bootstrapDraws = arena.array<int>(n);
     work.bagCount = bagCount;
     work.inBag = inBag;
     work.sampleWeight = sampleWeight;
@@ -60,7 +61,9 @@ extern "C" void classForest(
     work.giniDecrease = giniDecrease;
     work.treeClass = treeClass;
     work.terminalNode = terminalNode;
+    work.outOfBagSamples = arena.array<int>(n);
     work.omega = omega;
+    work.ownNodesInUse = 0;
     work.nodeSteps = arena.array<NodeStep>(*nodeCapacity);
     makeA(x, sortOrder, valueRank);
     grower.trees = FullOrderTrees{sortOrder->data, bagSortOrder->data, valueRank->data, V, n,

@@ -1,0 +1,100 @@
+## The arithmetic of the shadow decision: the shadows counted ahead of
+## every column, the beta-binomial null fitted to the shadows' hits, its
+## tail, and the decision drawn from them.
+
+test_that("the shadows ahead of a column are counted as by brute force, ties against it", {
+    set.seed(1)
+    cases <- list(list(real = 3, shadows = 4, values = 1:3),
+                  list(real = 10, shadows = 1, values = 1:20),
+                  list(real = 1, shadows = 30, values = c(0, 0.5, 1)),
+                  list(real = 25, shadows = 25, values = seq(0, 1, 0.1)))
+    for (cs in cases) for (rep in 1:5) {
+        vars <- paste0("v", seq_len(cs$real))
+        sh <- paste0("s", seq_len(cs$shadows))
+        score <- stats::setNames(sample(cs$values, cs$real + cs$shadows,
+                                        replace = TRUE), c(vars, sh))
+        brute <- vapply(c(vars, sh), function(col)
+            sum(score[setdiff(sh, col)] >= score[[col]]), 0)
+        expect_identical(quill:::shadowsAhead(score[sample(length(score))],
+                                              vars, sh),
+                         as.integer(unname(brute)),
+                         info = paste(cs$real, cs$shadows, rep))
+    }
+})
+
+test_that("the tail of the fitted null is the binomial tail integrated over the beta", {
+    cases <- expand.grid(a = c(0.05, 0.5, 2), b = c(3, 40), folds = c(2, 6, 15))
+    for (i in seq_len(nrow(cases))) {
+        cs <- cases[i, ]
+        direct <- vapply(0:cs$folds, function(h) stats::integrate(function(p)
+            stats::pbinom(h - 1, cs$folds, p, lower.tail = FALSE) *
+                stats::dbeta(p, cs$a, cs$b), 0, 1, rel.tol = 1e-10)$value, 0)
+        expect_equal(quill:::hitsTail(0:cs$folds, cs$folds, c(cs$a, cs$b)),
+                     pmin(1, direct), tolerance = 1e-6,
+                     info = paste(cs, collapse = " "))
+    }
+})
+
+test_that("the null is the beta-binomial of the shadows' hits, one hit added", {
+    folds <- 15L
+    set.seed(2)
+    cases <- list(overdispersed = stats::rbinom(2000, folds, stats::rbeta(2000, 0.1, 4)),
+                  rare = stats::rbinom(1000, folds, 0.002),
+                  none = integer(999))
+    for (nm in names(cases)) {
+        h <- cases[[nm]]
+        ab <- quill:::fitHitsNull(h, folds)
+        ## No other (a, b) fits the hits and the added one better.
+        logLik <- function(ab) sum(lchoose(folds, c(h, 1L)) +
+                                   lbeta(c(h, 1L) + ab[1], folds - c(h, 1L) + ab[2]) -
+                                   lbeta(ab[1], ab[2]))
+        around <- as.matrix(expand.grid(ab[1] * c(0.9, 1, 1.1),
+                                        ab[2] * c(0.9, 1, 1.1)))
+        best <- max(apply(around, 1, logLik))
+        expect_gte(logLik(ab), best - 1e-6 * abs(best))
+        ## Its share of shadows with a hit follows theirs and never falls to 0.
+        observed <- (sum(h > 0) + 1) / (length(h) + 1)
+        fitted <- quill:::hitsTail(1L, folds, ab)
+        expect_gt(fitted, observed / 3, label = nm)
+        expect_lt(fitted, observed * 3, label = nm)
+    }
+})
+
+test_that("the decision selects what the null cannot explain and says how sure", {
+    folds <- 15L
+    set.seed(3)
+    null <- function(k) stats::rbinom(k, folds, stats::rbeta(k, 0.1, 4))
+    shadows <- null(1000)
+    real <- c(15L, 15L, 14L, 14L, null(996))
+    vars <- paste0("V", seq_along(real))
+    cases <- list(list(alpha = 0.05, adjust = "BH"),
+                  list(alpha = 0.01, adjust = "holm"),
+                  list(alpha = 0.2, adjust = "none"))
+    for (cs in cases) {
+        dec <- quill:::shadowDecision(real, shadows, folds, vars, cs$alpha,
+                                      cs$adjust)
+        info <- paste(cs, collapse = " ")
+        expect_identical(dec$variable, vars, info = info)
+        expect_identical(dec$hits, real, info = info)
+        expect_identical(dec$hit_share, real / folds, info = info)
+        expect_identical(dec$q_value, stats::p.adjust(dec$p_value, cs$adjust),
+                         info = info)
+        ## More hits, smaller p-value.
+        o <- order(real)
+        expect_false(is.unsorted(rev(dec$p_value[o])), info = info)
+        expect_identical(as.character(dec$decision),
+                         ifelse(dec$q_value < cs$alpha, "selected",
+                                ifelse(real == 0L, "rejected", "tentative")),
+                         info = info)
+        expect_identical(levels(dec$decision),
+                         c("selected", "tentative", "rejected"))
+    }
+    ## The signals, and no variable the null explains, at the default level.
+    dec <- quill:::shadowDecision(real, shadows, folds, vars, 0.05, "BH")
+    expect_identical(vars[dec$decision == "selected"], vars[1:4])
+    ## A binomial null of the same mean would take the over-dispersed
+    ## hits of the variables without signal for signal.
+    plain <- stats::p.adjust(stats::pbinom(real - 1, folds, mean(shadows) / folds,
+                                           lower.tail = FALSE), "BH")
+    expect_gt(sum(plain[-(1:4)] < 0.05), 0)
+})
