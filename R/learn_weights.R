@@ -48,7 +48,7 @@ learnWeightsFit <- function(x, y, ..., score = NULL,
                   keep_bag_counts = checkFlag(keep_bag_counts, "keep_bag_counts"),
                   class_weighted = checkFlag(class_weighted, "class_weighted"))
     usable <- which(!d$constant)
-    zoom_size <- if (is.null(zoom_size)) defaultZoomSize(length(usable))
+    zoom_size <- if (is.null(zoom_size)) defaultZoomSize(length(usable), score)
                  else checkCount(zoom_size, "zoom_size", min = 1L)
     screens <- score != "weights" && screen_listings > 0L &&
         length(usable) > zoom_size
@@ -96,12 +96,15 @@ scoreChoice <- function(score, classCount) {
     score
 }
 
-## The variables the screen keeps: 500, and 2,000 from 50,000 variables
-## on, where the screen's best 500 miss informative variables that a
-## zoom of 2,000 finds at about the same time (bench/DEFAULTS.md,
-## "Scores and stages").
-defaultZoomSize <- function(usable)
-    if (usable >= 50000L) 2000L else 500L
+## The variables the screen keeps (bench/DEFAULTS.md, "Scores and
+## stages"): for the error score 500, and 2,000 from 50,000 variables on,
+## where the screen's best 500 miss informative variables that a zoom of
+## 2,000 finds at about the same time; for the Gini score 2,000 at every
+## size, because its contests of twenty (see defaultWeightSettings()) rank
+## correlated gene expression sets better when the screen does not cut
+## them to 500 first.
+defaultZoomSize <- function(usable, score = "gini")
+    if (score == "gini" || usable >= 50000L) 2000L else 500L
 
 ## The native code's number for each score.
 scoreCode <- function(score)
@@ -148,20 +151,29 @@ weightSettings <- function(usable, n, score, trees, iterations, vars_per_tree,
 ## short variable lists make a tree's error belong to the variables it
 ## drew, and trees that grow slowly with the number of variables get each
 ## one drawn often while one iteration's summed gradient stays a small
-## step.  Ranked by what the trees measured, ten candidates per split make
-## a variable's gain per listing a contest it wins or loses against the
-## others of its list; the trees are grown in one iteration at uniform
+## step.  Ranked by what the trees measured, several candidates per split
+## make a variable's gain per listing a contest it wins or loses against
+## the others of its list; the trees are grown in one iteration at uniform
 ## weights, because learned weights fill the later lists with the
 ## strongest variables, against which every other informative variable
-## loses its contests.
+## loses its contests.  The Gini score holds contests of twenty in half as
+## many trees as the error score's contests of ten: the same split-search
+## work, and more of the weak variables found at 10,000 variables and on
+## the real sets; the error score, whose trees' errors the twenty would
+## share, keeps ten.
 defaultWeightSettings <- function(usable, n, score = "weights") {
     trees <- as.integer(round(100 * usable^0.25))
-    if (score == "weights")
-        return(list(trees = trees, iterations = 200L,
-                    vars_per_tree = min(2L, usable), check_period = 10L,
-                    top_count = max(1L, min(20L, usable - 1L))))
-    list(trees = 20L * trees, iterations = 1L, vars_per_tree = min(10L, usable),
-         check_period = 10L, top_count = max(1L, min(20L, usable - 1L)))
+    top <- max(1L, min(20L, usable - 1L))
+    switch(score,
+           weights = list(trees = trees, iterations = 200L,
+                          vars_per_tree = min(2L, usable), check_period = 10L,
+                          top_count = top),
+           gini = list(trees = 10L * trees, iterations = 1L,
+                       vars_per_tree = min(20L, usable), check_period = 10L,
+                       top_count = top),
+           error = list(trees = 20L * trees, iterations = 1L,
+                        vars_per_tree = min(10L, usable), check_period = 10L,
+                        top_count = top))
 }
 
 ## The quill_weights object of a run on the `zoomed` columns of d, after

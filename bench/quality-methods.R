@@ -43,30 +43,78 @@ quillVariants <- function() list(
     quill_weights = list(score = "weights"),
     quill_gini = list(score = "gini"),
     quill_error = list(score = "error"),
-    quill_gini_wide_screen = wideScreen("gini"),
+    quill_gini_wide_screen = wideScreen("gini", previousGini),
     quill_error_wide_screen = wideScreen("error"),
-    quill_gini_zoom_2000 = list(score = "gini", zoom_size = 2000L),
+    quill_gini_zoom_2000 = zoomTrees("gini", 10L, 20, zoom = 2000L),
     quill_error_zoom_2000 = list(score = "error", zoom_size = 2000L),
     quill_error_k2 = list(score = "error", vars_per_tree = 2L),
-    quill_gini_zoom_1000 = list(score = "gini", zoom_size = 1000L),
-    quill_gini_zoom_2000_screen_10 = list(score = "gini", zoom_size = 2000L,
-                                          screen_listings = 10L),
-    quill_gini_zoom_2000_k20 = list(score = "gini", zoom_size = 2000L,
-                                    vars_per_tree = 20L),
-    quill_blend = blendScores(list(score = "gini")),
-    quill_blend_zoom_2000 = blendScores(list(score = "gini", zoom_size = 2000L)))
+    quill_gini_zoom_1000 = zoomTrees("gini", 10L, 20, zoom = 1000L),
+    quill_gini_zoom_2000_screen_10 = zoomTrees("gini", 10L, 20, zoom = 2000L,
+                                               more = list(screen_listings = 10L)),
+    quill_gini_zoom_2000_k20 = zoomTrees("gini", 20L, 20, zoom = 2000L),
+    quill_gini_previous = zoomTrees("gini", 10L, 20),
+    quill_gini_k20_t10 = zoomTrees("gini", 20L, 10),
+    quill_gini_k15_t13 = zoomTrees("gini", 15L, 13),
+    quill_gini_k20_t5 = zoomTrees("gini", 20L, 5),
+    quill_gini_k10_t10 = zoomTrees("gini", 10L, 10),
+    quill_error_k20_t10 = zoomTrees("error", 20L, 10),
+    quill_error_k20_t5 = zoomTrees("error", 20L, 5),
+    quill_error_k15_t13 = zoomTrees("error", 15L, 13),
+    quill_error_k30_t7 = zoomTrees("error", 30L, 7),
+    quill_error_k5_t40 = zoomTrees("error", 5L, 40),
+    quill_error_k10_t30 = zoomTrees("error", 10L, 30),
+    quill_error_k20_t20 = zoomTrees("error", 20L, 20),
+    quill_gini_k20_t10_zoom_1000 = zoomTrees("gini", 20L, 10, zoom = 1000L),
+    quill_gini_k20_t10_zoom_2000 = zoomTrees("gini", 20L, 10, zoom = 2000L),
+    quill_gini_k20_t15_zoom_2000 = zoomTrees("gini", 20L, 15, zoom = 2000L),
+    quill_gini_k20_t20 = zoomTrees("gini", 20L, 20),
+    quill_gini_no_screen = list(score = "gini", screen_listings = 0L),
+    quill_gini_screen_10 = list(score = "gini", screen_listings = 10L),
+    quill_blend = blendScores(zoomTrees("gini", 10L, 20)),
+    quill_blend_zoom_2000 = blendScores(zoomTrees("gini", 10L, 20, zoom = 2000L)))
+
+# The variants of the Gini score measured before its zoom became twenty
+# variables per tree in half the trees (bench/DEFAULTS.md) name their
+# list length and trees, so that their rows keep meaning what they
+# measured: 10 per tree, 20 round(100 u^(1/4)) trees (13,380 on 2,000).
+previousGini <- list(vars_per_tree = 10L, trees = 13380L)
 
 # A larger screen on very wide data: twice the listings, four times the
 # zoom; not run below V = 50,000, where it would repeat the plain score.
-wideScreen <- function(score, from = 50000) {
-    force(score)
-    structure(function(V, n) if (V >= from) list(score = score,
-                                                 screen_listings = 10L,
-                                                 zoom_size = 2000L)
+wideScreen <- function(score, more = list(), from = 50000) {
+    force(score); force(more)
+    structure(function(V, n) if (V >= from) c(list(score = score,
+                                                   screen_listings = 10L,
+                                                   zoom_size = 2000L), more)
                              else NULL,
               about = sprintf(paste('score = "%s", screen_listings = 10,',
                                     'zoom_size = 2000; only from V = %s on'),
                               score, format(from, big.mark = ",")))
+}
+
+# The zoom run with k variables per tree and `per` times round(100 u^(1/4))
+# trees, u the variables it runs on (the zoom size when the screen runs,
+# else V): the default grows 20 times that many with 10 per tree, so k = 20
+# with per = 10 keeps the listings per variable and the split-search work
+# while each split is a contest of 20.
+# A zoom of NULL is the size the error score keeps (500, 2,000 from
+# 50,000 variables on), given to learn_weights() explicitly; `more` adds
+# other settings.
+zoomTrees <- function(score, k, per, zoom = NULL, more = list()) {
+    force(score); force(k); force(per); force(zoom); force(more)
+    structure(function(V, n) {
+        size <- if (is.null(zoom)) (if (V >= 50000) 2000L else 500L) else zoom
+        u <- if (V > size) size else V
+        c(list(score = score, vars_per_tree = min(k, as.integer(u)),
+               trees = as.integer(per * round(100 * u^0.25)), zoom_size = size),
+          more)
+    }, about = sprintf(paste0('score = "%s", vars_per_tree = %d, trees = %s * ',
+                              'round(100 u^(1/4)) (u: the variables zoomed), ',
+                              'zoom_size = %s%s'),
+                       score, k, format(per),
+                       if (is.null(zoom)) "500 (2,000 from V = 50,000 on)"
+                       else format(zoom, big.mark = ","),
+                       if (length(more)) paste0(", ", describeSettings(more)) else ""))
 }
 
 # A score the package does not have, tried from a fit's statistics: the

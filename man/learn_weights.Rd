@@ -65,24 +65,27 @@ learn_weights(x, ...)
     keeps the best \code{zoom_size} variables for the weighting run.  By
     default 5; 0 runs no screen.}
   \item{zoom_size}{how many variables the screen keeps for the weighting
-    run (at least 1); by default (\code{NULL}) 500, and 2,000 when 50,000
-    or more variables can split (see Details).}
+    run (at least 1); by default (\code{NULL}) 2,000 for the score
+    \code{"gini"}; for \code{"error"} 500, and 2,000 when 50,000 or more
+    variables can split (see Details).}
   \item{trees}{trees grown in each iteration (at least 1).  By default
     \eqn{T = } \code{round(100 * V^(1/4))} for \code{score = "weights"},
     with \eqn{V} the number of variables of the weighting run (those that
     can split, see Details, or the \code{zoom_size} that a screen keeps):
     316 for 100 variables, 562 for 1,000, 1,000 for 10,000, 1,495 for
     50,000; for the scores \code{"gini"} and \code{"error"}, which grow
-    all their trees in one iteration, \eqn{20 T}: 9,460 for 500
-    variables.}
+    all their trees in one iteration, \eqn{10 T} and \eqn{20 T}: 6,690
+    for the Gini score's 2,000 variables, 9,460 for the error score's
+    500.}
   \item{iterations}{the largest number of iterations (at least 1); by
     default 1 for the scores \code{"gini"} and \code{"error"} (their trees
     are grown at uniform weights, see Details), 200 for
     \code{"weights"}.  The stability check ends some runs earlier.}
   \item{vars_per_tree}{variables drawn (with replacement) for each tree,
     between 1 and the number \eqn{V} of variables of the weighting run; by
-    default \code{min(10, V)} for the scores \code{"gini"} and
-    \code{"error"}, \code{min(2, V)} for \code{"weights"}.}
+    default \code{min(20, V)} for the score \code{"gini"},
+    \code{min(10, V)} for \code{"error"} and \code{min(2, V)} for
+    \code{"weights"}.}
   \item{check_period}{the stability check (see Details) runs at every
     iteration whose number is a multiple of \code{check_period}; 0 turns it
     off, so that all iterations run.  By default 10.}
@@ -154,8 +157,9 @@ learn_weights(x, ...)
   \describe{
     \item{\code{"gini"}}{\eqn{(G_v + m) / (L_v + 1)}, its Gini decrease
       per listing shrunk towards \eqn{m = \sum G / \sum L}, the run's mean
-      gain per listing.  With ten candidates per split a variable gains
-      only when it wins a split against the others of its list, so its gain
+      gain per listing.  With twenty candidates per split (the default) a
+      variable gains only when it wins a split against the others of its
+      list, so its gain
       per listing says how often and how well it wins, whatever its weight
       made of its draws (as the candidates of a random forest's splits
       do).}
@@ -175,7 +179,9 @@ learn_weights(x, ...)
   \code{zoom_size} (\code{fit$screen} keeps the screen's sums and scores)
   go on to the weighting run described above, which is then made on them
   alone (the \emph{zoom}), with its defaults for that many variables: one
-  iteration of 9,460 trees of ten variables, drawn at uniform weights.  The
+  iteration, at uniform weights, of 6,690 trees of twenty variables for
+  the Gini score (on 2,000), of 9,460 trees of ten for the error score (on
+  500).  The
   ranking is the zoomed variables by the chosen score of the weighting run
   alone, then the variables the screen dropped in the screen's order, then
   the left-out ones.  Without a screen the weighting run is made on every

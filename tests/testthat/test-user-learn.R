@@ -243,7 +243,7 @@ test_that("the default settings follow the data and the score", {
                   list(p = 16, n = 24L, trees = 200L, top = 15L),
                   list(p = 3, n = 30L, trees = 132L, top = 2L))
     byScore <- list(weights = c(vpt = 2L, iterations = 200L, perTree = 1L),
-                    gini = c(vpt = 10L, iterations = 1L, perTree = 20L),
+                    gini = c(vpt = 20L, iterations = 1L, perTree = 10L),
                     error = c(vpt = 10L, iterations = 1L, perTree = 20L))
     for (cs in cases) for (score in names(byScore)) {
         sim <- userData(n = cs$n, p = cs$p, seed = 14)
@@ -259,6 +259,7 @@ test_that("the default settings follow the data and the score", {
         expect_identical(s$top_count, cs$top, info = info)
         expect_identical(s$node_capacity, 2L * cs$n - 1L, info = info)
         expect_identical(s$score, score, info = info)
+        expect_identical(s$zoom_size, if (score == "gini") 2000L else 500L, info = info)
         expect_true(all(fit$node_counts %% 2L == 1L &
                         fit$node_counts <= 2L * cs$n - 1L), info = info)
         set.seed(1)
@@ -272,7 +273,7 @@ test_that("the default settings follow the data and the score", {
     sim <- userData(n = 20, p = 16, seed = 14)
     fit <- learn_weights(cbind(sim$x, flat = 0), sim$y, iterations = 2,
                          verbose = FALSE)
-    expect_identical(fit$settings$trees, 4000L)
+    expect_identical(fit$settings$trees, 2000L)
     expect_identical(fit$settings$iterations, 2L)
     expect_identical(fit$settings$score, "gini")
     ## the score follows the number of classes unless it is given
