@@ -68,8 +68,10 @@ quillVariants <- function() list(
     quill_gini_k20_t10_zoom_2000 = zoomTrees("gini", 20L, 10, zoom = 2000L),
     quill_gini_k20_t15_zoom_2000 = zoomTrees("gini", 20L, 15, zoom = 2000L),
     quill_gini_k20_t20 = zoomTrees("gini", 20L, 20),
-    quill_gini_no_screen = list(score = "gini", screen_listings = 0L),
-    quill_gini_screen_10 = list(score = "gini", screen_listings = 10L),
+    quill_gini_k20_t10_no_screen = zoomTrees("gini", 20L, 10, zoom = 0L,
+                                             more = list(screen_listings = 0L)),
+    quill_gini_k20_t10_zoom_2000_screen_10 = zoomTrees("gini", 20L, 10, zoom = 2000L,
+                                                       more = list(screen_listings = 10L)),
     quill_blend = blendScores(zoomTrees("gini", 10L, 20)),
     quill_blend_zoom_2000 = blendScores(zoomTrees("gini", 10L, 20, zoom = 2000L)))
 
@@ -98,21 +100,22 @@ wideScreen <- function(score, more = list(), from = 50000) {
 # with per = 10 keeps the listings per variable and the split-search work
 # while each split is a contest of 20.
 # A zoom of NULL is the size the error score keeps (500, 2,000 from
-# 50,000 variables on), given to learn_weights() explicitly; `more` adds
-# other settings.
+# 50,000 variables on), given to learn_weights() explicitly; a zoom of 0
+# means no screen (zoom on all V); `more` adds other settings.
 zoomTrees <- function(score, k, per, zoom = NULL, more = list()) {
     force(score); force(k); force(per); force(zoom); force(more)
     structure(function(V, n) {
         size <- if (is.null(zoom)) (if (V >= 50000) 2000L else 500L) else zoom
-        u <- if (V > size) size else V
+        u <- if (size > 0L && V > size) size else V
         c(list(score = score, vars_per_tree = min(k, as.integer(u)),
-               trees = as.integer(per * round(100 * u^0.25)), zoom_size = size),
-          more)
+               trees = as.integer(per * round(100 * u^0.25))),
+          if (size > 0L) list(zoom_size = size), more)
     }, about = sprintf(paste0('score = "%s", vars_per_tree = %d, trees = %s * ',
                               'round(100 u^(1/4)) (u: the variables zoomed), ',
                               'zoom_size = %s%s'),
                        score, k, format(per),
                        if (is.null(zoom)) "500 (2,000 from V = 50,000 on)"
+                       else if (zoom == 0L) "none"
                        else format(zoom, big.mark = ","),
                        if (length(more)) paste0(", ", describeSettings(more)) else ""))
 }

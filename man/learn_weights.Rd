@@ -191,13 +191,46 @@ learn_weights(x, ...)
   settings.
 
   \emph{What it costs and what it finds.}  The screen grows
-  \code{screen_listings} small trees per variable and the zoom 9,460 trees
-  of ten variables on 500, so the time grows about linearly with the
-  number of variables and on wide data is mostly the screen's.  The
-  figures that follow come from \code{Rscript bench/score-checks.R}
-  (100 samples unless said otherwise, 5 seeds, 4 threads); the full
-  benchmark (\code{make bench}, \file{bench/RESULTS.md}) has more
-  designs, sizes, real data sets and thread counts.
+  \code{screen_listings} small trees per variable and the zoom, for the
+  Gini score, 5,620 trees of twenty variables on 1,000 (6,690 on 2,000
+  from 50,000 variables on), so the time grows about linearly with the
+  number of variables and on wide data is mostly the screen's.  Twenty
+  candidates per split in half as many trees as ten do the same
+  split-search work, and made the Gini score find more of the weak
+  variables; the error score keeps ten, because twenty share each tree's
+  error and found fewer.  The ranking-quality benchmark of the package
+  (\file{bench/quality.R}, \file{bench/DEFAULTS.md} section
+  \dQuote{The zoom's contest}, figures in
+  \file{bench/quality-results.md}; 200 samples, 5 seeds, 15 at 1,000
+  and 10,000 variables on the two harder designs) measured at these
+  defaults:
+  \itemize{
+    \item Informative variables among the top 20 (of 20), at 1,000 /
+      10,000 / 50,000 / 100,000 variables: strong shifts
+      (\code{simulate_wide}) 20 / 20 / 20 / 20, ranger 20 / 20 / 19.8 /
+      19.8; moderate and weak shifts in correlated noise 13.8 / 12.2 /
+      9.4 / 8.8, ranger 13.6 / 11.7 / 8.0 / 7.2; twenty shifts of 0.5
+      to 1.2 standard deviations 18.4 / 16.7 / 14.8 / 13.8, ranger 18.1
+      / 15.8 / 11.2 / 10.0.
+    \item Time against ranger's (impurity importance, 500 trees) on the
+      same thread count: on 8 threads 0.6 to 0.8 at 1,000 variables and
+      0.3 to 0.4 from 10,000 on; on one thread 0.8 to 1.5 at 1,000, 0.5
+      to 0.6 at 10,000 and 0.7 to 0.9 at 50,000.
+    \item Real data (Sonar and five gene expression sets, 38 to 208
+      samples; stratified 5-fold cross-validation repeated 20 times, a
+      random forest on each ranking's top 10): the default's error minus ranger's was 0.004 (standard error 0.004) on
+      Sonar, \eqn{-0.002} (0.007) on \code{Colon}, 0.004 (0.008) on
+      \code{leukemia} and 0.001 (0.003) on \code{prostate} (two classes,
+      the Gini score), \eqn{-0.004} (0.005) on \code{SRBCT} and
+      \eqn{-0.006} (0.007) on \code{lymphoma} (four and three classes,
+      the error score), where ranger's own errors were 0.257, 0.166,
+      0.031, 0.070, 0.041 and 0.043.  The earlier zoom of ten variables
+      per tree on 500 lost on \code{prostate} by 0.008 (0.003) and on
+      Sonar by 0.008 (0.004).
+  }
+  Earlier checks (\code{Rscript bench/score-checks.R}, 100 samples unless
+  said otherwise, 5 seeds, 4 threads, with the zoom of ten variables per
+  tree that the Gini score then had) found:
   \itemize{
     \item On designs of moderate and weak mean shifts in correlated noise
       (\code{hardDesign} of the benchmark: 20 informative variables, 4 of
