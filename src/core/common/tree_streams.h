@@ -22,10 +22,9 @@ const std::uint32_t STREAM_GROW = 0;
 const std::uint32_t STREAM_VOTES = 1u << 31;
 
 struct TreeStream {
-    // Blocks are made four at a time: they are independent, and computed
-    // round by round side by side they keep the multipliers busy where one
-    // block alone waits on each round.
-    static const int GROUP = 4, BUFFER_WORDS = 4 * GROUP;
+    // Blocks are made eight at a time (see philox4x32Blocks): a tree draws
+    // hundreds of words, so the few a stream leaves unread cost little.
+    static const int GROUP = 8, BUFFER_WORDS = 4 * GROUP;
     StreamKey key;
     std::uint32_t first, second; // the stream's numbers
     std::uint64_t block;         // next block to draw

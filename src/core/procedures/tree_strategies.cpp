@@ -65,8 +65,10 @@ int PackedTrees::grow(const int *inBag, const GrowthInput &in, const TreeRecord 
                                              splitVarFlag, random));
     }
     keepColumns(layout, in.omega, in.varsPerTree);
-    for (int j = 0; j < layout.keptCount; j++)
+    for (int j = 0; j < layout.keptCount; j++) {
+        prefetchColumn(*store, layout.keptVars[j]);
         ensureSorted(*store, layout.keptVars[j], presortWork);
+    }
     bag.inBagCount = packInBagColumns(layout, *store, inBag);
     if (pristine) {
         std::memcpy(pristine, layout.entries, packedBytes(layout));

@@ -44,6 +44,23 @@ const int ORDER_STEP = static_cast<int>(1u << 31);
 inline int orderedSample(int entry) { return entry & ~ORDER_STEP; }
 inline int orderStep(int entry) { return static_cast<int>(static_cast<unsigned>(entry) >> 31); }
 
+// Asks the processor to start loading variable v's values, which a tree
+// reads once it is grown (its thresholds, its out-of-bag samples): on wide
+// data they are rarely in cache, and the growth hides the wait. A hint
+// only, where the compiler has one.
+inline void prefetchColumn(const ColumnStore &store, int v)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    const char *start = reinterpret_cast<const char *>(store.column(v));
+    const long bytes = static_cast<long>(store.sampleCount) * sizeof(double);
+    for (long offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(start + offset);
+#else
+    (void)store;
+    (void)v;
+#endif
+}
+
 // A store over variable-major data (sampleStride 1), which it reads but
 // never writes; its work space comes from the arena.
 ColumnStore makeColumnStore(const DataMatrix &data, Arena &arena);

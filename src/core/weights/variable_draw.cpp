@@ -40,6 +40,7 @@ int sampledVariable(const VariableSampler &sampler, double u)
 {
     int last = sampler.varCount - 1;
     const double *cum = sampler.cumProba;
+    const double unscaled = u;
     u *= sampler.scale;
     if (!sampler.nonDecreasing) {
         // Negative weights make the sums fall somewhere: keep the plain scan.
@@ -48,10 +49,38 @@ int sampledVariable(const VariableSampler &sampler, double u)
             i++;
         return sampler.varOrder[i];
     }
-    // First i in [0, last) with u <= cum[i]; last when there is none.
-    int low = 0, high = last;
+    // First i in [0, last) with u <= cum[i]; last when there is none. The
+    // sums never fall, so the test is false up to that i and true from it
+    // on, and any search finds the same i. Near uniform weights it lies near
+    // the uniform number's share of the positions: the search gallops out
+    // from there to an interval that holds it, then halves the interval, a
+    // few reads of a large sampler instead of one per halving.
+    long low = 0, high = last;
+    if (last > 0) {
+        long guess = unscaled > 0.0 && unscaled < 1.0 ? static_cast<long>(unscaled * last) : 0;
+        guess = guess > last - 1 ? last - 1 : guess;
+        if (u <= cum[guess]) {
+            high = guess;
+            for (long step = 1; high - step >= low; step *= 2) {
+                if (!(u <= cum[high - step])) {
+                    low = high - step + 1;
+                    break;
+                }
+                high -= step;
+            }
+        } else {
+            low = guess + 1;
+            for (long step = 1; low + step - 1 < high; step *= 2) {
+                if (u <= cum[low + step - 1]) {
+                    high = low + step - 1;
+                    break;
+                }
+                low += step;
+            }
+        }
+    }
     while (low < high) {
-        int middle = low + (high - low) / 2;
+        long middle = low + (high - low) / 2;
         if (u <= cum[middle])
             high = middle;
         else
