@@ -135,8 +135,8 @@ select_variables(x, ...)
   The null, the adjustment and the level are the benchmark's choice
   (\file{bench/selection-results.md}, 1,000 and 5,000 variables, ranked by
   the Gini decrease per listing): Benjamini and Hochberg's at 0.05 took
-  10--11 of the 20 informative variables of a hard design with 1--3
-  others, all 20 of an easy design with 0.6--1.8 others, and nothing on
+  10--11 of the 20 informative variables of a hard design with 2--3
+  others, all 20 of an easy design with 0.6--2.6 others, and nothing on
   data without signal; at 0.01, or with Bonferroni's, fewer others and
   fewer informative variables; the shadows' empirical false-selection
   rate about as many of both.  Shadows permuted anew in every fold with a
