@@ -97,14 +97,14 @@ scoreChoice <- function(score, classCount) {
 }
 
 ## The variables the screen keeps (bench/DEFAULTS.md, "Scores and
-## stages"): for the error score 500, and 2,000 from 50,000 variables on,
-## where the screen's best 500 miss informative variables that a zoom of
-## 2,000 finds at about the same time; for the Gini score 2,000 at every
-## size, because its contests of twenty (see defaultWeightSettings()) rank
-## correlated gene expression sets better when the screen does not cut
-## them to 500 first.
+## stages"): 2,000 from 50,000 variables on, where the screen's best 500
+## miss informative variables that a zoom of 2,000 finds at about the same
+## time; below that 500 for the error score and 1,000 for the Gini score,
+## whose contests of twenty (see defaultWeightSettings()) ranked the
+## two-class gene expression sets within a standard error of ranger from
+## a zoom of 1,000, not from 500 or 2,000.
 defaultZoomSize <- function(usable, score = "gini")
-    if (score == "gini" || usable >= 50000L) 2000L else 500L
+    if (usable >= 50000L) 2000L else if (score == "gini") 1000L else 500L
 
 ## The native code's number for each score.
 scoreCode <- function(score)

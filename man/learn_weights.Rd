@@ -65,17 +65,17 @@ learn_weights(x, ...)
     keeps the best \code{zoom_size} variables for the weighting run.  By
     default 5; 0 runs no screen.}
   \item{zoom_size}{how many variables the screen keeps for the weighting
-    run (at least 1); by default (\code{NULL}) 2,000 for the score
-    \code{"gini"}; for \code{"error"} 500, and 2,000 when 50,000 or more
-    variables can split (see Details).}
+    run (at least 1); by default (\code{NULL}) 1,000 for the score
+    \code{"gini"} and 500 for \code{"error"}, and 2,000 for both when
+    50,000 or more variables can split (see Details).}
   \item{trees}{trees grown in each iteration (at least 1).  By default
     \eqn{T = } \code{round(100 * V^(1/4))} for \code{score = "weights"},
     with \eqn{V} the number of variables of the weighting run (those that
     can split, see Details, or the \code{zoom_size} that a screen keeps):
     316 for 100 variables, 562 for 1,000, 1,000 for 10,000, 1,495 for
     50,000; for the scores \code{"gini"} and \code{"error"}, which grow
-    all their trees in one iteration, \eqn{10 T} and \eqn{20 T}: 6,690
-    for the Gini score's 2,000 variables, 9,460 for the error score's
+    all their trees in one iteration, \eqn{10 T} and \eqn{20 T}: 5,620
+    for the Gini score's 1,000 variables, 9,460 for the error score's
     500.}
   \item{iterations}{the largest number of iterations (at least 1); by
     default 1 for the scores \code{"gini"} and \code{"error"} (their trees
@@ -179,8 +179,8 @@ learn_weights(x, ...)
   \code{zoom_size} (\code{fit$screen} keeps the screen's sums and scores)
   go on to the weighting run described above, which is then made on them
   alone (the \emph{zoom}), with its defaults for that many variables: one
-  iteration, at uniform weights, of 6,690 trees of twenty variables for
-  the Gini score (on 2,000), of 9,460 trees of ten for the error score (on
+  iteration, at uniform weights, of 5,620 trees of twenty variables for
+  the Gini score (on 1,000), of 9,460 trees of ten for the error score (on
   500).  The
   ranking is the zoomed variables by the chosen score of the weighting run
   alone, then the variables the screen dropped in the screen's order, then

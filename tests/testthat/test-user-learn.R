@@ -259,7 +259,7 @@ test_that("the default settings follow the data and the score", {
         expect_identical(s$top_count, cs$top, info = info)
         expect_identical(s$node_capacity, 2L * cs$n - 1L, info = info)
         expect_identical(s$score, score, info = info)
-        expect_identical(s$zoom_size, if (score == "gini") 2000L else 500L, info = info)
+        expect_identical(s$zoom_size, if (score == "gini") 1000L else 500L, info = info)
         expect_true(all(fit$node_counts %% 2L == 1L &
                         fit$node_counts <= 2L * cs$n - 1L), info = info)
         set.seed(1)
