@@ -57,7 +57,8 @@ shadowedFit <- function(x, shadows, y, task, weightSettings) {
     xs <- cbind(x[task$train, , drop = FALSE],
                 shadows[task$train, , drop = FALSE])
     fit <- fitWeights(xs, y[task$train],
-                      shadowedZoom(weightSettings, ncol(x), ncol(shadows)))
+                      shadowedZoom(weightSettings, ncol(x), ncol(shadows),
+                                   nlevels(y)))
     list(ranking = fit$ranking[fit$ranking %in% vars],
          ahead = shadowsAhead(curveScore(fit), vars, colnames(shadows)))
 }
@@ -67,9 +68,10 @@ shadowedFit <- function(x, shadows, y, task, weightSettings) {
 ## variables, do not crowd real variables out of the zoom the fit would
 ## have without them.  (Out of the zoom, a variable follows the screen's
 ## order, which is far noisier.)
-shadowedZoom <- function(settings, p, shadows) {
-    if (is.null(settings$zoom_size))
-        settings$zoom_size <- as.integer(ceiling(defaultZoomSize(p) *
-                                                 (p + shadows) / p))
+shadowedZoom <- function(settings, p, shadows, classes) {
+    if (is.null(settings$zoom_size)) {
+        zoom <- defaultZoomSize(p, scoreChoice(settings$score, classes))
+        settings$zoom_size <- as.integer(ceiling(zoom * (p + shadows) / p))
+    }
     settings
 }

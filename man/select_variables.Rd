@@ -134,13 +134,14 @@ select_variables(x, ...)
 
   The null, the adjustment and the level are the benchmark's choice
   (\file{bench/selection-results.md}, 1,000 and 5,000 variables, ranked by
-  the Gini decrease per listing): against shadows permuted in every fold
-  and a binomial test of the hits, the fitted null took about one
-  informative variable more on a hard design (10--11 of 20) with 1--2.5
-  others, all 20 of an easy design with 0.6--1.6 others, and nothing on
-  data without signal; Benjamini and Hochberg's at 0.01 or Bonferroni's
-  take fewer others and fewer informative variables, the shadows'
-  empirical false-selection rate about as many of both.
+  the Gini decrease per listing): Benjamini and Hochberg's at 0.05 took
+  10--11 of the 20 informative variables of a hard design with 2--3
+  others, all 20 of an easy design with 0.6--2.6 others, and nothing on
+  data without signal; at 0.01, or with Bonferroni's, fewer others and
+  fewer informative variables; the shadows' empirical false-selection
+  rate about as many of both.  Shadows permuted anew in every fold with a
+  binomial test of the hits had taken about one informative variable
+  fewer on the hard design.
   On data
   without signal a variable that happens to follow the labels can still
   beat the shadows in many folds.  What guards such data is the held-out

@@ -93,9 +93,13 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
         selInStream(streams[[i + 1L]], {
             if (shadows > 0) {
                 args <- weightArgs
-                if (is.null(args$zoom_size))
-                    args$zoom_size <- ceiling(quill:::defaultZoomSize(p) *
+                if (is.null(args$zoom_size)) {
+                    score <- if (is.null(args$score))
+                        if (nlevels(y) == 2L) "gini" else "error"
+                        else args$score
+                    args$zoom_size <- ceiling(quill:::defaultZoomSize(p, score) *
                                               (p + shadows) / p)
+                }
                 fit <- weigh(cbind(x, sh), train, args)
                 w <- if (identical(fit$score_type, "weights")) fit$weights
                      else stats::setNames(rev(seq_along(fit$ranking)),

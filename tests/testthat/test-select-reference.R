@@ -31,13 +31,13 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
              freq = 0.5, shadows = 20,
              weights = list(score = "gini", zoom_size = 12, trees = 40,
                             iterations = 4, check_period = 0, top_count = 4)),
-        ## Wider than the default zoom: with its shadows the zoom grows by
-        ## their number.
+        ## Wider than the error score's default zoom: with its shadows the
+        ## zoom grows by their number.
         list(d = selData(n = 30, p = 600, informative = 4, effect = 1.5,
                          seed = 2), folds = 3, repeats = 1, counts = c(2, 4),
              curves = list(trees = 10), rule = "min", freq = 0.5,
              shadows = NULL,
-             weights = list(score = "gini", trees = 30, check_period = 0,
+             weights = list(score = "error", trees = 30, check_period = 0,
                             top_count = 4)))
     future::plan(future::sequential)
     covered <- list()

@@ -33,13 +33,15 @@ void classifySamples(const DataMatrix &data, const NodeArrays &tree, int *treeCl
 
 namespace {
 
-// Fills steps and returns the depth of the deepest leaf.
+// Fills steps and returns the depth of the deepest leaf (or, for a tree not
+// laid out as grown, nodeCount, which no path of a tree exceeds).
 int layOutSteps(const DataMatrix &data, const NodeArrays &tree, int nodeCount, NodeStep *steps)
 {
     const double *anyColumn =
         tree.nodeState[0] == NODE_TERMINAL ? data.values
                                            : data.values + data.columnOffset(tree.splitVar[0] - 1);
     int deepest = 0;
+    bool asGrown = true;
     for (int k = 0; k < nodeCount; k++)
         steps[k].depth = 0;
     for (int k = 0; k < nodeCount; k++) {
@@ -56,11 +58,13 @@ int layOutSteps(const DataMatrix &data, const NodeArrays &tree, int nodeCount, N
         const int left = tree.childNode[2 * k], right = tree.childNode[2 * k + 1];
         step.child[0] = left;
         step.child[1] = right;
-        if (left <= k + 1 || right <= k + 1)
-            return nodeCount; // not as grown: no path is longer than this
+        if (left <= k + 1 || right <= k + 1 || left > nodeCount || right > nodeCount) {
+            asGrown = false;
+            continue;
+        }
         steps[left - 1].depth = steps[right - 1].depth = step.depth + 1;
     }
-    return deepest;
+    return asGrown ? deepest : nodeCount;
 }
 
 // The node after one step of a descent from node k: the comparison picks
