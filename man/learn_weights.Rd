@@ -214,8 +214,9 @@ learn_weights(x, ...)
       / 15.8 / 11.2 / 10.0.
     \item Time against ranger's (impurity importance, 500 trees) on the
       same thread count: on 8 threads 0.6 to 0.8 at 1,000 variables and
-      0.3 to 0.4 from 10,000 on; on one thread 0.8 to 1.5 at 1,000, 0.5
-      to 0.6 at 10,000 and 0.7 to 0.9 at 50,000.
+      0.3 to 0.4 from 10,000 on; on one thread 0.8 to 1.3 at 1,000, 0.5
+      to 0.6 at 10,000 and 0.7 to 0.9 at 50,000.  With 100 samples it
+      found as many as ranger or more at every size too.
     \item Real data (Sonar and five gene expression sets, 38 to 208
       samples; stratified 5-fold cross-validation repeated 20 times, a
       random forest on each ranking's top 10): the default's error minus ranger's was 0.004 (standard error 0.004) on
