@@ -132,7 +132,10 @@ for (k in b3threads) {
     fit <- NULL
     t <- medianTime({ set.seed(3); fit <- learn_weights(xt3, y3, threads = k,
                                                         verbose = FALSE) }, reps3)
-    b3rows <- rbind(b3rows, b3row("quill", k, t, top20(fit$weights[colnames(xt3)]),
+    ## the fit's own ranking, by the score it ranked with (the weights only
+    ## when score = "weights")
+    b3rows <- rbind(b3rows, b3row("quill", k, t,
+                                  sum(fit$ranking[1:20] %in% colnames(xt3)[b3inf]),
                                   fit$iterations_run))
     if (peers[["ranger"]]) {
         rg <- NULL
@@ -211,7 +214,8 @@ lines <- c(
                   "quill: `learn_weights()` at its defaults (verbose = FALSE); ranger: impurity",
                   "importance, defaults; randomForest: defaults, MeanDecreaseGini, one thread.",
                   "Same thread count for quill and ranger. Column informative_in_top20: how many",
-                  "of the 20 informative variables rank in the top 20."), b3n, b3V), "",
+                  "of the 20 informative variables rank in the top 20 (quill: its ranking by the",
+                  "score it ranked with)."), b3n, b3V), "",
     fmtTable(b3rows), "",
     sprintf("quill on %d threads / on 1 thread: %.2f (target at most 0.3). quill / ranger on %d threads: %.2f (target at most 1).",
             b3many, b3time("quill", b3many) / b3time("quill", 1L), b3many,
