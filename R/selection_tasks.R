@@ -22,8 +22,9 @@ runSelectionTasks <- function(tasks, x, y, counts, shadows, weightSettings,
 }
 
 ## The function every task runs, with the data, the shadows (NULL for
-## none) and the settings in its environment.  future ships it, environment and all, once per chunk, and
-## searches no globals: so the data travel once per chunk and never twice.
+## none) and the settings in its environment.  future ships it,
+## environment and all, once per chunk, and searches no globals: so the
+## data travel once per chunk and never twice.
 ## (Arguments passed through future_lapply()'s `...` would be walked value
 ## by value in the search for globals, seconds for a few megabytes.)
 selectionWorker <- function(x, y, counts, shadows, weightSettings,
