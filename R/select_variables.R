@@ -25,8 +25,8 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
                                      top_counts = NULL,
                                      rule = c("one_se", "min"),
                                      min_frequency = 0.5,
-                                     shadows = NULL, alpha = 0.05,
-                                     adjust = "BH",
+                                     shadows = NULL, alpha = NULL,
+                                     adjust = "BH", confirm = TRUE,
                                      curve_settings = list(),
                                      keep_forest = TRUE, verbose = TRUE) {
     requireData(missing(x), missing(y), "select_variables")
@@ -39,7 +39,8 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
     rule <- checkRule(rule)
     min_frequency <- checkFrequency(min_frequency, "min_frequency")
     shadows <- checkShadows(shadows, d$p)
-    alpha <- checkFrequency(alpha, "alpha")
+    confirm <- checkFlag(confirm, "confirm")
+    alpha <- checkAlpha(alpha, confirm && shadows > 0L)
     adjust <- checkAdjust(adjust)
     keep_forest <- checkFlag(keep_forest, "keep_forest")
     verbose <- checkFlag(verbose, "verbose")
@@ -66,6 +67,10 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
         shadowDecision(hits[real], hits[-real], length(perFold), vars, alpha,
                        adjust)
     chance <- noInformation(d$y, cvError, best[[rule]])
+    confirmation <- if (confirm && chance$below && !is.null(decision))
+        confirmSelection(d, decision, weightSettings)
+    if (!is.null(decision))
+        decision <- confirmDecision(decision, confirmation)
     selected <- if (!chance$below) character() else if (is.null(decision))
         selectFrequent(frequency, min_frequency)
     else confirmedVariables(decision, frequency)
@@ -82,6 +87,7 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
         frequency = frequency,
         decision = decision,
         shadow_hits = if (shadows > 0L) hits[-real],
+        confirmation = confirmation,
         selected = selected,
         ranking = final$ranking,
         weights = final,
@@ -94,6 +100,7 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
         settings = list(folds = folds, repeats = repeats, top_counts = counts,
                         rule = rule, min_frequency = min_frequency,
                         shadows = shadows, alpha = alpha, adjust = adjust,
+                        confirm = confirm,
                         keep_forest = keep_forest, weights = weightSettings,
                         curves = curveSettings),
         call = namedCall(match.call(), "select_variables")),
@@ -145,6 +152,17 @@ selectionFrequency <- function(foldTop, count, vars, ranking) {
 selectFrequent <- function(frequency, min_frequency) {
     tol <- sqrt(.Machine$double.eps)
     names(frequency)[frequency >= min_frequency - tol]
+}
+
+## The confirmation of the candidates on all samples, in the calling
+## process on the cores a lone task would get; NULL without candidates.
+confirmSelection <- function(d, decision, weightSettings) {
+    candidates <- decision$variable[decision$decision == "selected"]
+    if (!length(candidates))
+        return(NULL)
+    threads <- threadsPerTask(1L, parallelly::availableCores(),
+                              getOption("quill.threads"))
+    confirmCandidates(d$x, d$y, candidates, weightSettings, threads)
 }
 
 ## The variables the shadows confirm, most often above all shadows first;

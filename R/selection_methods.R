@@ -71,11 +71,17 @@ headerSelection <- function(object) {
                 format(signif(100 * k / object$dims[["variables"]], 2))))
     if (!is.null(object$decision)) {
         n <- table(object$decision$decision)
-        cat(sprintf("  shadows: %d permuted copies; selected when above all of them in more folds than the shadows' own hits explain\n",
+        candidates <- sum(!is.na(object$decision$confirm_score))
+        cat(sprintf("  shadows: %d permuted copies; a candidate when above all of them in more folds than the shadows' own hits explain\n",
                     s$shadows))
-        cat(sprintf("  (%s-adjusted p-value below %s): %d selected, %d tentative, %d rejected\n",
-                    s$adjust, format(s$alpha), n[["selected"]],
-                    n[["tentative"]], n[["rejected"]]))
+        cat(sprintf("  (%s-adjusted p-value below %s)%s: %d selected, %d tentative, %d rejected\n",
+                    s$adjust, format(s$alpha),
+                    if (is.null(object$confirmation)) ""
+                    else sprintf(", confirmed among %d permuted copies of the %s",
+                                 object$confirmation$copies,
+                                 if (candidates == 1L) "candidate"
+                                 else sprintf("%d candidates", candidates)),
+                    n[["selected"]], n[["tentative"]], n[["rejected"]]))
     } else {
         cat(sprintf("  chosen in at least %s%% of the folds: %s\n",
                     format(100 * s$min_frequency),

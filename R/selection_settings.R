@@ -122,6 +122,15 @@ checkShadows <- function(shadows, p) {
     checkCount(shadows, "shadows", min = 0L, max = p)
 }
 
+## By default 0.2 when the candidates are confirmed, which takes out most
+## of the false candidates that the looser level lets in, else 0.05
+## (bench/selection-results.md).
+checkAlpha <- function(alpha, confirmed) {
+    if (is.null(alpha))
+        return(if (confirmed) 0.2 else 0.05)
+    checkFrequency(alpha, "alpha")
+}
+
 checkAdjust <- function(adjust) {
     if (!is.character(adjust) || length(adjust) != 1L ||
         !adjust %in% stats::p.adjust.methods)

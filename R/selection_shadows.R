@@ -14,12 +14,17 @@
 drawShadows <- function(x, count) {
     p <- ncol(x)
     source <- if (count < p) sort(sample.int(p, count)) else seq_len(p)
-    n <- nrow(x)
-    shadows <- x[, source, drop = FALSE]
-    for (k in seq_along(source))
-        shadows[, k] <- shadows[sample.int(n), k]
+    shadows <- permuteColumns(x[, source, drop = FALSE])
     colnames(shadows) <- shadowNames(length(source), colnames(x))
     shadows
+}
+
+## Every column of `m` permuted over its rows, column after column.
+permuteColumns <- function(m) {
+    n <- nrow(m)
+    for (k in seq_len(ncol(m)))
+        m[, k] <- m[sample.int(n), k]
+    m
 }
 
 ## Names no real variable has: "shadow1", "shadow2", ..., with as many

@@ -22,8 +22,8 @@ select_variables(x, ...)
 
 \method{select_variables}{default}(x, y, ..., folds = 5, repeats = 3,
                  top_counts = NULL, rule = c("one_se", "min"),
-                 min_frequency = 0.5, shadows = NULL, alpha = 0.05,
-                 adjust = "BH", curve_settings = list(),
+                 min_frequency = 0.5, shadows = NULL, alpha = NULL,
+                 adjust = "BH", confirm = TRUE, curve_settings = list(),
                  keep_forest = TRUE, verbose = TRUE)
 
 \method{select_variables}{formula}(formula, data, ...)
@@ -67,9 +67,12 @@ select_variables(x, ...)
     \code{0} turns the shadows off: the selection then goes by
     \code{min_frequency}.}
   \item{alpha}{the level, above 0 and at most 1, below which a
-    variable's adjusted p-value selects it; with \code{adjust = "BH"}
-    the estimated share of false selections among the selected
-    variables.}
+    variable's adjusted p-value makes it a candidate (with \code{adjust =
+    "BH"}, the estimated share of false candidates among the candidates).
+    By default 0.2 when the candidates are confirmed, else 0.05.}
+  \item{confirm}{confirm the candidates among permuted copies of
+    themselves on all samples (see Details); \code{FALSE} selects every
+    candidate.}
   \item{adjust}{how the p-values are adjusted over the variables, one of
     \code{\link[stats]{p.adjust.methods}}; by default Benjamini and
     Hochberg's, whose adjusted value estimates the share of false
@@ -126,22 +129,44 @@ select_variables(x, ...)
   is impossible); a variable's p-value is the fitted chance of at least
   its hits, which reaches below the coarse \eqn{1 / (S + 1)} of the
   shadows' own shares.  The p-values are adjusted over the variables by
-  \code{adjust}.  \emph{Selected}: adjusted p-value below \code{alpha};
-  \emph{rejected}: no hit at all; \emph{tentative}: the rest.  With few
+  \code{adjust}.  \emph{Candidates}: adjusted p-value below
+  \code{alpha}; \emph{rejected}: no hit at all; \emph{tentative}: the
+  rest, and the candidates the confirmation leaves out.  With few
   shadows and few folds the p-values cannot be small: the shadow strongest
   by chance is the best shadow in most folds, so a hit in every fold is
   about \eqn{1 / (S + 1)} likely without signal.
 
-  The null, the adjustment and the level are the benchmark's choice
-  (\file{bench/selection-results.md}, 1,000 and 5,000 variables, ranked by
-  the Gini decrease per listing): Benjamini and Hochberg's at 0.05 took
-  10--11 of the 20 informative variables of a hard design with 2--3
-  others, all 20 of an easy design with 0.6--2.6 others, and nothing on
-  data without signal; at 0.01, or with Bonferroni's, fewer others and
-  fewer informative variables; the shadows' empirical false-selection
-  rate about as many of both.  Shadows permuted anew in every fold with a
-  binomial test of the hits had taken about one informative variable
-  fewer on the hard design.
+  \emph{The confirmation.}  In the folds a variable competes with
+  whatever the trees hold, mostly columns without signal, so a variable
+  without signal that follows the labels by chance in these samples beats
+  the shadows there as a real signal does.  With \code{confirm = TRUE},
+  ten permuted copies of every candidate (fewer beyond 200 candidates, at
+  most 2,000 copies), each permuted once over all samples, join the
+  candidates in one \code{\link{learn_weights}} run on all samples by the
+  Gini score, without a screen, half of these columns (at most 200) per
+  tree.  There a candidate competes with the other candidates in the same
+  trees; one whose splits add nothing once the stronger candidates have
+  split the samples scores no better than the copies, which carry no
+  signal.  A candidate that scores above every copy is \emph{selected};
+  the others are tentative.  Of the \code{learn_weights} settings in
+  \code{...} this run keeps \code{rng}, \code{class_weighted} and
+  \code{node_capacity}.  The confirmation does not change the
+  candidates' p-values: the q-value is the confidence of the first stage,
+  and the confirmation's score (\code{confirm_score}, with the best
+  copy's score in \code{confirmation}) says by how much a candidate beat
+  its copies.
+
+  The null, the adjustment, the level and the confirmation are the
+  benchmark's choice (\file{bench/selection-results.md}, 1,000 and 5,000
+  variables, 15 seeds).  Without the confirmation, Benjamini and
+  Hochberg's at 0.05 took 11.1 and 10.5 of the 20 informative variables
+  of a hard design with 1.4 and 1.6 others, all 20 of an easy design with
+  0.9 and 2.2 others (variables of chance association that beat every
+  shadow in up to all 15 folds), and nothing on data without signal.
+  At 0.2 the confirmation keeps more of the hard design's weak variables
+  and takes out nearly all of the easy design's others.  Shadows
+  permuted anew in every fold with a binomial test of the hits had taken
+  about one informative variable fewer on the hard design.
   On data
   without signal a variable that happens to follow the labels can still
   beat the shadows in many folds.  What guards such data is the held-out
@@ -265,12 +290,19 @@ future::plan(future.batchtools::batchtools_slurm,
     every shadow), \code{hit_share}, \code{p_value} (under the null fitted
     to the shadows' hits), \code{q_value} (the p-value adjusted by
     \code{adjust}; with \code{"BH"} the estimated share of false
-    selections among the variables at least as strong) and the
-    \code{decision} (a factor: selected, tentative, rejected); \code{NULL}
-    with \code{shadows = 0}.}
+    selections among the variables at least as strong), the
+    \code{decision} (a factor: selected, tentative, rejected) and
+    \code{confirm_score} (a candidate's Gini score among its copies,
+    \code{NA} for the other variables and without the confirmation);
+    \code{NULL} with \code{shadows = 0}.}
   \item{shadow_hits}{with shadows, the hits of every shadow (folds in
     which it beat every other shadow), the data of the null; \code{NULL}
     with \code{shadows = 0}.}
+  \item{confirmation}{a list: \code{score} (every candidate's Gini
+    score), \code{best_copy} (the best score of a copy, which a candidate
+    must exceed) and \code{copies} (their number); \code{NULL} when no
+    confirmation ran (\code{confirm = FALSE}, no shadows, no candidate,
+    or an error no better than guessing).}
   \item{selected}{the names of the selected variables, possibly none:
     with shadows the variables decided selected, by decreasing hits (equal
     hits by frequency), else by decreasing frequency.}

@@ -59,7 +59,8 @@ selInStream <- function(seed, expr) {
 ## samples if larger) below the error of guessing the largest class.
 selReference <- function(x, y, folds, repeats, counts, weightArgs,
                          curveArgs = list(), rule = "min", minFrequency = 0.5,
-                         shadows = ncol(x), alpha = 0.05, adjust = "BH") {
+                         shadows = ncol(x), alpha = 0.05, adjust = "BH",
+                         confirm = TRUE) {
     n <- nrow(x); vars <- colnames(x); p <- ncol(x)
     foldOf <- matrix(0L, n, repeats)
     for (r in seq_len(repeats)) {
@@ -144,6 +145,15 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
         real <- hits[seq_len(p)]
         decision <- quill:::shadowDecision(real, hits[-seq_len(p)], m, vars,
                                            alpha, adjust)
+        decision$confirm_score <- NA_real_
+        candidates <- vars[decision$decision == "selected"]
+        if (confirm && useful && length(candidates)) {
+            at <- match(candidates, vars)
+            confirmed <- selConfirmReference(x[, candidates, drop = FALSE], y,
+                                             weightArgs)
+            decision$confirm_score[at] <- confirmed$score
+            decision$decision[at[!confirmed$kept]] <- "tentative"
+        }
         chosen <- vars[decision$decision == "selected"]
         selected <- chosen[order(-real[match(chosen, vars)],
                                  match(chosen, names(freq)))]
@@ -154,4 +164,26 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
          shadow_hits = if (shadows > 0) hits[-seq_len(p)],
          guess = guess, useful = useful, selected = selected,
          final = final, fold_ranking = foldTop)
+}
+
+## The confirmation as documented: ten permuted copies of every candidate
+## (fewer beyond 200 candidates, at most 2,000 copies), each permuted over
+## all samples from R's generator; one Gini run on all samples over the
+## candidates and their copies, without a screen, half of the columns per
+## tree (at most 200); a candidate stays when it scores above every copy.
+selConfirmReference <- function(xc, y, weightArgs) {
+    n <- nrow(xc); k <- ncol(xc)
+    copies <- max(1L, min(10L, 2000L %/% k))
+    sh <- xc[, rep(seq_len(k), copies), drop = FALSE]
+    for (j in seq_len(ncol(sh)))
+        sh[, j] <- sh[sample.int(n), j]
+    colnames(sh) <- paste0("copy", seq_len(ncol(sh)))
+    xs <- cbind(xc, sh)
+    keep <- c("rng", "class_weighted", "node_capacity")
+    args <- c(weightArgs[intersect(names(weightArgs), keep)],
+              list(score = "gini", zoom_size = ncol(xs),
+                   vars_per_tree = min(200L, max(2L, ncol(xs) %/% 2L))))
+    fit <- do.call(learn_weights, c(list(xs, y), args, verbose = FALSE))
+    score <- unname(fit$score[colnames(xc)])
+    list(score = score, kept = score > max(fit$score[colnames(sh)]))
 }

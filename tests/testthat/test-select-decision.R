@@ -98,3 +98,44 @@ test_that("the decision selects what the null cannot explain and says how sure",
                                            lower.tail = FALSE), "BH")
     expect_gt(sum(plain[-(1:4)] < 0.05), 0)
 })
+
+test_that("the confirmation leaves out a candidate the stronger candidates make redundant", {
+    ## Six variables that each nearly separate the classes, and one that
+    ## follows them only loosely: alone among its copies it beats them all,
+    ## but in trees that nearly always hold some of the six it splits
+    ## little that the six have not.
+    set.seed(1)
+    n <- 80
+    y <- factor(rep(c("a", "b"), each = n / 2))
+    shift <- ifelse(y == "b", 1, 0)
+    strong <- sapply(1:6, function(j) 3 * shift + stats::rnorm(n))
+    loose <- 0.5 * shift + stats::rnorm(n)
+    x <- cbind(strong, loose)
+    colnames(x) <- c(paste0("s", 1:6), "loose")
+    conf <- quill:::confirmCandidates(x, y, colnames(x), list(), 2L)
+    expect_identical(conf$copies, 70L)
+    expect_identical(names(conf$score), colnames(x))
+    expect_true(all(conf$score[1:6] > conf$best_copy))
+    expect_false(conf$score[["loose"]] > conf$best_copy)
+    alone <- quill:::confirmCandidates(x, y, "loose", list(), 2L)
+    expect_identical(alone$copies, 10L)
+    expect_gt(alone$score[["loose"]], alone$best_copy)
+    ## The decision: candidates above every copy stay selected, the others
+    ## (a missing score too) become tentative; variables that were no
+    ## candidates keep their decision and get no score.
+    dec <- data.frame(variable = c("s1", "loose", "s2", "v"),
+                      decision = factor(c("selected", "selected", "selected",
+                                          "rejected"),
+                                        c("selected", "tentative", "rejected")),
+                      stringsAsFactors = FALSE)
+    given <- list(score = c(s1 = 2, loose = 0.5, s2 = NA), best_copy = 1)
+    out <- quill:::confirmDecision(dec, given)
+    expect_identical(as.character(out$decision),
+                     c("selected", "tentative", "tentative", "rejected"))
+    expect_identical(out$confirm_score, c(2, 0.5, NA, NA))
+    expect_identical(quill:::confirmDecision(dec, NULL)$confirm_score,
+                     rep(NA_real_, 4))
+    ## Many candidates get fewer copies each, never fewer than one.
+    expect_identical(quill:::confirmationCopies(c(1L, 200L, 201L, 2000L, 5000L)),
+                     c(10L, 10L, 9L, 1L, 1L))
+})

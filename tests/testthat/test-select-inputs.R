@@ -34,6 +34,7 @@ test_that("bad settings are refused, naming the argument", {
         list(quote(select_variables(x, y, null_share = 0.05)),
              "^null_share: is neither a setting of select_variables\\(\\) nor one of learn_weights\\(\\)"),
         list(quote(select_variables(x, y, alpha = 2)), "^alpha: "),
+        list(quote(select_variables(x, y, confirm = "yes")), "^confirm: "),
         list(quote(select_variables(x, y, adjust = "bonf")), "^adjust: must be one of \"holm\""),
         list(quote(select_variables(x, y, adjust = NA)), "^adjust: "),
         list(quote(select_variables(x, y, threads = 2)),

@@ -38,7 +38,22 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
              curves = list(trees = 10), rule = "min", freq = 0.5,
              shadows = NULL,
              weights = list(score = "error", trees = 30, check_period = 0,
-                            top_count = 4)))
+                            top_count = 4)),
+        ## At the default level, with and without the confirmation of the
+        ## candidates among their copies.
+        list(d = selData(n = 40, p = 30, informative = 4, effect = 1.5,
+                         seed = 9), folds = 3, repeats = 2, counts = c(2, 4),
+             curves = list(trees = 10), rule = "min", freq = 0.5,
+             shadows = NULL, alpha = NA, weights = selShadowWeightArgs),
+        list(d = selData(n = 40, p = 30, informative = 4, effect = 1.5,
+                         seed = 9), folds = 3, repeats = 2, counts = c(2, 4),
+             curves = list(trees = 10), rule = "min", freq = 0.5,
+             shadows = NULL, alpha = NA, confirm = FALSE,
+             weights = selShadowWeightArgs),
+        list(d = three, folds = 3, repeats = 2, counts = c(2, 4),
+             curves = list(trees = 7), rule = "min", freq = 0.5,
+             shadows = NULL, alpha = 0.3, weights = c(selShadowWeightArgs,
+                                                       rng = "sequential")))
     future::plan(future::sequential)
     covered <- list()
     for (i in seq_along(cases)) {
@@ -47,7 +62,12 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
         counts <- if (is.null(cs$counts)) c(1:8, 10, 12, 15, 20, 24)
                   else sort(unique(cs$counts))
         shadows <- if (is.null(cs$shadows)) p else cs$shadows
-        alpha <- if (is.null(cs$alpha)) 0.05 else cs$alpha
+        ## alpha = NA: not given, the default.
+        given <- if (is.null(cs$alpha)) 0.05
+                 else if (!is.na(cs$alpha)) cs$alpha
+        confirm <- !isFALSE(cs$confirm)
+        alpha <- if (!is.null(given)) given
+                 else if (confirm && shadows > 0) 0.2 else 0.05
         adjust <- if (is.null(cs$adjust)) "BH" else cs$adjust
         weights <- if (is.null(cs$weights)) selWeightArgs else cs$weights
         set.seed(30 + i)
@@ -55,13 +75,13 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
             list(cs$d$x, cs$d$y), weights, list(
             folds = cs$folds, repeats = cs$repeats, top_counts = cs$counts,
             rule = cs$rule, min_frequency = cs$freq, shadows = cs$shadows,
-            alpha = alpha, adjust = adjust, curve_settings = cs$curves,
-            keep_forest = FALSE)))))
+            alpha = given, adjust = adjust, confirm = confirm,
+            curve_settings = cs$curves, keep_forest = FALSE)))))
         seed <- .Random.seed
         set.seed(30 + i)
         ref <- selReference(cs$d$x, cs$d$y, cs$folds, cs$repeats, counts,
                             weights, cs$curves, cs$rule, cs$freq,
-                            shadows, alpha, adjust)
+                            shadows, alpha, adjust, confirm)
         info <- paste("case", i)
         expect_identical(seed, .Random.seed, info = info)
         expect_identical(sel$folds, ref$folds, info = info)
@@ -69,6 +89,7 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
                          info = info)
         expect_identical(sel$settings$shadows, as.integer(shadows),
                          info = info)
+        expect_identical(sel$settings$alpha, alpha, info = info)
         expect_identical(unname(sel$fold_error), ref$fold_error, info = info)
         expect_identical(sel$cv_error$error, unname(ref$error), info = info)
         expect_identical(sel$cv_error$se, unname(ref$se), info = info)
@@ -88,7 +109,9 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
         expect_null(sel$forest)
         covered[[i]] <- c(shadows = shadows > 0,
                           selected = length(sel$selected) > 0,
-                          useful = ref$useful)
+                          useful = ref$useful,
+                          unconfirmed = any(!is.na(sel$decision$confirm_score) &
+                                            sel$decision$decision == "tentative"))
     }
     ## The cases reach every branch: with and without shadows something
     ## selected, nothing beating the shadows, and an error no better than
@@ -99,6 +122,7 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
     expect_true(any(covered[, "shadows"] & !covered[, "selected"] &
                     covered[, "useful"]))
     expect_true(any(!covered[, "useful"]))
+    expect_true(any(covered[, "unconfirmed"]))
 })
 
 test_that("folds are stratified, and fold sizes differ by at most one", {
