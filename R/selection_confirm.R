@@ -12,6 +12,18 @@
 ## without it at V = 1,000 and 5,000, 0.1 and 0.2 with it, over 15
 ## seeds); on the hard design, whose class no variable set decides, the
 ## weak variables stay.
+##
+## The stronger candidates also make redundant a candidate that measures
+## what one of them measures (neighbouring bands of a spectrum, genes that
+## are expressed together), which a forest still gains from.  Such a
+## candidate is correlated with a confirmed one within the classes, while
+## a variable of chance association is independent of the signals there:
+## a candidate below the copies whose within-class correlation with a
+## confirmed candidate reaches 0.3 in absolute value stands in for it and
+## is confirmed too.  (Without it, a forest on the selection of Sonar's
+## training folds erred 0.045 more on the held-out folds; the plain
+## correlation would let in the chance associations, which follow the
+## classes as the signals do.)
 
 ## Copies per candidate: ten, fewer when there are many candidates, so that
 ## the trees never hold more than about 2,200 columns.
@@ -29,9 +41,27 @@ confirmCandidates <- function(x, y, candidates, weightSettings, threads) {
     xs <- cbind(xc, copies)
     settings <- confirmationSettings(weightSettings, ncol(xs))
     fit <- fitWeights(xs, y, withThreads(settings, threads))
-    score <- fit$score
-    list(score = score[candidates], best_copy = max(score[colnames(copies)], na.rm = TRUE),
-         copies = ncol(copies))
+    score <- fit$score[candidates]
+    best <- max(fit$score[colnames(copies)], na.rm = TRUE)
+    above <- !is.na(score) & score > best
+    link <- rep(NA_real_, length(candidates))
+    if (any(above) && !all(above))
+        link[!above] <- strongestLink(xc, y, !above, above)
+    list(score = score, best_copy = best, copies = ncol(copies),
+         link = stats::setNames(link, candidates),
+         confirmed = stats::setNames(above | (!is.na(link) & link >= 0.3),
+                                     candidates))
+}
+
+## For every column `from`, its largest absolute correlation within the
+## classes (the columns centred on their class means) with a column `to`;
+## a column constant within the classes is correlated with none.
+strongestLink <- function(x, y, from, to) {
+    centred <- apply(x, 2L, function(v) v - stats::ave(v, y))
+    r <- suppressWarnings(stats::cor(centred[, from, drop = FALSE],
+                                     centred[, to, drop = FALSE]))
+    r[is.na(r)] <- 0
+    apply(abs(r), 1L, max)
 }
 
 ## Each column of `x` repeated `copies` times, every copy permuted over all
@@ -49,18 +79,19 @@ confirmationSettings <- function(weightSettings, columns) {
            vars_per_tree = min(200L, max(2L, columns %/% 2L))))
 }
 
-## The decision with the confirmation: the candidates (adjusted p-value
-## below alpha) that score above every copy stay selected, the others
-## become tentative; `confirm_score` is NA for the variables that were no
-## candidates.
+## The decision with the confirmation: the confirmed candidates stay
+## selected, the others become tentative.  `confirm_score` and
+## `confirm_link` (for a candidate below the copies, its strongest
+## within-class correlation with one above them) are NA for the variables
+## that were no candidates.
 confirmDecision <- function(decision, confirmation) {
     decision$confirm_score <- NA_real_
+    decision$confirm_link <- NA_real_
     if (is.null(confirmation))
         return(decision)
     at <- match(names(confirmation$score), decision$variable)
     decision$confirm_score[at] <- unname(confirmation$score)
-    above <- confirmation$score > confirmation$best_copy
-    lost <- at[is.na(above) | !above]
-    decision$decision[lost] <- "tentative"
+    decision$confirm_link[at] <- unname(confirmation$link)
+    decision$decision[at[!confirmation$confirmed]] <- "tentative"
     decision
 }

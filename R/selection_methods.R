@@ -30,6 +30,10 @@ variableTable <- function(object) {
         out$p_value <- dec$p_value[at]
         out$q_value <- dec$q_value[at]
         out$hit_share <- dec$hit_share[at]
+        if (!is.null(object$confirmation)) {
+            out$confirm_score <- dec$confirm_score[at]
+            out$confirm_link <- dec$confirm_link[at]
+        }
     }
     out$frequency <- unname(object$frequency)
     out$selected <- vars %in% object$selected

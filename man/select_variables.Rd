@@ -147,8 +147,16 @@ select_variables(x, ...)
   tree.  There a candidate competes with the other candidates in the same
   trees; one whose splits add nothing once the stronger candidates have
   split the samples scores no better than the copies, which carry no
-  signal.  A candidate that scores above every copy is \emph{selected};
-  the others are tentative.  Of the \code{learn_weights} settings in
+  signal.  A candidate that scores above every copy is \emph{selected}.
+  The stronger candidates also make redundant a candidate that measures
+  what one of them measures (neighbouring bands of a spectrum, genes
+  expressed together), which a forest still gains from; such a candidate
+  is correlated with a confirmed one within the classes (the columns
+  centred on their class means), while a variable of chance association
+  is independent of the signals there.  A candidate below the copies whose
+  within-class correlation with a candidate above them reaches 0.3 in
+  absolute value stands in for it and is selected too; the other
+  candidates are tentative.  Of the \code{learn_weights} settings in
   \code{...} this run keeps \code{rng}, \code{class_weighted} and
   \code{node_capacity}.  The confirmation does not change the
   candidates' p-values: the q-value is the confidence of the first stage,
@@ -292,15 +300,19 @@ future::plan(future.batchtools::batchtools_slurm,
     \code{adjust}; with \code{"BH"} the estimated share of false
     selections among the variables at least as strong), the
     \code{decision} (a factor: selected, tentative, rejected) and
-    \code{confirm_score} (a candidate's Gini score among its copies,
-    \code{NA} for the other variables and without the confirmation);
+    \code{confirm_score} (a candidate's Gini score among its copies) and
+    \code{confirm_link} (for a candidate below the copies, its largest
+    within-class correlation with a candidate above them), both \code{NA}
+    for the other variables and without the confirmation;
     \code{NULL} with \code{shadows = 0}.}
   \item{shadow_hits}{with shadows, the hits of every shadow (folds in
     which it beat every other shadow), the data of the null; \code{NULL}
     with \code{shadows = 0}.}
   \item{confirmation}{a list: \code{score} (every candidate's Gini
     score), \code{best_copy} (the best score of a copy, which a candidate
-    must exceed) and \code{copies} (their number); \code{NULL} when no
+    must exceed), \code{copies} (their number), \code{link} (as
+    \code{confirm_link}) and \code{confirmed} (whether each candidate is
+    selected); \code{NULL} when no
     confirmation ran (\code{confirm = FALSE}, no shadows, no candidate,
     or an error no better than guessing).}
   \item{selected}{the names of the selected variables, possibly none:

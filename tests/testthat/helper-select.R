@@ -7,6 +7,22 @@ selData <- function(n = 36, p = 24, informative = 4, classes = 2,
     simulate_wide(n = n, p = p, informative = informative, classes = classes,
                   effect = effect, seed = seed)
 
+## Four of the noise columns replaced by twins of the informative
+## variables: each follows its informative variable within the classes and
+## the classes only loosely, so that the stronger candidates can make it
+## redundant while it stands in for one of them.
+selTwinData <- function(seed = 1, shift = 0.6) {
+    d <- selData(n = 40, p = 30, informative = 4, effect = 1.5, seed = seed)
+    set.seed(seed)
+    second <- as.integer(d$y) - 1
+    for (j in 1:4) {
+        v <- d$x[, d$informative[j]]
+        d$x[, 20 + j] <- v - ave(v, d$y) + shift * second +
+            stats::rnorm(nrow(d$x), sd = 0.4)
+    }
+    d
+}
+
 ## Small enough that a whole selection takes a fraction of a second.
 selWeightArgs <- list(score = "weights", trees = 12, iterations = 6,
                       check_period = 2, top_count = 4)
@@ -146,12 +162,14 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
         decision <- quill:::shadowDecision(real, hits[-seq_len(p)], m, vars,
                                            alpha, adjust)
         decision$confirm_score <- NA_real_
+        decision$confirm_link <- NA_real_
         candidates <- vars[decision$decision == "selected"]
         if (confirm && useful && length(candidates)) {
             at <- match(candidates, vars)
             confirmed <- selConfirmReference(x[, candidates, drop = FALSE], y,
                                              weightArgs)
             decision$confirm_score[at] <- confirmed$score
+            decision$confirm_link[at] <- confirmed$link
             decision$decision[at[!confirmed$kept]] <- "tentative"
         }
         chosen <- vars[decision$decision == "selected"]
@@ -185,5 +203,17 @@ selConfirmReference <- function(xc, y, weightArgs) {
                    vars_per_tree = min(200L, max(2L, ncol(xs) %/% 2L))))
     fit <- do.call(learn_weights, c(list(xs, y), args, verbose = FALSE))
     score <- unname(fit$score[colnames(xc)])
-    list(score = score, kept = score > max(fit$score[colnames(sh)]))
+    above <- score > max(fit$score[colnames(sh)])
+    ## A candidate below the copies stands in for one above them when
+    ## their correlation within the classes reaches 0.3.
+    link <- rep(NA_real_, k)
+    centred <- xc
+    for (j in seq_len(k))
+        centred[, j] <- xc[, j] - ave(xc[, j], y)
+    if (any(above))
+        for (i in which(!above))
+            link[i] <- max(vapply(which(above), function(j)
+                abs(cor(centred[, i], centred[, j])), 0))
+    list(score = score, link = link,
+         kept = above | (!is.na(link) & link >= 0.3))
 }

@@ -120,21 +120,44 @@ test_that("the confirmation leaves out a candidate the stronger candidates make 
     alone <- quill:::confirmCandidates(x, y, "loose", list(), 2L)
     expect_identical(alone$copies, 10L)
     expect_gt(alone$score[["loose"]], alone$best_copy)
-    ## The decision: candidates above every copy stay selected, the others
-    ## (a missing score too) become tentative; variables that were no
-    ## candidates keep their decision and get no score.
+    ## It is independent of the six within the classes, so it stands in for
+    ## none of them; a noisy copy of one of the six does.
+    expect_false(conf$confirmed[["loose"]])
+    expect_lt(conf$link[["loose"]], 0.3)
+    expect_true(all(is.na(conf$link[1:6])))
+    ## (The twin follows s1 within the classes and the classes only
+    ## loosely.)
+    set.seed(2)
+    twin <- cbind(x, twin = x[, "s1"] - 2.5 * shift + stats::rnorm(n, sd = 0.5))
+    withTwin <- quill:::confirmCandidates(twin, y, colnames(twin), list(), 2L)
+    expect_false(withTwin$score[["twin"]] > withTwin$best_copy)
+    expect_gte(withTwin$link[["twin"]], 0.3)
+    expect_true(withTwin$confirmed[["twin"]])
+    ## The within-class correlation against a plain loop.
+    centred <- apply(twin, 2, function(v) v - ave(v, y))
+    expect_equal(unname(quill:::strongestLink(twin, y,
+                                              c(FALSE, TRUE, rep(FALSE, 6)),
+                                              c(TRUE, rep(FALSE, 7)))),
+                 abs(cor(centred[, 2], centred[, 1])))
+    ## The decision: confirmed candidates stay selected, the others become
+    ## tentative; variables that were no candidates keep their decision
+    ## and get no score.
     dec <- data.frame(variable = c("s1", "loose", "s2", "v"),
                       decision = factor(c("selected", "selected", "selected",
                                           "rejected"),
                                         c("selected", "tentative", "rejected")),
                       stringsAsFactors = FALSE)
-    given <- list(score = c(s1 = 2, loose = 0.5, s2 = NA), best_copy = 1)
+    given <- list(score = c(s1 = 2, loose = 0.5, s2 = NA), best_copy = 1,
+                  link = c(s1 = NA, loose = 0.1, s2 = 0.6),
+                  confirmed = c(s1 = TRUE, loose = FALSE, s2 = TRUE))
     out <- quill:::confirmDecision(dec, given)
     expect_identical(as.character(out$decision),
-                     c("selected", "tentative", "tentative", "rejected"))
+                     c("selected", "tentative", "selected", "rejected"))
     expect_identical(out$confirm_score, c(2, 0.5, NA, NA))
-    expect_identical(quill:::confirmDecision(dec, NULL)$confirm_score,
-                     rep(NA_real_, 4))
+    expect_identical(out$confirm_link, c(NA, 0.1, 0.6, NA))
+    none <- quill:::confirmDecision(dec, NULL)
+    expect_identical(none$confirm_score, rep(NA_real_, 4))
+    expect_identical(none$decision, dec$decision)
     ## Many candidates get fewer copies each, never fewer than one.
     expect_identical(quill:::confirmationCopies(c(1L, 200L, 201L, 2000L, 5000L)),
                      c(10L, 10L, 9L, 1L, 1L))

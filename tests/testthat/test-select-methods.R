@@ -46,8 +46,12 @@ test_that("as.data.frame, head and top_variables list every variable, the most c
     sel <- selMethodFit()$sel
     df <- as.data.frame(sel)
     expect_identical(names(df), c("variable", "decision", "p_value",
-                                  "q_value", "hit_share", "frequency",
-                                  "selected", "weight", "rank"))
+                                  "q_value", "hit_share", "confirm_score",
+                                  "confirm_link", "frequency", "selected",
+                                  "weight", "rank"))
+    expect_identical(df$confirm_score,
+                     sel$decision$confirm_score[match(df$variable,
+                                                      sel$decision$variable)])
     expect_identical(nrow(df), 30L)
     expect_setequal(df$variable, names(sel$frequency))
     expect_false(is.unsorted(df$p_value))
@@ -65,6 +69,11 @@ test_that("as.data.frame, head and top_variables list every variable, the most c
     expect_identical(names(pf), c("variable", "frequency", "selected",
                                   "weight", "rank"))
     expect_identical(pf$variable, names(sel$frequency))
+    ## Without the confirmation its columns are left out.
+    unconfirmed <- sel
+    unconfirmed$confirmation <- NULL
+    expect_identical(names(as.data.frame(unconfirmed)),
+                     setdiff(names(df), c("confirm_score", "confirm_link")))
     ## head() and top_variables() are the first rows of the same table.
     row.names(df) <- NULL
     views <- list(list(head(sel), 6L), list(head(sel, 2), 2L),

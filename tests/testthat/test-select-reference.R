@@ -53,7 +53,13 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
         list(d = three, folds = 3, repeats = 2, counts = c(2, 4),
              curves = list(trees = 7), rule = "min", freq = 0.5,
              shadows = NULL, alpha = 0.3, weights = c(selShadowWeightArgs,
-                                                       rng = "sequential")))
+                                                       rng = "sequential")),
+        ## A candidate below its copies that stands in for a confirmed one
+        ## (with this seed).
+        list(d = selTwinData(), folds = 3, repeats = 2, counts = c(2, 4),
+             curves = list(trees = 10), rule = "one_se", freq = 0.5,
+             shadows = NULL, alpha = NA, weights = selShadowWeightArgs,
+             seed = 1))
     future::plan(future::sequential)
     covered <- list()
     for (i in seq_along(cases)) {
@@ -70,7 +76,8 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
                  else if (confirm && shadows > 0) 0.2 else 0.05
         adjust <- if (is.null(cs$adjust)) "BH" else cs$adjust
         weights <- if (is.null(cs$weights)) selWeightArgs else cs$weights
-        set.seed(30 + i)
+        start <- if (is.null(cs$seed)) 30 + i else cs$seed
+        set.seed(start)
         sel <- suppressWarnings(suppressMessages(do.call(select_variables, c(
             list(cs$d$x, cs$d$y), weights, list(
             folds = cs$folds, repeats = cs$repeats, top_counts = cs$counts,
@@ -78,7 +85,7 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
             alpha = given, adjust = adjust, confirm = confirm,
             curve_settings = cs$curves, keep_forest = FALSE)))))
         seed <- .Random.seed
-        set.seed(30 + i)
+        set.seed(start)
         ref <- selReference(cs$d$x, cs$d$y, cs$folds, cs$repeats, counts,
                             weights, cs$curves, cs$rule, cs$freq,
                             shadows, alpha, adjust, confirm)
@@ -111,7 +118,10 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
                           selected = length(sel$selected) > 0,
                           useful = ref$useful,
                           unconfirmed = any(!is.na(sel$decision$confirm_score) &
-                                            sel$decision$decision == "tentative"))
+                                            sel$decision$decision == "tentative"),
+                          stood_in = any(sel$decision$confirm_link >= 0.3 &
+                                         sel$decision$decision == "selected",
+                                         na.rm = TRUE))
     }
     ## The cases reach every branch: with and without shadows something
     ## selected, nothing beating the shadows, and an error no better than
@@ -123,6 +133,7 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
                     covered[, "useful"]))
     expect_true(any(!covered[, "useful"]))
     expect_true(any(covered[, "unconfirmed"]))
+    expect_true(any(covered[, "stood_in"]))
 })
 
 test_that("folds are stratified, and fold sizes differ by at most one", {

@@ -165,7 +165,8 @@ test_that("a selection on data wider than the zoom ranks its shadows too", {
                                              folds = 3, repeats = 4,
                                              curve_settings = list(trees = 30),
                                              keep_forest = FALSE))
-    expect_false(anyNA(sel$decision))
+    # Only the candidates have confirmation figures.
+    expect_false(anyNA(sel$decision[!startsWith(names(sel$decision), "confirm_")]))
     expect_false(anyNA(sel$frequency))
     expect_true(all(sim$informative %in% sel$selected))
 })
