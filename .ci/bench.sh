@@ -4,8 +4,8 @@
 # bench/install-peers.R) into their own library (kept in BENCH_LIB between
 # runs), then run the benchmark: speed (bench/run.R, bench/RESULTS.md),
 # ranking quality on simulated and real data (bench/quality.R,
-# bench/quality-results.md), selection (bench/selection.R). The peers are
-# never needed by the tests.
+# bench/quality-results.md), selection (bench/selection.R,
+# bench/selection-outer.R). The peers are never needed by the tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 peers="${BENCH_LIB:-$HOME/.cache/quill-bench-peers}"
@@ -25,4 +25,8 @@ R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/quality.R
     echo "Made by \`make bench\` (bench/selection.R) on $(date -u '+%Y-%m-%d %H:%M') UTC."
     echo
     R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/selection.R
+    echo
+    echo "## Real sets: the selection's held-out error (bench/selection-outer.R)"
+    echo
+    R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/selection-outer.R
 } | tee bench/selection-results.md

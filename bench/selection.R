@@ -35,7 +35,9 @@ quillSettings <- c(list(keep_forest = FALSE),
                    if (nzchar(repeats)) list(repeats = as.integer(repeats)))
 
 widths <- if (quick) 1000L else c(1000L, 5000L)
-seeds <- if (quick) 1:2 else 1:5
+## Fifteen seeds: over five, the hard design's means moved by half a
+## variable between forms that fifteen tell apart.
+seeds <- if (quick) 1:2 else 1:15
 nullSeeds <- if (quick) 1:2 else 1:10
 
 ## The no-signal design: easyDesign's data with labels drawn apart from
@@ -82,6 +84,9 @@ runQuill <- function(d, seed) {
          folds = nrow(sel$fold_error), shadows = sel$settings$shadows,
          useful = sel$no_information$below,
          tentative = sum(dec$decision == "tentative"),
+         candidates = sum(!is.na(dec$confirm_score)),
+         stood_in = sum(dec$confirm_link >= 0.3 & dec$decision == "selected",
+                        na.rm = TRUE),
          chosen_error = sel$no_information$chosen_error,
          guess_error = sel$no_information$error)
 }
@@ -97,7 +102,7 @@ decisionForms <- function(res) {
     v <- length(res$hits)
     fitted <- quill:::hitsTail(res$hits, res$folds,
                                quill:::fitHitsNull(res$shadow_hits, res$folds))
-    for (adjust in c("BH", "bonferroni")) for (level in c(0.01, 0.05, 0.1))
+    for (adjust in c("BH", "bonferroni")) for (level in c(0.01, 0.05, 0.1, 0.2))
         forms[[sprintf("fitted null, %s < %s", adjust, level)]] <-
             names(res$hits)[stats::p.adjust(fitted, adjust) < level]
     shadowsAtLeast <- vapply(res$hits, function(h) sum(res$shadow_hits >= h), 0)
@@ -137,7 +142,12 @@ record <- function(design, V, seed, method, res, informative) {
     row <- data.frame(design = design, V = V, seed = seed, method = method,
                       informative = sum(sel %in% informative),
                       others = sum(!sel %in% informative),
-                      tentative = res$tentative, seconds = res$seconds)
+                      tentative = res$tentative,
+                      candidates = if (is.null(res$candidates)) NA
+                                   else res$candidates,
+                      stood_in = if (is.null(res$stood_in)) NA
+                                 else res$stood_in,
+                      seconds = res$seconds)
     rows[[length(rows) + 1L]] <<- row
     say(sprintf("  %s V=%d seed %d %s: %d informative, %d others, %.1f s",
                 design, V, seed, method, row$informative, row$others,
@@ -243,8 +253,11 @@ if (length(formRows)) {
     names(table) <- sub("^cell[.]", "", names(table))
     cat("\n## Forms of the shadow decision, from the same runs\n\n")
     cat("Mean informative / other variables selected (no signal: seeds with",
-        "nothing selected) by each form, after the check against guessing.",
-        "The default: fitted null, BH < 0.05.\n\n")
+        "nothing selected) by each form of the first stage alone, without",
+        "the confirmation, after the check against guessing. The default's",
+        "first stage: fitted null, BH < 0.2, whose candidates the",
+        "confirmation then keeps or leaves tentative; without the",
+        "confirmation the default is BH < 0.05.\n\n")
     md(table)
 }
 if (length(realRows)) {
