@@ -8,10 +8,10 @@
 ## candidate whose splits add nothing once the stronger candidates have
 ## split the samples scores no better there than the copies, which carry
 ## no signal, and is left tentative.  On bench/selection.R's easy design
-## this takes the variables of chance association out (others 0.9 and 2.2
-## without it at V = 1,000 and 5,000, 0.1 and 0.2 with it, over 15
-## seeds); on the hard design, whose class no variable set decides, the
-## weak variables stay.
+## this takes the variables of chance association out (other variables
+## 0.9 and 2.2 per seed without it at V = 1,000 and 5,000, 0.13 and 0.07
+## with it, over 15 seeds); on the hard design, whose class no variable
+## set decides, the weak variables stay.
 ##
 ## The stronger candidates also make redundant a candidate that measures
 ## what one of them measures (neighbouring bands of a spectrum, genes that

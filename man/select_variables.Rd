@@ -171,8 +171,13 @@ select_variables(x, ...)
   of a hard design with 1.4 and 1.6 others, all 20 of an easy design with
   0.9 and 2.2 others (variables of chance association that beat every
   shadow in up to all 15 folds), and nothing on data without signal.
-  At 0.2 the confirmation keeps more of the hard design's weak variables
-  and takes out nearly all of the easy design's others.  Shadows
+  With the confirmation at 0.2: 11.9 and 11.0 informative variables of
+  the hard design with 1.9 and 1.7 others, all 20 of the easy design with
+  0.13 and 0.07 others (Boruta at its defaults on the same data: 11.7 /
+  1.1, 11.1 / 2.6, 20 / 0.13, 20 / 0.07).  On the real sets a forest on
+  the selection errs on held-out folds no more than on the selection
+  without the confirmation (\file{bench/selection-outer.R}); the
+  confirmation without the stand-ins had erred 0.045 more on Sonar.  Shadows
   permuted anew in every fold with a binomial test of the hits had taken
   about one informative variable fewer on the hard design.
   On data
