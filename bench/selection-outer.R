@@ -71,10 +71,11 @@ jobs <- expand.grid(set = sets, rep = seq_len(repeats),
                     stringsAsFactors = FALSE)
 jobs <- jobs[vapply(jobs$set, realSetAvailable, TRUE), ]
 cl <- parallel::makeCluster(workers)
-parallel::clusterEvalQ(cl, {
+invisible(parallel::clusterEvalQ(cl, {
     suppressPackageStartupMessages({ library(quill); library(future) })
     source("bench/quality-sets.R")
-})
+    NULL
+}))
 parallel::clusterExport(cl, c("outerRun", "heldOutError", "haveBoruta"))
 all <- do.call(rbind, parallel::clusterMap(cl, outerRun, jobs$set, jobs$rep))
 parallel::stopCluster(cl)

@@ -251,7 +251,9 @@ future::plan(future.batchtools::batchtools_slurm,
   running at a time gets every core.  When the workers run on other
   machines the rule does not know their cores: set
   \code{options(quill.threads = n)} in the calling session to give every
-  task \code{n} threads.
+  task \code{n} threads.  The confirmation runs in the calling session
+  after every task, on as many threads as the tasks ran on together (at
+  most \eqn{C}).
 
   \emph{Data and memory.}  The data and the shadows (\eqn{8 n S} bytes
   more) travel once per call and per chunk,
