@@ -155,19 +155,15 @@ selectFrequent <- function(frequency, min_frequency) {
 }
 
 ## The confirmation of the candidates on all samples, in the calling
-## process once every task is done: on as many threads as the tasks ran on
-## together, at most this machine's cores.  NULL without candidates.
+## process once every task is done.  NULL without candidates.
 confirmSelection <- function(d, decision, weightSettings) {
     candidates <- decision$variable[decision$decision == "selected"]
     if (!length(candidates))
         return(NULL)
-    cores <- parallelly::availableCores()
-    workers <- future::nbrOfWorkers()
-    perTask <- threadsPerTask(workers, cores, getOption("quill.threads"))
-    threads <- if (is.finite(workers)) min(cores, workers * perTask)
-               else perTask
-    confirmCandidates(d$x, d$y, candidates, weightSettings,
-                      max(1L, as.integer(threads)))
+    threads <- threadsAfterTasks(future::nbrOfWorkers(),
+                                 parallelly::availableCores(),
+                                 getOption("quill.threads"))
+    confirmCandidates(d$x, d$y, candidates, weightSettings, threads)
 }
 
 ## The variables the shadows confirm, most often above all shadows first;

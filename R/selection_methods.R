@@ -75,7 +75,7 @@ headerSelection <- function(object) {
                 format(signif(100 * k / object$dims[["variables"]], 2))))
     if (!is.null(object$decision)) {
         n <- table(object$decision$decision)
-        candidates <- sum(!is.na(object$decision$confirm_score))
+        candidates <- length(object$confirmation$score)
         cat(sprintf("  shadows: %d permuted copies; a candidate when above all of them in more folds than the shadows' own hits explain\n",
                     s$shadows))
         cat(sprintf("  (%s-adjusted p-value below %s)%s: %d selected, %d tentative, %d rejected\n",

@@ -117,6 +117,15 @@ threadsPerTask <- function(workers, cores, fixed) {
     max(1L, as.integer(cores %/% workers))
 }
 
+## Threads for work in the calling process once every task is done: as
+## many as the tasks ran on together, at most this machine's cores.
+threadsAfterTasks <- function(workers, cores, fixed) {
+    perTask <- threadsPerTask(workers, cores, fixed)
+    if (!is.finite(workers))
+        return(perTask)
+    max(1L, as.integer(min(cores, workers * perTask)))
+}
+
 ## The threads a task runs on depend on the plan, not on the data: the
 ## ranking on all samples comes back without them, so that the result is
 ## the same under every plan.
