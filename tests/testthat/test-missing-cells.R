@@ -60,3 +60,19 @@ test_that("runs on missing cells give the same numbers on one and two threads", 
   }
   expect_identical(curves(2L), curves(1L))
 })
+
+test_that("a variable splits the root only by the values it has", {
+  curves <- function(values) {
+    x <- cbind(values)
+    y <- rep(1:2, length.out = length(values))
+    .Call(quill:::quill_learn_curves, x, y, x, y, NULL, 2L, 1, c(1, 1), c(1, 1),
+          c(0.5, 0.5),
+          list(trees = 3L, top_count = 1L, vars_per_tree = 1L, node_capacity = 7L,
+               class_weighted = FALSE, keep_forest = FALSE, threads = 1L,
+               sequential_rng = TRUE))
+  }
+  expect_error(curves(c(1, NA, 1, NA, NaN, 1)), "^score: none of the 1 best-ranked")
+  expect_error(curves(rep(NA_real_, 6)), "^score: none of the 1 best-ranked")
+  fit <- curves(c(1, NA, 2, NA, NaN, 1))
+  expect_identical(fit$node_state[1L], 1L)
+})
