@@ -166,7 +166,7 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
             giniDecrease[bestVar - 1] += split.decrease < 0.0 ? 0.0 : split.decrease;
             tree.splitLow[k - 1] = layout.sampleAt(bestVar - 1, bestSplit);
             tree.splitHigh[k - 1] = layout.sampleAt(bestVar - 1, bestSplit + 1);
-            // Samples that miss the variable follow the present ones.
+            // Missing samples sent left join the left side after the cut.
             const int leftEnd =
                 split.missingSide == MISSING_LEFT
                     ? bestSplit + layout.missingCount(bestVar - 1, firstPos, lastPos)
