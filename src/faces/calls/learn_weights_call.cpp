@@ -72,7 +72,7 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     const int *classLabel = intVector(labels, data.sampleCount, "y");
     requireClassCodes(classLabel, data.sampleCount, K, "y");
 
-    ResultList results = newResultList(15);
+    ResultList results = newResultList(16);
     WeightingSettings z = weightingSettings(settings, data.varCount, data.sampleCount, K);
     WeightingOutputs outputs = weightingOutputs(results, z);
     VariableStatistics statistics = makeVariableStatistics(
