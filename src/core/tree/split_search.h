@@ -8,13 +8,13 @@
 
 namespace quill {
 
-// The best weighted-Gini split of a node over the variables of omega, in
-// omega's order (a repeated entry is searched again). A column whose node
+// The best weighted-Gini split of a node over the variables of varList, in
+// varList's order (a repeated entry is searched again). A column whose node
 // samples all hold a value is scanned as it always was; one where some miss
 // it (the layout lists them after the present ones) sends them to the
 // better side of each cut.
 template <class Layout>
-BestSplit searchBestSplit(const Layout &layout, const SplitNode &node, const int *omega,
+BestSplit searchBestSplit(const Layout &layout, const SplitNode &node, const int *varList,
                           int varsPerTree, double *classTotalLeft, double *classTotalRight,
                           RandomSource &random)
 {
@@ -25,7 +25,7 @@ BestSplit searchBestSplit(const Layout &layout, const SplitNode &node, const int
     }
     SplitChoice choice = {0, 0, -1e25, MISSING_UNDECIDED};
     for (int e = 0; e < varsPerTree; e++) {
-        const int variable = omega[e];
+        const int variable = varList[e];
         const int missing = layout.missingCount(variable, node.firstPos, node.lastPos);
         if (missing == 0) {
             // A cut taken here sends no missing sample anywhere yet; one it

@@ -41,7 +41,7 @@ struct GrowthInput {
     int classCount;
     int minNodeSize;
     int inBagCount;
-    const int *omega;
+    const int *varList;
     int varsPerTree;
     // The record's nodes are all zero and the grower's per-node work is its
     // own, read only where this tree sets it: then only the nodes the tree
@@ -154,7 +154,7 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
             SplitNode node = {in.classLabel, in.sampleWeight, K,
                               firstPos,      lastPos,         work.classTotal,
                               work.classTotalMissing};
-            BestSplit split = searchBestSplit(layout, node, in.omega, in.varsPerTree,
+            BestSplit split = searchBestSplit(layout, node, in.varList, in.varsPerTree,
                                               work.classTotalLeft, work.classTotalRight, random);
             if (!split.found) {
                 nodes.nodeState[k - 1] = NODE_TERMINAL;
