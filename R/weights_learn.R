@@ -26,6 +26,16 @@ learn_weights.default <- function(x, y, ..., score = NULL,
     fit
 }
 
+## The formula and data become a matrix of variables (input_design.R).
+learn_weights.formula <- function(formula, data, subset, na.action, ...) {
+    parts <- formulaDesign(formula, if (!missing(data)) data,
+                           if (!missing(subset)) substitute(subset),
+                           if (!missing(na.action)) na.action)
+    fit <- learnWeightsFit(parts$x, parts$y, ..., xArg = "data",
+                           yArg = "the response of formula")
+    formulaFit(fit, parts, namedCall(match.call(), "learn_weights"))
+}
+
 ## The dots come before the settings so that a misspelt setting is reported
 ## rather than partially matched to another one.
 learnWeightsFit <- function(x, y, ..., score = NULL,

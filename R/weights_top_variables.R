@@ -1,23 +1,11 @@
-## The best variables of a fit, in one order for every view of it: ranking,
-## print(), summary(), plot(), head() and top_variables().
-##
-## Equal values are ordered as the native routines order them (R's revsort
-## heap sort, which is fixed for given values but not the column order): the
-## stability check of learn_weights() and the choice of the best top_count
-## variables in learn_curves() both rank that way, so the top variables shown
-## are the ones the run compared or grew its trees on.
-
-nativeRanking <- function(values)
-    .Call(quill_rank_weights, as.double(values))
+## top_variables() and head(): the best variables of a fit, in the order
+## of its ranking.
 
 top_variables <- function(object, k = 10, ...) UseMethod("top_variables")
 
 top_variables.quill_weights <- function(object, k = 10, ...)
     topTable(validateWeights(object)$ranking, rankingValues(object), k,
              scoreColumn(object))
-
-top_variables.quill_curves <- function(object, k = 10, ...)
-    topTable(validateCurves(object)$ranking, object$score, k, "score")
 
 top_variables.default <- function(object, k = 10, ...)
     argError("object", "must be a quill_weights or quill_curves object, not ",
@@ -36,9 +24,6 @@ topTable <- function(ranking, values, k, column, arg = "k") {
 ## and an infinite one takes them all or none.
 head.quill_weights <- function(x, n = 6L, ...)
     top_variables(x, headCount(n, length(validateWeights(x)$ranking)))
-
-head.quill_curves <- function(x, n = 6L, ...)
-    top_variables(x, headCount(n, length(validateCurves(x)$ranking)))
 
 headCount <- function(n, p) {
     if (!is.numeric(n) || length(n) != 1L || is.na(n))

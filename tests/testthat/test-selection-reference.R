@@ -1,4 +1,4 @@
-## select_variables() against the literal reference of helper-select.R, and
+## select_variables() against the literal reference of helper-selection.R, and
 ## the same result under every future plan.
 
 test_that("a sequential selection repeats the hand-written loop exactly", {
