@@ -62,4 +62,4 @@ top_variables.quill_curves <- function(object, k = 10, ...)
     topTable(validateCurves(object)$ranking, object$score, k, "score")
 
 head.quill_curves <- function(x, n = 6L, ...)
-    top_variables(x, headCount(n, length(validateCurves(x)$ranking)))
+    top_variables.quill_curves(x, headCount(n, length(validateCurves(x)$ranking)))

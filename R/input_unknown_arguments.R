@@ -18,13 +18,13 @@ peerHint <- function(name, settings) {
     sprintf("did you mean %s?", meant)
 }
 
-## Stops when the dots hold anything: those are names the calling function
-## does not take.
-refuseUnknownArguments <- function(...) {
-    extra <- list(...)
+## Stops when `extra` (the dots of a call) holds anything: those are names
+## the calling function does not take; the hints point to its `known`
+## settings.
+refuseUnknownArguments <- function(known, extra) {
     if (!length(extra)) return(invisible())
     given <- if (is.null(names(extra))) rep("", length(extra)) else names(extra)
-    shown <- withHints(given, names(formals(sys.function(sys.parent()))))
+    shown <- withHints(given, known)
     stop("unknown argument", if (length(extra) > 1L) "s", ": ",
          paste(shown, collapse = ", "), "; settings must be named in full",
          call. = FALSE)

@@ -170,9 +170,14 @@ test_that("every plan and worker count gives the same result", {
 test_that("a chunk carries the data once and a task row numbers only", {
     d <- selData(n = 30, p = 3000, seed = 2)
     data <- length(serialize(list(d$x, d$y), NULL))
-    work <- quill:::selectionWorker(d$x, d$y, c(1L, 5L), 3000L,
-                                    selWeightArgs, list(trees = 5), 1L,
-                                    invisible)
+    checked <- quill:::prepareTraining(d$x, d$y)
+    asked <- utils::modifyList(quill:::selectionDefaults,
+                               list(top_counts = c(1, 5),
+                                    curve_settings = list(trees = 5)))
+    plan <- quill:::selectionPlan(checked, quill:::selectionSettings(
+        checked, asked, selWeightArgs), NULL)
+    plan$progress <- invisible
+    work <- quill:::selectionWorker(plan)
     expect_lt(length(serialize(work, NULL)), data + 2^14)
     tasks <- quill:::selectionTasks(quill:::drawFolds(d$y, 3L, 2L))
     expect_length(tasks, 7L)
