@@ -9,6 +9,7 @@
 ## `a` holds every setting of learn_weights() (weightsDefaults() for those
 ## not given); NULL stays NULL where the default depends on the data.
 askWeights <- function(a) {
+    a <- renamedSetting(a, "top_count", "check_size")
     a$score <- checkScore(a$score)
     a$screen_listings <- checkCount(a$screen_listings, "screen_listings")
     a$verbose <- checkFlag(a$verbose, "verbose")
@@ -22,6 +23,21 @@ askWeights <- function(a) {
     a$iterations <- ifGiven(a$iterations, checkCount, "iterations", min = 1L,
                             max = .Machine$integer.max - 1L)
     a$check_period <- ifGiven(a$check_period, checkCount, "check_period")
+    a
+}
+
+## A setting given under its old name takes the new one, with a warning,
+## for one version.
+renamedSetting <- function(a, old, new) {
+    if (!is.null(a[[old]])) {
+        if (!is.null(a[[new]]))
+            argError(old, "is the old name of ", new, "; give ", new, " alone")
+        warning(warningCondition(paste0(
+            old, ": is deprecated; use ", new, ", its new name"),
+            class = "deprecatedWarning"))
+        a[[new]] <- a[[old]]
+    }
+    a[[old]] <- NULL
     a
 }
 
@@ -114,11 +130,11 @@ weightSettings <- function(usable, n, score, a) {
         vars_per_tree = checkCount(pick("vars_per_tree"), "vars_per_tree",
                                    min = 1L, max = usable),
         check_period = pick("check_period"),
-        top_count = checkCount(pick("top_count"), "top_count", min = 1L,
-                               max = usable),
+        check_size = checkCount(pick("check_size"), "check_size", min = 1L,
+                                max = usable),
         node_capacity = checkCapacity(a$node_capacity, n))
-    if (s$check_period > 0L && usable > 1L && s$top_count >= usable)
-        argError("top_count", "must be smaller than the number of variables ",
+    if (s$check_period > 0L && usable > 1L && s$check_size >= usable)
+        argError("check_size", "must be smaller than the number of variables ",
                  "that can split (", usable, "): the check would compare the ",
                  "whole set and stop the run at its first check; use ",
                  "check_period = 0 to run every iteration")
@@ -146,13 +162,13 @@ defaultWeightSettings <- function(usable, n, score = "weights") {
     switch(score,
            weights = list(trees = trees, iterations = 200L,
                           vars_per_tree = min(2L, usable), check_period = 10L,
-                          top_count = top),
+                          check_size = top),
            gini = list(trees = 10L * trees, iterations = 1L,
                        vars_per_tree = min(20L, usable), check_period = 10L,
-                       top_count = top),
+                       check_size = top),
            error = list(trees = 20L * trees, iterations = 1L,
                         vars_per_tree = min(10L, usable), check_period = 10L,
-                        top_count = top))
+                        check_size = top))
 }
 
 ## What the run keeps must fit in R vectors and in the machine's memory.

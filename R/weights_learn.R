@@ -6,12 +6,12 @@ learn_weights.default <- function(x, y, ..., score = NULL,
                                   screen_listings = 5, zoom_size = NULL,
                                   trees = NULL, iterations = NULL,
                                   vars_per_tree = NULL, check_period = NULL,
-                                  top_count = NULL, node_capacity = NULL,
+                                  check_size = NULL, node_capacity = NULL,
                                   keep_all_trees = FALSE,
                                   keep_bag_counts = FALSE,
                                   class_weighted = FALSE, threads = NULL,
                                   rng = c("streams", "sequential"),
-                                  verbose = TRUE) {
+                                  verbose = TRUE, top_count = NULL) {
     requireData(missing(x), missing(y), "learn_weights")
     refuseUnknownArguments(names(weightsDefaults), list(...))
     d <- prepareTraining(x, y)

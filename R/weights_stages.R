@@ -15,7 +15,7 @@ screenVariables <- function(d, s) {
                         format(s$screen_trees, big.mark = ","),
                         length(s$usable), s$zoom_size))
     res <- weightingRun(d, s$usable, replace(s, c(
-        "trees", "iterations", "vars_per_tree", "check_period", "top_count",
+        "trees", "iterations", "vars_per_tree", "check_period", "check_size",
         "keep_all_trees", "keep_bag_counts", "score"), list(
         s$screen_trees, 1L, 1L, 0L, 1L, FALSE, FALSE, "error")))
     order <- s$usable[nativeRanking(res$score)]

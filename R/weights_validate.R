@@ -18,9 +18,9 @@ validateWeights <- function(object) {
     checkRanking(object$ranking, names(w))
     checkClasses(object$classes)
     s <- object$settings
-    if (!is.list(s) || !isCount(s$trees) || !isCount(s$top_count) ||
+    if (!is.list(s) || !isCount(s$trees) || !isCount(s$check_size) ||
         !isCount(s$vars_per_tree) || !is.logical(s$keep_all_trees))
-        malformed("settings", "must hold the run's trees, top_count, ",
+        malformed("settings", "must hold the run's trees, check_size, ",
                   "vars_per_tree and keep_all_trees")
     if (!is.numeric(object$mean_oob_error))
         malformed("mean_oob_error", "must be a numeric vector")
