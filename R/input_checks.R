@@ -1,6 +1,8 @@
-## Argument checks shared by the exported functions.  Every helper stops with
-## a message that starts with the name of the offending argument, so a user
-## sees at once which input to fix; `call. = FALSE` keeps the message short.
+## Argument checks shared by the exported functions.  A helper that checks
+## an argument stops with a message that starts with the argument's name, so
+## a user sees at once which input to fix (checkLength(), which bounds what
+## several settings make together, names the record instead); `call. =
+## FALSE` keeps the message short.
 
 argError <- function(arg, ...)
     stop(arg, ": ", ..., call. = FALSE)
