@@ -32,7 +32,7 @@ learn_curves.formula <- function(formula, data, test_data, score, ...,
                  "frame with the variables and the labels of the formula")
     xtest <- designMatrix(parts$design, test_data, "test_data")
     ytest <- testResponse(formula, test_data)
-    asked <- curvesAsked(list(...))
+    asked <- namedSettings(list(...), curvesDefaults)
     if (missing(score))
         argError("score", "is missing")
     d <- prepareTraining(parts$x, parts$y, "data", "the response of formula")
@@ -59,15 +59,6 @@ testResponse <- function(formula, test_data) {
 curvesDefaults <- lapply(as.list(formals(learn_curves.default))[-(1:6)],
                          eval)
 
-## Settings given by name as a list, the others at their defaults.
-curvesAsked <- function(given) {
-    nm <- if (is.null(names(given))) character(length(given)) else names(given)
-    refuseUnknownArguments(names(curvesDefaults),
-                           given[!nm %in% names(curvesDefaults)])
-    if (anyDuplicated(nm))
-        argError(nm[duplicated(nm)][1L], "is given more than once")
-    replace(curvesDefaults, nm, given)
-}
 
 ## The run of both methods once the training data are checked: the score
 ## and the test set checked against them, the settings worked out, and the

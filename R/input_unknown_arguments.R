@@ -36,3 +36,14 @@ withHints <- function(given, settings) {
     shown <- ifelse(nzchar(given), given, "(unnamed)")
     ifelse(nzchar(hints), sprintf("%s (%s)", shown, hints), shown)
 }
+
+## Settings given by name as a list (the dots of a formula method), the
+## others at `defaults`: a name that is no setting, or one given twice, is
+## refused as an argument would be.
+namedSettings <- function(given, defaults) {
+    nm <- if (is.null(names(given))) character(length(given)) else names(given)
+    refuseUnknownArguments(names(defaults), given[!nm %in% names(defaults)])
+    if (anyDuplicated(nm))
+        argError(nm[duplicated(nm)][1L], "is given more than once")
+    replace(defaults, nm, given)
+}

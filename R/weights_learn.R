@@ -26,7 +26,7 @@ learn_weights.formula <- function(formula, data, subset, na.action, ...) {
     parts <- formulaDesign(formula, if (!missing(data)) data,
                            if (!missing(subset)) substitute(subset),
                            if (!missing(na.action)) na.action)
-    asked <- weightsAsked(list(...))
+    asked <- namedSettings(list(...), weightsDefaults)
     d <- prepareTraining(parts$x, parts$y, "data", "the response of formula")
     fit <- weightsFit(d, weightsSettings(d, askWeights(asked)))
     formulaFit(fit, parts, namedCall(match.call(), "learn_weights"))
@@ -39,12 +39,3 @@ learn_weights.formula <- function(formula, data, subset, na.action, ...) {
 weightsDefaults <- lapply(as.list(formals(learn_weights.default))[-(1:3)],
                           eval)
 
-## Settings given by name as a list, the others at their defaults.
-weightsAsked <- function(given) {
-    nm <- if (is.null(names(given))) character(length(given)) else names(given)
-    refuseUnknownArguments(names(weightsDefaults),
-                           given[!nm %in% names(weightsDefaults)])
-    if (anyDuplicated(nm))
-        argError(nm[duplicated(nm)][1L], "is given more than once")
-    replace(weightsDefaults, nm, given)
-}

@@ -1,3 +1,5 @@
+## Covers R/weights_learn.R, R/curves_learn.R, R/engine_weights.R,
+## R/engine_curves.R against the raw calls.
 ## learn_weights() and learn_curves() against the raw native calls on the
 ## same seed, in every input layout.
 

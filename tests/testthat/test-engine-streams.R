@@ -1,3 +1,5 @@
+## Covers R/engine_weights.R, R/engine_curves.R (the per-tree streams of their
+## native runs).
 ## The per-tree random streams: the generator against its published answers,
 ## and the R functions' results independent of the number of threads.
 

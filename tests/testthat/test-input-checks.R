@@ -1,3 +1,5 @@
+## Covers R/input_checks.R, R/input_training.R, R/engine_weights_settings.R,
+## R/engine_curves_settings.R, R/data_simulate.R.
 ## Every input check of the R layer stops with a message naming the argument.
 
 inputData <- function() {

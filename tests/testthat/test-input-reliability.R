@@ -1,3 +1,5 @@
+## Covers R/input_*.R, R/engine_weights_settings.R, R/engine_curves_settings.R,
+## R/simplex_weights.R.
 # Bad input handed to the exported functions: each must stop with a message
 # naming the argument and the cause, quickly, and the next valid call in the
 # same session must work.

@@ -1,3 +1,5 @@
+## Covers R/weights_methods.R, R/curves_methods.R, R/weights_plot.R,
+## R/curves_plot.R.
 ## print, summary, plot and as.data.frame of the two result classes.
 
 methodFits <- local({

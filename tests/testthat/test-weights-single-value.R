@@ -1,3 +1,5 @@
+## Covers R/engine_weights.R, R/engine_weights_settings.R (columns that take a
+## single value).
 ## Variables that take a single value can never split a node: learn_weights()
 ## leaves them out of the run, and the run is the one on the other columns.
 
