@@ -21,7 +21,7 @@ weightingRun <- function(d, columns, s)
     .Call(quill_learn_weights, d$x, as.integer(d$y), d$K,
           if (length(columns) < d$p) columns,
           c(s[names(s) != "score"], score = scoreCode(s$score),
-            top_count = s$check_size, sequential_rng = s$rng == "sequential"))
+            sequential_rng = s$rng == "sequential"))
 
 ## Variables with a single value in the training samples can never split a
 ## node: the run leaves them out and they end with weight 0.
