@@ -1,6 +1,7 @@
 // The curves run behind learn_curves(): R's training and test
-// matrices read in place, the results returned as a list. The draws and
-// results are those of classLearn on the same data and seed.
+// matrices read in place, the results returned as a list. With
+// sequential_rng the draws and results are those of classLearn on the same
+// data and seed; otherwise every tree draws from streams of its own.
 #include <cmath>
 #include "core/procedures/curves_driver.h"
 #include "core/procedures/root_reach.h"

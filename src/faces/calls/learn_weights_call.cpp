@@ -1,6 +1,7 @@
 // The weighting run behind learn_weights(): R's matrix read in place, the
-// results returned as a list. The draws and results are those of
-// classAgregTree on the same data and seed.
+// results returned as a list. With sequential_rng the draws and results
+// are those of classAgregTree on the same data and seed; otherwise every
+// tree draws from streams of its own.
 #include "core/procedures/weighting_driver.h"
 #include "faces/calls/call_args.h"
 #include "faces/calls/progress_report.h"
