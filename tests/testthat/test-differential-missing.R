@@ -145,7 +145,7 @@ missing_weighting_case <- function(seed) {
                            nodeCapacity = M)
   a$missingLeft <- integer(length(a$nodeState))
   settings <- list(trees = a$treeCount, iterations = a$iterationCount,
-                   vars_per_tree = a$varsPerTree, top_count = a$topCount,
+                   vars_per_tree = a$varsPerTree, check_size = a$topCount,
                    node_capacity = M, check_period = options[1],
                    keep_bag_counts = options[2] == 1L, keep_all_trees = options[3] == 1L,
                    class_weighted = options[4] == 1L, score = 0L,

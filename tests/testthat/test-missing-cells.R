@@ -41,7 +41,7 @@ test_that("runs on missing cells give the same numbers on one and two threads", 
   weighting <- function(threads) {
     set.seed(11)
     .Call(quill:::quill_learn_weights, d$x, d$y, 2L, NULL,
-          list(trees = 30L, iterations = 2L, vars_per_tree = 4L, top_count = 3L,
+          list(trees = 30L, iterations = 2L, vars_per_tree = 4L, check_size = 3L,
                node_capacity = 79L, check_period = 1L, keep_bag_counts = TRUE,
                keep_all_trees = TRUE, class_weighted = FALSE, score = 2L,
                sequential_rng = FALSE, threads = threads, verbose = FALSE))
