@@ -20,6 +20,7 @@ TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCap
     work.growth.classTotalRight = arena.array<double>(K);
     work.growth.goesLeft = arena.array<int>(n);
     work.growth.nodeSamples = arena.array<int>(n);
+    work.growth.classTotalMissing = arena.array<double>(K);
     work.splitLow = arena.array<int>(M);
     work.splitHigh = arena.array<int>(M);
     work.splitVarFlag = arena.array<int>(varCount);
@@ -28,7 +29,7 @@ TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCap
     work.terminalNode = arena.array<int>(n);
     work.outOfBagSamples = arena.array<int>(n);
     work.nodeSteps = arena.array<NodeStep>(M);
-    work.omega = arena.array<int>(varsPerTree);
+    work.varList = arena.array<int>(varsPerTree);
     work.ownNodesInUse = 0;
     return work;
 }

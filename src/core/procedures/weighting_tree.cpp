@@ -85,7 +85,7 @@ GrownTree growAcceptedTree(WeightingRun &run, TreeWork &work, Trees &trees,
                                      : nullptr;
     for (int attempt = 1;; attempt++) {
         clearForAttempt(tree, work, z.sampleCount);
-        trees.clearFlags(work.splitVarFlag, work.omega, z.varsPerTree);
+        trees.clearFlags(work.splitVarFlag, work.varList, z.varsPerTree);
         if (!drawAcceptedBootstrap(run, work, random, hooks))
             return GrownTree{0, Failure{NO_BOOTSTRAP_SAMPLE, MAX_BOOTSTRAP_TRIES}};
         int minNodeSize = smallestClassTotal(work.growth.classTotal, z.classCount);
@@ -93,10 +93,10 @@ GrownTree growAcceptedTree(WeightingRun &run, TreeWork &work, Trees &trees,
             for (int s = 0; s < z.sampleCount; s++)
                 bagCounts[s] = work.bagCount[s];
         // The compaction draws nothing, so the list can be drawn first.
-        clearArray(work.omega, z.varsPerTree);
-        trees.drawList(run.proba, work.omega, z.varsPerTree, random);
+        clearArray(work.varList, z.varsPerTree);
+        trees.drawList(run.weights, work.varList, z.varsPerTree, random);
         GrowthInput in = {run.training.classLabel, work.sampleWeight, z.classCount, minNodeSize,
-                          0, work.omega, z.varsPerTree};
+                          0, work.varList, z.varsPerTree};
         int nodeCount = trees.grow(work.inBag, in, tree, work.growth, work.giniDecrease,
                                    work.splitVarFlag, random);
         if (nodeCount != 1)
@@ -108,7 +108,7 @@ GrownTree growAcceptedTree(WeightingRun &run, TreeWork &work, Trees &trees,
 }
 
 double outOfBagErrorOf(const WeightingRun &run, TreeWork &work, const TreeRecord &tree,
-                       int nodeCount, bool classifyInBag)
+                       int nodeCount, bool classifyInBag, bool mayMiss)
 {
     const TrainingData &training = run.training;
     setThresholds(training.data, tree.nodes, tree.splitLow, tree.splitHigh, nodeCount);
@@ -120,7 +120,7 @@ double outOfBagErrorOf(const WeightingRun &run, TreeWork &work, const TreeRecord
         }
     classifyThroughSteps(training.data, tree.nodes, nodeCount, work.nodeSteps, work.treeClass,
                          work.terminalNode, classifyInBag ? nullptr : work.outOfBagSamples,
-                         listed);
+                         listed, mayMiss);
     const double *classWeight = run.settings.useClassWeight == 1 ? run.state.classWeight : nullptr;
     if (!classifyInBag)
         return listedOutOfBagError(work.outOfBagSamples, listed, training.classLabel,
@@ -142,7 +142,8 @@ Failure growIterationTree(WeightingRun &run, TreeWork &work, Trees &trees, const
         return grown.failure;
     run.forest.treeNodeCount[t] = grown.nodeCount;
     run.state.treeError[t] =
-        outOfBagErrorOf(run, work, tree, grown.nodeCount, Trees::classifiesInBag);
+        outOfBagErrorOf(run, work, tree, grown.nodeCount, Trees::classifiesInBag,
+                        trees.mayMiss(tree.nodes, grown.nodeCount));
     return noFailure();
 }
 

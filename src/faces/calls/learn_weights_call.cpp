@@ -1,6 +1,7 @@
 // The weighting run behind learn_weights(): R's matrix read in place, the
-// results returned as a list. The draws and results are those of
-// classAgregTree on the same data and seed.
+// results returned as a list. With sequential_rng the draws and results
+// are those of classAgregTree on the same data and seed; otherwise every
+// tree draws from streams of its own.
 #include "core/procedures/weighting_driver.h"
 #include "faces/calls/call_args.h"
 #include "faces/calls/progress_report.h"
@@ -25,7 +26,7 @@ quill::WeightingSettings weightingSettings(SEXP settings, int varCount, int samp
     z.treeCount = settingInt(settings, "trees");
     z.iterationCount = settingInt(settings, "iterations");
     z.varsPerTree = settingInt(settings, "vars_per_tree");
-    z.topCount = settingInt(settings, "top_count");
+    z.checkSize = settingInt(settings, "check_size");
     z.nodeCapacity = settingInt(settings, "node_capacity");
     int checkPeriod = settingInt(settings, "check_period");
     z.checkPeriod = checkPeriod == 0 ? static_cast<long>(z.iterationCount) + 1 : checkPeriod;
@@ -33,7 +34,7 @@ quill::WeightingSettings weightingSettings(SEXP settings, int varCount, int samp
     z.keepAllTrees = settingFlag(settings, "keep_all_trees");
     z.useClassWeight = settingFlag(settings, "class_weighted") ? 1 : 0;
     if (z.treeCount < 1 || z.iterationCount < 1 || z.varsPerTree < 1 || z.varsPerTree > varCount ||
-        z.topCount < 1 || z.topCount > varCount || z.nodeCapacity < 3 || z.nodeCapacity % 2 == 0 ||
+        z.checkSize < 1 || z.checkSize > varCount || z.nodeCapacity < 3 || z.nodeCapacity % 2 == 0 ||
         checkPeriod < 0)
         callError("the settings of the weighting run are out of range");
     return z;
@@ -44,7 +45,7 @@ quill::WeightingOutputs weightingOutputs(quill::ResultList &results,
                                          const quill::WeightingSettings &z)
 {
     quill::WeightingOutputs out;
-    out.proba = results.addDoubles("weights", z.varCount);
+    out.weights = results.addDoubles("weights", z.varCount);
     out.meanOobError = results.addDoubles("mean_oob_error", z.iterationCount + 1L);
     out.stableIteration = results.addInts("stable_iteration", 1);
     *out.stableIteration = 0;
@@ -72,7 +73,7 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     const int *classLabel = intVector(labels, data.sampleCount, "y");
     requireClassCodes(classLabel, data.sampleCount, K, "y");
 
-    ResultList results = newResultList(15);
+    ResultList results = newResultList(16);
     WeightingSettings z = weightingSettings(settings, data.varCount, data.sampleCount, K);
     WeightingOutputs outputs = weightingOutputs(results, z);
     VariableStatistics statistics = makeVariableStatistics(
