@@ -104,7 +104,7 @@ defaultZoom <- function(usable, p, score, shadows) {
     if (shadows == 0L)
         return(defaultZoomSize(length(usable), score))
     real <- p - shadows
-    as.integer(ceiling(defaultZoomSize(real, score) * p / real))
+    as.integer(ceiling(as.double(defaultZoomSize(real, score)) * p / real))
 }
 
 ## The native code's number for each score.

@@ -16,30 +16,34 @@ selectedTable <- function(object, top = length(object$selected)) {
     tab
 }
 
-## One row per variable: with shadows in the order of the confidence
-## (smallest p-value first), else in the order of the frequency;
-## equal values keep the order of the frequency.
+## One row per variable, the one table that print(), summary(),
+## as.data.frame(), top_variables() and plot() read: with shadows in the
+## order of the evidence (smallest p-value first, then the larger
+## statistic), else in the order of the frequency, which also breaks the
+## remaining ties.
 variableTable <- function(object) {
     vars <- names(object$frequency)
     out <- data.frame(variable = vars, stringsAsFactors = FALSE)
     dec <- object$decision
     if (!is.null(dec)) {
         at <- match(vars, dec$variable)
-        out$decision <- dec$decision[at]
-        out$p_value <- dec$p_value[at]
-        out$q_value <- dec$q_value[at]
-        out$hit_share <- dec$hit_share[at]
+        for (col in c("decision", "role", "group", "statistic", "p_value",
+                      "q_value"))
+            out[[col]] <- dec[[col]][at]
         if (!is.null(object$confirmation)) {
             out$confirm_score <- dec$confirm_score[at]
             out$confirm_link <- dec$confirm_link[at]
         }
     }
-    out$frequency <- unname(object$frequency)
     out$selected <- vars %in% object$selected
+    out$predictive <- vars %in% object$predictive$variables
+    out$stability <- unname(object$stability$share[vars])
+    out$frequency <- unname(object$frequency)
     out$weight <- unname(object$weights$weights[vars])
     out$rank <- match(vars, object$ranking)
     if (!is.null(dec))
-        out <- out[order(out$p_value, seq_along(vars)), , drop = FALSE]
+        out <- out[order(out$p_value, -out$statistic, seq_along(vars)), ,
+                   drop = FALSE]
     row.names(out) <- NULL
     out
 }
@@ -72,29 +76,60 @@ headerSelection <- function(object) {
                 object$rule, variables(k)))
     cat(sprintf("  (a variable ranked at random would be chosen in %s%% of the folds)\n",
                 format(signif(100 * k / object$dims[["variables"]], 2))))
-    if (!is.null(object$decision)) {
-        n <- table(object$decision$decision)
-        candidates <- length(object$confirmation$score)
-        cat(sprintf("  shadows: %d permuted copies; a candidate when above all of them in more folds than the shadows' own hits explain\n",
-                    s$shadows))
-        cat(sprintf("  (%s-adjusted p-value below %s)%s: %d selected, %d tentative, %d rejected\n",
-                    s$adjust, format(s$alpha),
-                    if (is.null(object$confirmation)) ""
-                    else sprintf(", confirmed among %d permuted copies of the %s",
-                                 object$confirmation$copies,
-                                 if (candidates == 1L) "candidate"
-                                 else sprintf("%d candidates", candidates)),
-                    n[["selected"]], n[["tentative"]], n[["rejected"]]))
-    } else {
-        cat(sprintf("  chosen in at least %s%% of the folds: %s\n",
-                    format(100 * s$min_frequency),
-                    variables(sum(object$frequency >= s$min_frequency -
-                                  sqrt(.Machine$double.eps)))))
-    }
-    cat(sprintf("  %s selected%s\n", variables(length(object$selected)),
-                if (!chance$below) " (the variables predict no better than guessing)"
+    if (!is.null(object$decision)) decisionLines(object)
+    else cat(sprintf("  chosen in at least %s%% of the folds: %s\n",
+                     format(100 * s$min_frequency),
+                     variables(sum(object$frequency >= s$min_frequency -
+                                   sqrt(.Machine$double.eps)))))
+    setLines(object)
+}
+
+## The shadows, the candidates and what became of them.
+decisionLines <- function(object) {
+    s <- object$settings
+    dec <- object$decision
+    candidates <- sum(dec$q_value <= s$alpha)
+    cat(sprintf("  shadows: %d (%s per variable) in %s on all samples; no p-value below 1/%d = %s\n",
+                s$shadows, format(signif(s$shadows / object$dims[["variables"]], 3)),
+                if (s$runs == 1L) "1 run" else sprintf("%d runs", s$runs),
+                s$shadows + 1L, format(signif(1 / (s$shadows + 1), 2))))
+    conf <- object$confirmation
+    role <- dec$role[dec$decision == "selected"]
+    cat(sprintf("  %s (%s-adjusted p-value at most %s)%s\n",
+                plural(candidates, "candidate"), s$adjust, format(s$alpha),
+                if (!is.null(conf))
+                    sprintf("; among %d permuted copies: %d confirmed, %s, %d tentative",
+                            conf$copies, sum(role == "confirmed"),
+                            plural(sum(role == "stand-in"), "stand-in"),
+                            sum(dec$decision == "tentative"))
+                else if (candidates && s$confirm) "; not confirmed"
                 else ""))
 }
+
+## The selected set and the predictive set, their errors and stability,
+## or why nothing was selected.
+setLines <- function(object) {
+    n <- length(object$selected)
+    if (!n) {
+        cat(sprintf("  0 variables selected: %s\n", object$empty_reason))
+        return(invisible())
+    }
+    groups <- if (!is.null(object$decision) &&
+                  any(!is.na(object$decision$role)))
+        sprintf(" in %s", plural(length(object$predictive$leaders), "group"))
+        else ""
+    share <- if (is.na(object$false_share)) ""
+             else sprintf(", estimated false share %s",
+                          format(signif(object$false_share, 2)))
+    cat(sprintf("  %s selected%s%s; stability over the folds %.2f\n",
+                variables(n), groups, share, object$stability$selected))
+    p <- object$predictive
+    cat(sprintf("  predictive set: %s, cross-validated error %.4f (se %.4f); stability %.2f\n",
+                variables(length(p$variables)), p$error, p$se,
+                object$stability$predictive))
+}
+
+plural <- function(k, word) sprintf("%d %s%s", k, word, if (k == 1L) "" else "s")
 
 print.quill_selection <- function(x, top = 10, ...) {
     validateSelection(x)
@@ -107,6 +142,14 @@ print.quill_selection <- function(x, top = 10, ...) {
                                 length(x$selected))
                     else ""))
         print(st, row.names = FALSE, digits = 4)
+    } else if (!is.null(x$decision) &&
+               any(x$decision$decision == "tentative")) {
+        tab <- variableTable(x)
+        tab <- tab[tab$decision == "tentative", , drop = FALSE]
+        cat(sprintf("Candidates, none selected%s:\n",
+                    if (nrow(tab) > top) sprintf(" (first %d of %d)", top,
+                                                 nrow(tab)) else ""))
+        print(firstRows(tab, top), row.names = FALSE, digits = 4)
     }
     invisible(x)
 }
@@ -128,6 +171,14 @@ print.summary.quill_selection <- function(x, ...) {
               "one se")
     print(data.frame(cv, chosen = trimws(mark)), row.names = FALSE,
           digits = 4)
+    p <- x$object$predictive
+    if (!is.null(p)) {
+        cat("Cross-validated error of the predictive set's first k leaders:\n")
+        cv <- p$cv_error
+        print(data.frame(cv, chosen = ifelse(cv$top_count ==
+                                             length(p$variables), "one se", "")),
+              row.names = FALSE, digits = 4)
+    }
     forest <- x$object$forest
     if (!is.null(forest))
         cat(sprintf("Final forest: %d trees on the %d selected variables, training error %.4f\n",

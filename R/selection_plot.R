@@ -52,33 +52,39 @@ countTicks <- function(counts) {
     sort(unique(c(at, max(counts))))
 }
 
-## The best `top` variables: with shadows, the share of folds in which each
-## beat every shadow, shaded by its decision; else the selection frequency,
+## The best `top` variables: with shadows, the evidence of each
+## (-log10 of its p-value, with a dashed line at the resolution of the
+## test), shaded by what became of it; else the selection frequency,
 ## shaded by whether it was selected, with the min_frequency line.
 plotSelectionShares <- function(x, top, ...) {
     tab <- firstRows(variableTable(x), top)
     if (!is.null(x$decision)) {
-        shade <- c(selected = "gray20", tentative = "gray60",
-                   rejected = "gray90")
-        value <- tab$hit_share
-        fill <- shade[as.character(tab$decision)]
-        xlab <- "share of folds above every shadow"
-        keys <- names(shade)
+        shade <- c(confirmed = "gray10", `stand-in` = "gray40",
+                   selected = "gray25", tentative = "gray70",
+                   rejected = "gray92")
+        kind <- ifelse(tab$selected & !is.na(tab$role), tab$role,
+                       as.character(tab$decision))
+        shade <- shade[names(shade) %in% kind]
+        value <- -log10(tab$p_value)
+        fill <- shade[kind]
+        xlab <- "-log10 p-value against the shadows"
+        limit <- c(0, max(value, -log10(1 / (x$settings$shadows + 1))))
     } else {
         shade <- c(selected = "gray30", `not selected` = "gray80")
         value <- tab$frequency
         fill <- shade[ifelse(tab$selected, 1L, 2L)]
         xlab <- "selection frequency"
-        keys <- names(shade)
+        limit <- c(0, 1)
     }
     graphics::barplot(rev(value), names.arg = rev(tab$variable), horiz = TRUE,
-                      las = 1, cex.names = 0.7, xlim = c(0, 1),
+                      las = 1, cex.names = 0.7, xlim = limit,
                       col = rev(fill), xlab = xlab,
                       main = sprintf("Top %d variables", nrow(tab)), ...)
     if (is.null(x$decision))
         graphics::abline(v = x$settings$min_frequency, lty = 2)
+    else graphics::abline(v = -log10(1 / (x$settings$shadows + 1)), lty = 2)
     graphics::legend("bottomright", bty = "n", cex = 0.8, fill = shade,
-                     legend = keys)
+                     legend = names(shade))
 }
 
 firstRows <- function(df, k) df[seq_len(min(k, nrow(df))), , drop = FALSE]

@@ -17,12 +17,13 @@ selectionSettings <- function(d, a, weights) {
     counts <- checkTopCounts(a$top_counts, d$p)
     rule <- checkRule(a$rule)
     min_frequency <- checkFrequency(a$min_frequency, "min_frequency")
-    shadows <- checkShadows(a$shadows, d$p)
-    confirm <- checkFlag(a$confirm, "confirm")
-    alpha <- checkAlpha(a$alpha, confirm && shadows > 0L)
+    shadows <- checkShadows(a$shadows, d$p, d$n)
     list(folds = folds, repeats = repeats, top_counts = counts, rule = rule,
-         min_frequency = min_frequency, shadows = shadows, alpha = alpha,
-         adjust = checkAdjust(a$adjust), confirm = confirm,
+         min_frequency = min_frequency, shadows = shadows,
+         runs = checkCount(a$runs, "runs", min = 1L),
+         alpha = checkFrequency(a$alpha, "alpha"),
+         adjust = checkAdjust(a$adjust),
+         confirm = checkFlag(a$confirm, "confirm"),
          keep_forest = checkFlag(a$keep_forest, "keep_forest"),
          weights = weights, curves = curves)
 }
@@ -136,24 +137,21 @@ checkFrequency <- function(value, arg) {
     as.double(value)
 }
 
-## By default every column gets a shadow up to 2,000 of them; beyond that a
-## random 2,000, which keep the shadows' best score a stable reference at a
-## fraction of the cost.  0 turns the shadows off (the selection then goes
-## by the frequency alone).
-checkShadows <- function(shadows, p) {
+## By default ten shadows per variable (ten permuted copies of every
+## column), so that one variable above every shadow has a q-value below
+## 0.1 however many variables there are; fewer where they would take more
+## than 1 GB (2^27 values), but never fewer than one per variable.  0
+## turns the shadows off (the selection then goes by the frequency alone).
+checkShadows <- function(shadows, p, n) {
     if (is.null(shadows))
-        return(min(p, 2000L))
-    checkCount(shadows, "shadows", min = 0L, max = p)
+        return(defaultShadows(p, n))
+    count <- checkCount(shadows, "shadows", min = 0L)
+    checkLength(as.double(n) * (p + count), "shadows")
+    count
 }
 
-## By default 0.2 when the candidates are confirmed, which takes out most
-## of the false candidates that the looser level lets in, else 0.05
-## (bench/selection-results.md).
-checkAlpha <- function(alpha, confirmed) {
-    if (is.null(alpha))
-        return(if (confirmed) 0.2 else 0.05)
-    checkFrequency(alpha, "alpha")
-}
+defaultShadows <- function(p, n)
+    as.integer(max(p, min(10 * p, 2^27 %/% n)))
 
 checkAdjust <- function(adjust) {
     if (!is.character(adjust) || length(adjust) != 1L ||

@@ -1,22 +1,27 @@
-## Shadow variables: permuted copies of the columns (or of a random subset
-## of them on wide data) join every fold's training part, so that the same
-## run that ranks the real variables also ranks variables known to carry no
-## signal.  Each copy is permuted once over all samples, before any fold
-## runs: the folds share most of their samples, so a real variable without
-## signal that follows the labels by chance in these samples does so in
-## most folds, and a shadow permuted once does the same.  Fold after fold
-## the shadows so behave as the variables without signal do, and their own
-## statistics are the null that the real variables' are compared with.
+## Shadow variables: permuted copies of the columns, the null that every
+## variable's evidence is measured against (selection_evidence.R).  Each
+## copy is permuted once over all samples, before any run: a variable
+## without signal that follows the labels by chance in these samples does
+## so in every run, and a shadow permuted once does the same.
 
-## The shadows, from R's generator in the calling process: which columns
-## are copied (all of them, or `count` drawn at random), then every copy
-## permuted over all samples, column after column.
-drawShadows <- function(x, count) {
-    p <- ncol(x)
-    source <- if (count < p) sort(sample.int(p, count)) else seq_len(p)
-    shadows <- permuteColumns(x[, source, drop = FALSE])
-    colnames(shadows) <- shadowNames(length(source), colnames(x))
-    shadows
+## The data and their shadows side by side, from R's generator in the
+## calling process: which columns are copied (`count` drawn at random when
+## that is fewer than the columns, else every column in turn, as often as
+## it takes), then every copy permuted over all samples, column after
+## column.  The copies are made in the one matrix that holds the data too,
+## so that the shadows, ten times the data by default, are never held
+## twice.
+shadowedData <- function(d, count) {
+    p <- d$p
+    source <- if (count < p) sort(sample.int(p, count))
+              else rep_len(seq_len(p), count)
+    x <- d$x[, c(seq_len(p), source), drop = FALSE]
+    n <- nrow(x)
+    for (k in p + seq_along(source))
+        x[, k] <- x[sample.int(n), k]
+    shadowVars <- shadowNames(count, d$vars)
+    colnames(x) <- NULL
+    madeTraining(x, d$y, c(d$vars, shadowVars))
 }
 
 ## Every column of `m` permuted over its rows, column after column.
@@ -40,7 +45,7 @@ shadowNames <- function(count, vars) {
 }
 
 ## For every real variable and then every shadow, the number of shadows
-## that scored at least as high in this fold, a shadow not counting itself
+## that scored at least as high in this run, a shadow not counting itself
 ## (0: it beat them all).  Real variables and shadows are so measured
 ## alike.
 shadowsAhead <- function(score, vars, shadowVars) {
@@ -49,23 +54,4 @@ shadowsAhead <- function(score, vars, shadowVars) {
     ahead <- length(shadowScore) - findInterval(all, shadowScore,
                                                 left.open = TRUE)
     ahead - rep(c(0L, 1L), c(length(vars), length(shadowVars)))
-}
-
-## A fold's weighting run on the training part and its shadows, the zoom
-## grown by the shadows unless zoom_size is set (defaultZoom()).  The real
-## variables keep their order in the ranking; the shadows leave it.  They
-## are compared by the score learn_curves() is given, higher being better:
-## the learned weights when they ranked (equal weights tie), else one value
-## per place in the ranking, since a measured score leaves out (NA) the
-## variables a screen dropped, which the ranking still orders.
-shadowedRanking <- function(plan, task) {
-    vars <- columnNames(plan$x)
-    shadowVars <- colnames(plan$shadows)
-    d <- madeTraining(cbind(plan$x[task$train, , drop = FALSE],
-                            plan$shadows[task$train, , drop = FALSE]),
-                      plan$y[task$train], c(vars, shadowVars))
-    fit <- weightsFit(d, weightsSettings(d, plan$weights,
-                                         shadows = length(shadowVars)))
-    list(ranking = fit$ranking[fit$ranking %in% vars],
-         ahead = shadowsAhead(curveScore(fit), vars, shadowVars))
 }

@@ -11,7 +11,8 @@
 #   QUILL_BENCH_CACHE=DIR R_LIBS=LIB:PEERS Rscript bench/selection-block.R
 #
 # QUILL_BENCH_THREADS (default 6) threads per run; QUILL_BENCH_BLOCK_SET
-# (default prostate) the set; QUILL_BENCH_METHODS any of quill, boruta.
+# (default prostate) the set; QUILL_BENCH_METHODS any of quill, boruta,
+# prototype (bench/selection-prototype.R).
 suppressPackageStartupMessages({
     library(quill)
     library(future)
@@ -23,6 +24,11 @@ name <- Sys.getenv("QUILL_BENCH_BLOCK_SET", "prostate")
 methods <- strsplit(Sys.getenv("QUILL_BENCH_METHODS", "quill,boruta"),
                     ",")[[1L]]
 build <- quillBuild()
+if ("prototype" %in% methods) {
+    source("bench/selection-prototype.R")
+    protoLabel <- substr(unname(tools::md5sum("bench/selection-prototype.R")),
+                         1L, 8L)
+}
 plan(sequential)
 options(quill.threads = threads)
 
@@ -57,6 +63,12 @@ for (seed in 1:10) {
         })
         picked$quill <- q$all
         if (!is.null(q$small)) picked$`quill predictive` <- q$small
+    }
+    if ("prototype" %in% methods) {
+        r <- cached(sprintf("block-proto-%s-%s-%s", build, protoLabel, label),
+                    function() protoSelect(x, d$y, seed, threads))
+        picked$prototype <- r$selected
+        picked$`prototype predictive` <- r$predictive
     }
     if ("boruta" %in% methods)
         picked$Boruta <- cached(sprintf("block-boruta-%s-t%d", label, threads),

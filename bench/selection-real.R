@@ -20,7 +20,8 @@
 #
 # QUILL_BENCH_THREADS (default 6) threads for every run, one run at a
 # time; QUILL_BENCH_SETS picks sets (default all six); QUILL_BENCH_METHODS
-# any of quill, boruta, vsurf (default all); QUILL_BENCH_PARTS any of
+# any of quill, boruta, vsurf, prototype (bench/selection-prototype.R;
+# default quill, boruta, vsurf); QUILL_BENCH_PARTS any of
 # outer, subsamples, seeds (default all).  The peers' runs do not depend
 # on quill: with a cache they are computed once.
 suppressPackageStartupMessages({
@@ -36,6 +37,11 @@ envList <- function(name, default)
 sets <- envList("QUILL_BENCH_SETS",
                 "sonar,colon,leukemia,srbct,lymphoma,prostate")
 methods <- envList("QUILL_BENCH_METHODS", "quill,boruta,vsurf")
+if ("prototype" %in% methods) {
+    source("bench/selection-prototype.R")
+    protoLabel <- substr(unname(tools::md5sum("bench/selection-prototype.R")),
+                         1L, 8L)
+}
 parts <- envList("QUILL_BENCH_PARTS", "outer,subsamples,seeds")
 vsurfSets <- envList("QUILL_BENCH_VSURF", "sonar,colon")
 build <- quillBuild()
@@ -61,6 +67,12 @@ selectAll <- function(name, x, y, seed, label) {
         })
         out$quill <- q$all
         out$`quill predictive` <- q$small
+    }
+    if ("prototype" %in% methods) {
+        r <- cached(sprintf("real-proto-%s-%s-%s", build, protoLabel, label),
+                    function() protoSelect(x, y, seed, threads))
+        out$prototype <- r$selected
+        out$`prototype predictive` <- r$predictive
     }
     if ("boruta" %in% methods)
         out$Boruta <- cached(sprintf("real-boruta-%s-t%d", label, threads),

@@ -33,6 +33,29 @@ test_that("print and summary show the counts, the rule and the selected variable
     for (v in shown) expect_true(any(grepl(paste0("\\b", v, "\\b"), out, perl = TRUE)))
     if (length(sel$selected) > 2L)
         expect_false(any(grepl(paste0("\\b", sel$selected[3], "\\b"), out, perl = TRUE)))
+    ## The shadows, the candidates and what became of them, the two sets
+    ## with their errors and stability, in the figures of the result.
+    dec <- sel$decision
+    role <- dec$role[dec$decision == "selected"]
+    expect_true(any(grepl(sprintf("shadows: %d (10 per variable) in 5 runs on all samples; no p-value below 1/%d",
+                                  sel$settings$shadows, sel$settings$shadows + 1L),
+                          out, fixed = TRUE)))
+    expect_true(any(grepl(sprintf("%d candidate%s (BH-adjusted p-value at most 0.1); among %d permuted copies: %d confirmed, %d stand-in",
+                                  sum(dec$q_value <= 0.1),
+                                  if (sum(dec$q_value <= 0.1) == 1L) "" else "s",
+                                  sel$confirmation$copies,
+                                  sum(role == "confirmed"),
+                                  sum(role == "stand-in")), out, fixed = TRUE)))
+    expect_true(any(grepl(sprintf("%d variables selected in %d group", length(sel$selected),
+                                  length(sel$predictive$leaders)), out, fixed = TRUE)))
+    expect_true(any(grepl(sprintf("estimated false share %s; stability over the folds %.2f",
+                                  format(signif(sel$false_share, 2)),
+                                  sel$stability$selected), out, fixed = TRUE)))
+    expect_true(any(grepl(sprintf("predictive set: %d variable%s, cross-validated error %.4f (se %.4f)",
+                                  length(sel$predictive$variables),
+                                  if (length(sel$predictive$variables) == 1L) "" else "s",
+                                  sel$predictive$error, sel$predictive$se),
+                          out, fixed = TRUE)))
     s <- summary(sel)
     expect_s3_class(s, "summary.quill_selection")
     expect_identical(s$selected$variable, sel$selected)
@@ -40,15 +63,17 @@ test_that("print and summary show the counts, the rule and the selected variable
     sout <- capture.output(print(s))
     expect_true(any(grepl("Cross-validated error per top count", sout)))
     expect_identical(sum(grepl("lowest", sout)), 2L)
+    expect_true(any(grepl("error of the predictive set's first k leaders", sout)))
 })
 
 test_that("as.data.frame, head and top_variables list every variable, the most confident first", {
     sel <- selMethodFit()$sel
     df <- as.data.frame(sel)
-    expect_identical(names(df), c("variable", "decision", "p_value",
-                                  "q_value", "hit_share", "confirm_score",
-                                  "confirm_link", "frequency", "selected",
-                                  "weight", "rank"))
+    expect_identical(names(df), c("variable", "decision", "role", "group",
+                                  "statistic", "p_value", "q_value",
+                                  "confirm_score", "confirm_link",
+                                  "selected", "predictive", "stability",
+                                  "frequency", "weight", "rank"))
     expect_identical(df$confirm_score,
                      sel$decision$confirm_score[match(df$variable,
                                                       sel$decision$variable)])
@@ -60,14 +85,20 @@ test_that("as.data.frame, head and top_variables list every variable, the most c
                                                     sel$decision$variable)]))
     expect_true(all(df$selected == (df$decision == "selected")))
     expect_setequal(df$variable[df$selected], sel$selected)
+    expect_true(all(df$selected[df$predictive]))
+    expect_setequal(df$variable[df$predictive], sel$predictive$variables)
+    expect_identical(df$stability, unname(sel$stability$share[df$variable]))
+    ## A stand-in's group is a confirmed variable, a confirmed one's its own.
+    grouped <- df[!is.na(df$role), ]
+    expect_true(all(df$role[match(grouped$group, df$variable)] == "confirmed"))
     expect_identical(df$weight, unname(sel$weights$weights[df$variable]))
     expect_identical(df$variable[order(df$rank)], sel$ranking)
     ## Without shadows the order is the frequency's, as before.
     plain <- sel
     plain$decision <- NULL
     pf <- as.data.frame(plain)
-    expect_identical(names(pf), c("variable", "frequency", "selected",
-                                  "weight", "rank"))
+    expect_identical(names(pf), c("variable", "selected", "predictive",
+                                  "stability", "frequency", "weight", "rank"))
     expect_identical(pf$variable, names(sel$frequency))
     ## Without the confirmation its columns are left out.
     unconfirmed <- sel
@@ -113,7 +144,7 @@ test_that("every plot draws into a png file", {
                       c("lowest error", "within one se",
                         "guessing the most frequent class")),
                  list(function() plot(sel, which = 2),
-                      c("selected", "tentative", "rejected")))
+                      c("confirmed", "rejected")))
     plain <- sel
     plain$decision <- NULL
     keys[[3]] <- list(function() plot(plain, which = 2),
@@ -131,6 +162,9 @@ test_that("predict gives the forest the selected columns of newdata", {
     expect_error(predict(sel, f$d$x), "^object: holds no forest")
     none <- sel
     none$selected <- character()
+    none$predictive <- NULL
+    chosen <- none$decision$decision == "selected"
+    none$decision$decision[chosen] <- "tentative"
     expect_error(predict(none, f$d$x), "^object: selected no variable")
     registerS3method("predict", "selStandInForest",
                      function(object, newdata, type, ...)
