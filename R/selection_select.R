@@ -30,15 +30,20 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
                                      curve_settings = list(),
                                      keep_forest = TRUE, verbose = TRUE) {
     requireData(missing(x), missing(y), "select_variables")
+    given <- c(folds = !missing(folds), min_frequency = !missing(min_frequency))
     d <- prepareTraining(x, y)
     weightSettings <- checkWeightSettings(list(...))
     curveSettings <- checkCurveSettings(curve_settings)
-    folds <- checkFolds(folds, d$y)
+    folds <- checkFolds(folds, d$y, given[["folds"]])
     repeats <- checkCount(repeats, "repeats", min = 1L)
     counts <- checkTopCounts(top_counts, d$p)
     rule <- checkRule(rule)
     min_frequency <- checkFrequency(min_frequency, "min_frequency")
     shadows <- checkShadows(shadows, d$p)
+    if (given[["min_frequency"]] && shadows > 0L)
+        warning("min_frequency: not used, since the shadows decide (shadows = ",
+                shadows, "); shadows = 0 selects by the frequency",
+                call. = FALSE)
     confirm <- checkFlag(confirm, "confirm")
     alpha <- checkAlpha(alpha, confirm && shadows > 0L)
     adjust <- checkAdjust(adjust)
@@ -218,6 +223,8 @@ reportSelection <- function(selected, chance, count, counts, p, verbose) {
 finalForest <- function(d, selected, settings) {
     x <- d$x[, selected, drop = FALSE]
     score <- stats::setNames(as.double(rev(seq_along(selected))), selected)
-    fitCurves(x, d$y, x, d$y, score, length(selected), settings,
-              keep_forest = TRUE)
+    forest <- fitCurves(x, d$y, x, d$y, score, length(selected), settings,
+                        keep_forest = TRUE)
+    forest$test_is_training <- TRUE
+    forest
 }

@@ -58,14 +58,22 @@ checkCurveSettings <- function(settings) {
     settings
 }
 
-## Every fold must hold a sample of every class.
-checkFolds <- function(folds, y) {
+## Every fold must hold a sample of every class, so no class may have
+## fewer samples than there are folds; `given` says whether the user chose
+## the number, so that the message for the default says so.
+checkFolds <- function(folds, y, given = TRUE) {
     folds <- checkCount(folds, "folds", min = 2L)
     sizes <- table(y)
+    smallest <- names(sizes)[which.min(sizes)]
+    if (min(sizes) < 2L)
+        argError("y", "class ", smallest, " has a single sample; ",
+                 "cross-validation needs at least 2 samples of every class ",
+                 "(every fold holds each class)")
     if (folds > min(sizes))
-        argError("folds", "must be at most ", min(sizes), ", the number of ",
-                 "samples of the smallest class (", names(sizes)[which.min(sizes)],
-                 "), not ", folds)
+        argError("folds", if (!given) "the default ", folds, " folds need ",
+                 folds, " samples of every class, but class ", smallest,
+                 " has ", min(sizes), "; give folds = ", min(sizes),
+                 " or fewer")
     folds
 }
 
