@@ -60,7 +60,8 @@ countTicks <- function(counts) {
 
 ## The best `top` variables: with shadows, the share of folds in which each
 ## beat every shadow, shaded by its decision; else the selection frequency,
-## shaded by whether it was selected, with the min_frequency line.
+## shaded by whether it was selected, with the min_frequency line, named
+## in the legend beside the shades.
 plotSelectionShares <- function(x, top, ...) {
     tab <- firstRows(variableTable(x), top)
     if (!is.null(x$decision)) {
@@ -93,8 +94,13 @@ plotSelectionShares <- function(x, top, ...) {
     lines <- if (is.null(x$decision)) x$settings$min_frequency
     if (!is.null(lines))
         graphics::abline(v = lines, lty = 2)
+    k <- length(shade)
+    keys <- c(names(shade), if (!is.null(lines)) "min_frequency")
     legendSpot(ink(barInk(rev(value), at), referenceInk(v = lines)),
-               bty = "n", cex = 0.8, fill = shade, legend = names(shade))
+               bty = "n", cex = 0.8, legend = keys,
+               fill = c(shade, if (!is.null(lines)) NA),
+               border = c(rep("black", k), if (!is.null(lines)) NA),
+               lty = if (!is.null(lines)) c(rep(NA, k), 2))
 }
 
 firstRows <- function(df, k) df[seq_len(min(k, nrow(df))), , drop = FALSE]

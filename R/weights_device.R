@@ -111,8 +111,11 @@ ink <- function(...) {
 }
 
 ## legend() at the place of the plot region where its box covers the
-## fewest of the points `drawn`; ties go to the first place in `places`.
-## `...` are legend()'s arguments but the position.  Returns the place.
+## fewest of the points `drawn`.  Near ties go to the first place in
+## `places`, the corners first: within a quarter of the fewest (and two
+## points) a box covers no more than the stretch of a line it must cross
+## anyway.  `...` are legend()'s arguments but the position.  Returns the
+## place.
 legendSpot <- function(drawn, ...,
                        places = c("topright", "topleft", "bottomright",
                                   "bottomleft", "top", "bottom", "right",
@@ -128,7 +131,8 @@ legendSpot <- function(drawn, ...,
         y0 <- y1 - box$h / (usr[4L] - usr[3L])
         sum(px >= x0 & px <= x1 & py >= y0 & py <= y1, na.rm = TRUE)
     }, 0)
-    place <- places[which.min(covered)]
+    least <- min(covered)
+    place <- places[which(covered <= least + max(2, least / 4))[1L]]
     graphics::legend(place, ...)
     invisible(place)
 }

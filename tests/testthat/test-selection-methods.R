@@ -137,7 +137,7 @@ test_that("every plot draws into a png file", {
     plain$decision <- NULL
     plain$settings$shadows <- 0L
     keys[[3]] <- list(function() plot(plain, which = 2),
-                      c("selected", "not selected"))
+                      c("selected", "not selected", "min_frequency"))
     for (k in keys)
         expect_true(all(k[[2]] %in% texts(k[[1]])), info = k[[2]][1])
     expect_error(plot(sel, top = 0), "^top: ")
