@@ -122,4 +122,4 @@ top_variables.quill_curves <- function(object, k = 10, ...)
     curvesTop(validateCurves(object), k)
 
 head.quill_curves <- function(x, n = 6L, ...)
-    top_variables(x, headCount(n, length(validateCurves(x)$ranking)))
+    top_variables.quill_curves(x, headCount(n, length(validateCurves(x)$ranking)))

@@ -38,7 +38,7 @@ weightRecordBytes <- function(s, samples) {
                       else "node_capacity"))
 }
 
-## A fixed-ranking run keeps per tree its two errors and node count.
+## A forest of learn_curves() keeps per tree its two errors and node count.
 curveRecordBytes <- function(s) {
     kept <- if (s$keep_forest) s$trees else 1
     c(trees = (8 + 8 + 4) * as.double(s$trees),

@@ -18,13 +18,13 @@ peerHint <- function(name, settings) {
     sprintf("did you mean %s?", meant)
 }
 
-## Stops when the dots hold anything: those are names the calling function
-## does not take.
-refuseUnknownArguments <- function(...) {
-    extra <- list(...)
+## Stops when `extra` (the dots of a call) holds anything: those are names
+## the calling function does not take; the hints point to its `known`
+## settings.
+refuseUnknownArguments <- function(known, extra) {
     if (!length(extra)) return(invisible())
     given <- if (is.null(names(extra))) rep("", length(extra)) else names(extra)
-    shown <- withHints(given, names(formals(sys.function(sys.parent()))))
+    shown <- withHints(given, known)
     stop("unknown argument", if (length(extra) > 1L) "s", ": ",
          paste(shown, collapse = ", "), "; settings must be named in full",
          call. = FALSE)
@@ -35,4 +35,15 @@ withHints <- function(given, settings) {
     hints <- vapply(given, peerHint, "", settings, USE.NAMES = FALSE)
     shown <- ifelse(nzchar(given), given, "(unnamed)")
     ifelse(nzchar(hints), sprintf("%s (%s)", shown, hints), shown)
+}
+
+## Settings given by name as a list (the dots of a formula method), the
+## others at `defaults`: a name that is no setting, or one given twice, is
+## refused as an argument would be.
+namedSettings <- function(given, defaults) {
+    nm <- if (is.null(names(given))) character(length(given)) else names(given)
+    refuseUnknownArguments(names(defaults), given[!nm %in% names(defaults)])
+    if (anyDuplicated(nm))
+        argError(nm[duplicated(nm)][1L], "is given more than once")
+    replace(defaults, nm, given)
 }

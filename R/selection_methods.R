@@ -164,4 +164,4 @@ top_variables.quill_selection <- function(object, k = 10, ...) {
 }
 
 head.quill_selection <- function(x, n = 6L, ...)
-    top_variables(x, headCount(n, length(x$frequency)))
+    top_variables.quill_selection(x, headCount(n, length(x$frequency)))

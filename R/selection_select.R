@@ -9,18 +9,26 @@
 select_variables <- function(x, ...) UseMethod("select_variables")
 
 ## The formula's variables are read as learn_weights() reads them, and
-## checked under the names the user wrote (data and the response) before
-## the default method sees them.  The design stays with the result, so
-## that predict() reads new data frames the same way.
+## checked under the names the user wrote (data and the response).  The
+## design stays with the result, so that predict() reads new data frames
+## the same way.
 select_variables.formula <- function(formula, data, ...) {
     parts <- formulaDesign(formula, if (!missing(data)) data)
     d <- prepareTraining(parts$x, parts$y, "data", "the response of formula")
-    sel <- select_variables.default(d$x, d$y, ...)
+    given <- list(...)
+    nm <- if (is.null(names(given))) character(length(given)) else names(given)
+    own <- nm %in% names(selectionDefaults)
+    if (anyDuplicated(nm[own]))
+        argError(nm[own][duplicated(nm[own])][1L], "is given more than once")
+    sel <- selectVariables(d, replace(selectionDefaults, nm[own], given[own]),
+                           given[!own], nm[own])
     sel$call <- namedCall(match.call(), "select_variables")
     sel$design <- parts$design
     sel
 }
 
+## The dots are settings of learn_weights(), used in every fold and for the
+## ranking on all samples.
 select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
                                      top_counts = NULL,
                                      rule = c("one_se", "min"),
@@ -30,68 +38,71 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
                                      curve_settings = list(),
                                      keep_forest = TRUE, verbose = TRUE) {
     requireData(missing(x), missing(y), "select_variables")
-    given <- c(folds = !missing(folds), min_frequency = !missing(min_frequency))
     d <- prepareTraining(x, y)
-    weightSettings <- checkWeightSettings(list(...))
-    curveSettings <- checkCurveSettings(curve_settings)
-    folds <- checkFolds(folds, d$y, given[["folds"]])
-    repeats <- checkCount(repeats, "repeats", min = 1L)
-    counts <- checkTopCounts(top_counts, d$p)
-    rule <- checkRule(rule)
-    min_frequency <- checkFrequency(min_frequency, "min_frequency")
-    shadows <- checkShadows(shadows, d$p)
-    if (given[["min_frequency"]] && shadows > 0L)
-        warning("min_frequency: not used, since the shadows decide (shadows = ",
-                shadows, "); shadows = 0 selects by the frequency",
-                call. = FALSE)
-    confirm <- checkFlag(confirm, "confirm")
-    alpha <- checkAlpha(alpha, confirm && shadows > 0L)
-    adjust <- checkAdjust(adjust)
-    keep_forest <- checkFlag(keep_forest, "keep_forest")
-    verbose <- checkFlag(verbose, "verbose")
+    sel <- selectVariables(d, mget(names(selectionDefaults), environment()),
+                           list(...), intersect(names(match.call()),
+                                                names(selectionDefaults)))
+    sel$call <- namedCall(match.call(), "select_variables")
+    sel
+}
 
-    foldOf <- drawFolds(d$y, folds, repeats)
-    shadowData <- if (shadows > 0L) drawShadows(d$x, shadows)
-    done <- runSelectionTasks(selectionTasks(foldOf), d$x, d$y, counts,
-                              shadowData, weightSettings, curveSettings,
-                              verbose)
+## The settings of select_variables() itself and their defaults, read from
+## its argument list (after the data and the dots) once, when the package
+## is built: the formula method tells them from those of learn_weights()
+## by these names.
+selectionDefaults <- lapply(
+    as.list(formals(select_variables.default))[-(1:3)], eval)
+
+## The selection on checked data d: `a` holds the settings of
+## select_variables() (all of them), `weights` the learn_weights()
+## settings the user gave, `given` the names of the settings of `a` that
+## the user gave.
+selectVariables <- function(d, a, weights, given = character()) {
+    s <- selectionSettings(d, a, weights, given)
+    verbose <- checkFlag(a$verbose, "verbose")
+    foldOf <- drawFolds(d$y, s$folds, s$repeats)
+    plan <- selectionPlan(d, s, if (s$shadows > 0L) drawShadows(d$x, s$shadows))
+    done <- runSelectionTasks(selectionTasks(foldOf), plan, verbose)
     final <- done[[1L]]
+    final$call <- recordedCall("learn_weights", c("x", "y"),
+                               c(s$weights, verbose = FALSE), weightsDefaults)
     perFold <- done[-1L]
-    names(perFold) <- foldNames(folds, repeats)
+    names(perFold) <- foldNames(s$folds, s$repeats)
 
-    vars <- colnames(d$x)
+    vars <- d$vars
+    counts <- s$top_counts
     foldError <- foldMatrix(perFold, "error", counts)
     cvError <- errorTable(foldError, counts)
     best <- bestCounts(cvError)
     foldTop <- t(foldMatrix(perFold, "top", NULL))
-    frequency <- selectionFrequency(foldTop, best[[rule]], vars,
+    frequency <- selectionFrequency(foldTop, best[[s$rule]], vars,
                                     final$ranking)
-    hits <- if (shadows > 0L) foldHits(perFold)
+    hits <- if (s$shadows > 0L) foldHits(perFold)
     real <- seq_along(vars)
-    decision <- if (shadows > 0L)
-        shadowDecision(hits[real], hits[-real], length(perFold), vars, alpha,
-                       adjust)
-    chance <- noInformation(d$y, cvError, best[[rule]])
-    confirmation <- if (confirm && chance$below && !is.null(decision))
-        confirmSelection(d, decision, weightSettings)
+    decision <- if (s$shadows > 0L)
+        shadowDecision(hits[real], hits[-real], length(perFold), vars, s$alpha,
+                       s$adjust)
+    chance <- noInformation(d$y, cvError, best[[s$rule]])
+    confirmation <- if (s$confirm && chance$below && !is.null(decision))
+        confirmSelection(d, decision, s$weights)
     if (!is.null(decision))
         decision <- confirmDecision(decision, confirmation)
     selected <- if (!chance$below) character() else if (is.null(decision))
-        selectFrequent(frequency, min_frequency)
+        selectFrequent(frequency, s$min_frequency)
     else confirmedVariables(decision, frequency)
-    reportSelection(selected, chance, best[[rule]], counts, d$p, verbose)
-    forest <- if (keep_forest && length(selected))
-        finalForest(d, selected, curveSettings)
+    reportSelection(selected, chance, best[[s$rule]], counts, d$p, verbose)
+    forest <- if (s$keep_forest && length(selected))
+        finalForest(d, selected, s$curves)
 
     structure(list(
         cv_error = cvError,
         fold_error = foldError,
         top_count = best,
-        rule = rule,
+        rule = s$rule,
         no_information = chance,
         frequency = frequency,
         decision = decision,
-        shadow_hits = if (shadows > 0L) hits[-real],
+        shadow_hits = if (s$shadows > 0L) hits[-real],
         confirmation = confirmation,
         selected = selected,
         ranking = final$ranking,
@@ -102,13 +113,8 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
         folds = foldOf,
         classes = levels(d$y),
         dims = c(samples = d$n, variables = d$p),
-        settings = list(folds = folds, repeats = repeats, top_counts = counts,
-                        rule = rule, min_frequency = min_frequency,
-                        shadows = shadows, alpha = alpha, adjust = adjust,
-                        confirm = confirm,
-                        keep_forest = keep_forest, weights = weightSettings,
-                        curves = curveSettings),
-        call = namedCall(match.call(), "select_variables")),
+        settings = s,
+        call = NULL),
         class = "quill_selection")
 }
 
@@ -217,14 +223,20 @@ reportSelection <- function(selected, chance, count, counts, p, verbose) {
 }
 
 ## The forest on all samples and the selected variables, from R's generator
-## in the calling process.  learn_curves() needs a test set; the training
-## samples stand in for it, so the forest's test error is no estimate of the
-## error (cv_error is).
-finalForest <- function(d, selected, settings) {
+## in the calling process.  A forest needs a test set; the training
+## samples stand in for it, so the forest's test error is no estimate of
+## the error (cv_error is), and the forest says so (test_is_training).
+## The forest records the learn_curves() call that grows it.
+finalForest <- function(d, selected, curves) {
     x <- d$x[, selected, drop = FALSE]
+    train <- madeTraining(x, d$y, selected)
+    test <- madeTest(x, d$y)
     score <- stats::setNames(as.double(rev(seq_along(selected))), selected)
-    forest <- fitCurves(x, d$y, x, d$y, score, length(selected), settings,
-                        keep_forest = TRUE)
-    forest$test_is_training <- TRUE
-    forest
+    given <- c(atCount(curves, length(selected)), keep_forest = TRUE)
+    a <- askCurves(replace(curvesDefaults, names(given), given))
+    fit <- curvesFit(train, test, score, curvesSettings(train, test, a))
+    fit$call <- recordedCall("learn_curves", c("x", "y", "xtest", "ytest",
+                                               "score"), given, curvesDefaults)
+    fit$test_is_training <- TRUE
+    fit
 }

@@ -10,15 +10,15 @@ stopText <- function(object) {
     last <- utils::tail(counts[names(counts) != "1"], 3L)
     moved <- if (length(last))
         sprintf("; the last checks kept %s of the top %d",
-                paste(last, collapse = ", "), s$top_count) else ""
+                paste(last, collapse = ", "), s$check_size) else ""
     if (!is.na(object$stopped_at))
         sprintf("stopped at iteration %d: the top %d variables were the same set at two checks in a row",
-                object$stopped_at, s$top_count)
+                object$stopped_at, s$check_size)
     else if (s$check_period == 0L || s$check_period > s$iterations)
         "ran every iteration (no stability check)"
     else
         sprintf("ran out of iterations before the top %d settled%s",
-                s$top_count, moved)
+                s$check_size, moved)
 }
 
 headerWeights <- function(object) {
@@ -72,7 +72,7 @@ printTop <- function(table, title) {
 
 summary.quill_weights <- function(object, top = NULL, ...) {
     validateWeights(object)
-    if (is.null(top)) top <- object$settings$top_count
+    if (is.null(top)) top <- object$settings$check_size
     structure(list(object = object,
                    top = topTable(object$ranking, rankingValues(object), top,
                                   scoreColumn(object), arg = "top"),

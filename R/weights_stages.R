@@ -4,29 +4,24 @@
 ## classify best, and the weighting run (the zoom) ranks those alone.  The
 ## variables the screen drops follow in the screen's order.
 
-## The screen: one iteration from uniform weights of `listings` trees per
-## variable, each on one variable, every variable scored by the shrunk mean
-## error of its trees.  Returns the screen's order of `usable`, the best
-## `keep` of it in column order, its statistics and its number of trees.
-screenVariables <- function(d, usable, listings, keep, node_capacity,
-                            class_weighted, run) {
-    trees <- as.double(listings) * length(usable)
-    if (trees > .Machine$integer.max)
-        argError("screen_listings", "asks for ", format(trees, big.mark = ","),
-                 " screen trees, more than a native call can grow; lower it")
-    if (run$verbose)
+## The screen: one iteration from uniform weights of `screen_listings`
+## trees per usable variable, each on one variable, every variable scored
+## by the shrunk mean error of its trees.  Returns the screen's order of
+## the usable variables, the best `zoom_size` of it in column order, and
+## its statistics.
+screenVariables <- function(d, s) {
+    if (s$verbose)
         message(sprintf("screen: %s one-variable trees over %d variables, keeping the best %d",
-                        format(trees, big.mark = ","), length(usable), keep))
-    s <- list(trees = as.integer(trees), iterations = 1L, vars_per_tree = 1L,
-              check_period = 0L, top_count = 1L,
-              node_capacity = node_capacity,
-              keep_all_trees = FALSE, keep_bag_counts = FALSE,
-              class_weighted = class_weighted, score = scoreCode("error"))
-    res <- weightingRun(d, usable, s, run)
-    order <- usable[nativeRanking(res$score)]
-    list(order = order, zoomed = sort(order[seq_len(keep)]), trees = s$trees,
+                        format(s$screen_trees, big.mark = ","),
+                        length(s$usable), s$zoom_size))
+    res <- weightingRun(d, s$usable, replace(s, c(
+        "trees", "iterations", "vars_per_tree", "check_period", "check_size",
+        "keep_all_trees", "keep_bag_counts", "score"), list(
+        s$screen_trees, 1L, 1L, 0L, 1L, FALSE, FALSE, "error")))
+    order <- s$usable[nativeRanking(res$score)]
+    list(order = order, zoomed = sort(order[seq_len(s$zoom_size)]),
          listings = res$listings, error_sum = res$error_sum,
-         gini_sum = res$gini_sum, score = res$score, columns = usable)
+         gini_sum = res$gini_sum, score = res$score, columns = s$usable)
 }
 
 ## The screen as the result keeps it: a row per screened variable, in

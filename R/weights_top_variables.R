@@ -26,7 +26,7 @@ topTable <- function(ranking, values, k, column, arg = "k") {
 ## head() as for vectors: a negative n leaves out the last -n variables,
 ## and an infinite one takes them all or none.
 head.quill_weights <- function(x, n = 6L, ...)
-    top_variables(x, headCount(n, length(validateWeights(x)$ranking)))
+    top_variables.quill_weights(x, headCount(n, length(validateWeights(x)$ranking)))
 
 headCount <- function(n, p) {
     if (!is.numeric(n) || length(n) != 1L || is.na(n))

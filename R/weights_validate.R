@@ -19,14 +19,14 @@ validateWeights <- function(object, arg = "object") {
                   arg = arg)
     checkRanking(object$ranking, names(w), arg)
     if (scoreType(object) != "weights")
-        checkScore(object$score, names(w), arg)
+        checkScoreValues(object$score, names(w), arg)
     checkRankingOrder(object$ranking, rankingValues(object),
                       scoreColumn(object), arg)
     checkClasses(object$classes, arg)
     s <- object$settings
-    if (!is.list(s) || !isCount(s$trees) || !isCount(s$top_count) ||
+    if (!is.list(s) || !isCount(s$trees) || !isCount(s$check_size) ||
         !isCount(s$vars_per_tree) || !is.logical(s$keep_all_trees))
-        malformed("settings", "must hold the run's trees, top_count, ",
+        malformed("settings", "must hold the run's trees, check_size, ",
                   "vars_per_tree and keep_all_trees", arg = arg)
     if (!isCount(object$iterations_run) || length(object$stopped_at) != 1L)
         malformed("iterations_run", "and stopped_at must be single counts",
@@ -49,7 +49,7 @@ checkRanking <- function(ranking, vars, arg = "object") {
 
 ## A score other than the weights: one number per variable, NA for those
 ## that only the screen saw or that were left out.
-checkScore <- function(score, vars, arg) {
+checkScoreValues <- function(score, vars, arg) {
     if (!is.numeric(score) || !identical(names(score), vars) ||
         any(is.nan(score) | is.infinite(score)) || all(is.na(score)))
         malformed("score", "must be a numeric vector named as the weights, ",

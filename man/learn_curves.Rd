@@ -51,7 +51,7 @@ learn_curves(x, ...)
     whose \code{ranking} no longer follows its score (changed by hand) is
     refused.  A name given twice, a name that is not a column of \code{x},
     or a column without a score is refused, naming it.}
-  \item{trees}{number of trees (at least 1).}
+  \item{trees}{number of trees, at least 1.  Default 100.}
   \item{top_count}{the number of best-ranked variables that the trees may
     use, between 1 and \code{ncol(x)}; by default \code{min(20,
     ncol(x))}.}
@@ -80,7 +80,7 @@ learn_curves(x, ...)
     instead of as the plain error rate: every sample counts with the
     weight of its class, and the error is the weight of the misclassified
     samples over the weight of all samples (of the test set, or of the
-    training set).}
+    training set).  Default \code{FALSE}.}
   \item{class_weights}{one non-negative weight per class for the
     class-weighted error; by default \eqn{1/(K n_k)}, with \eqn{n_k} the
     number of \emph{training} samples of class \eqn{k} and \eqn{K} the
@@ -94,7 +94,8 @@ learn_curves(x, ...)
     least 3; by default \code{2 * nrow(x) - 1}, which no tree can exceed.}
   \item{keep_forest}{keep every tree in \code{forest}, so that
     \code{\link[=predict.quill_curves]{predict}} classifies new samples
-    with the whole forest (otherwise only the last tree is kept).}
+    with the whole forest.  Default \code{FALSE}: only the last tree is
+    kept.}
   \item{threads, rng}{as for \code{\link{learn_weights}}: with
     \code{rng = "streams"} (the default) tree \eqn{t} grows on a stream of
     its own and breaks its vote ties on another, batches of trees grow on

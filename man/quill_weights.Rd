@@ -19,7 +19,7 @@
 \arguments{
   \item{x, object}{a \code{quill_weights} object.}
   \item{top}{how many of the best variables to show; for \code{summary}
-    by default the \code{top_count} of the run.}
+    by default the \code{check_size} of the run.}
   \item{which}{the plots to draw: 1 the top variables' scores as a bar
     chart (for the weights score the weights, with a dotted line at the
     uniform weight; for the error score the shrunk mean error of each

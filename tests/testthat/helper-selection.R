@@ -25,12 +25,12 @@ selTwinData <- function(seed = 1, shift = 0.6) {
 
 ## Small enough that a whole selection takes a fraction of a second.
 selWeightArgs <- list(score = "weights", trees = 12, iterations = 6,
-                      check_period = 2, top_count = 4)
+                      check_period = 2, check_size = 4)
 
 ## Enough trees that the shadows of a small data set are told from its
 ## informative variables.
 selShadowWeightArgs <- list(score = "weights", trees = 60, iterations = 10,
-                            check_period = 0, top_count = 4)
+                            check_period = 0, check_size = 4)
 
 selRun <- function(d, seed = 11, ..., weights = selWeightArgs) {
     set.seed(seed)

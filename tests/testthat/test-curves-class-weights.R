@@ -1,3 +1,4 @@
+## Covers R/engine_curves_settings.R (the class weights).
 ## The class-weighted errors are what the help says: every sample weighs
 ## its class's weight (by default 1/(K n_k) with the training class sizes)
 ## and the error is the misclassified weight over the total weight.

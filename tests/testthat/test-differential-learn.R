@@ -1,3 +1,5 @@
+## Covers R/weights_learn.R, R/curves_learn.R, R/engine_weights.R,
+## R/engine_curves.R against the raw calls.
 ## learn_weights() and learn_curves() against the raw native calls on the
 ## same seed, in every input layout.
 
@@ -42,7 +44,7 @@ test_that("learn_weights returns the numbers of the raw call", {
         fit <- learn_weights(sim$x, sim$y, score = "weights", trees = s$trees,
                              iterations = s$iterations,
                              vars_per_tree = s$vpt, check_period = s$period,
-                             top_count = s$top,
+                             check_size = s$top,
                              keep_all_trees = s$keepAll == 1L,
                              keep_bag_counts = s$keepBag == 1L,
                              class_weighted = s$weighted == 1L,
@@ -127,7 +129,7 @@ test_that("matrix, data frame, formula and label types give one result", {
     sim <- userData(seed = 8)
     df <- data.frame(Class = sim$y, sim$x)
     run <- function(expr) { set.seed(4); withoutCall(eval.parent(substitute(expr))) }
-    args <- list(trees = 10, iterations = 6, check_period = 2, top_count = 4,
+    args <- list(trees = 10, iterations = 6, check_period = 2, check_size = 4,
                  verbose = FALSE)
     ref <- run(do.call(learn_weights, c(list(sim$x, sim$y), args)))
     expect_identical(run(do.call(learn_weights,
@@ -149,7 +151,7 @@ test_that("matrix, data frame, formula and label types give one result", {
     set.seed(4)
     fp <- learn_weights(sim$x[, perm], sim$y, score = "weights", trees = 10,
                         iterations = 6,
-                        check_period = 2, top_count = 4, vars_per_tree = 3,
+                        check_period = 2, check_size = 4, vars_per_tree = 3,
                         rng = "sequential",
                         verbose = FALSE)
     set.seed(4)
@@ -179,7 +181,7 @@ test_that("the progress lines are messages, and verbose = FALSE has none", {
         printed <- capture.output(fit <- withCallingHandlers(
             learn_weights(sim$x, sim$y, score = "weights", trees = 8,
                           iterations = 6,
-                          check_period = 3, top_count = 11, verbose = verbose),
+                          check_period = 3, check_size = 11, verbose = verbose),
             message = function(m) {
                 lines <<- c(lines, conditionMessage(m))
                 invokeRestart("muffleMessage")
@@ -206,9 +208,9 @@ test_that("the progress lines are messages, and verbose = FALSE has none", {
     expect_silent(suppressMessages(learn_weights(sim$x, sim$y, trees = 8,
                                                  iterations = 6,
                                                  check_period = 3,
-                                                 top_count = 11)))
+                                                 check_size = 11)))
     left <- tryCatch(learn_weights(sim$x, sim$y, trees = 8, iterations = 6,
-                                   check_period = 3, top_count = 11),
+                                   check_period = 3, check_size = 11),
                      message = function(m) conditionMessage(m))
     expect_identical(left, "iteration     3\n")
     ## a sink opened by the caller survives a quiet call
@@ -236,7 +238,7 @@ test_that("set.seed before a call repeats it; a new seed changes it", {
 })
 
 test_that("the default settings follow the data and the score", {
-    ## usable variables, n -> trees, top_count (check every 10); the score
+    ## usable variables, n -> trees, check_size (check every 10); the score
     ## sets the list length, the iterations and the trees per iteration (the
     ## measured scores grow all their trees in one iteration)
     cases <- list(list(p = 30, n = 20L, trees = 234L, top = 20L),
@@ -256,7 +258,7 @@ test_that("the default settings follow the data and the score", {
                          info = info)
         expect_identical(s$iterations, byScore[[score]][["iterations"]], info = info)
         expect_identical(fit$iterations_run, s$iterations, info = info)
-        expect_identical(s$top_count, cs$top, info = info)
+        expect_identical(s$check_size, cs$top, info = info)
         expect_identical(s$node_capacity, 2L * cs$n - 1L, info = info)
         expect_identical(s$score, score, info = info)
         expect_identical(s$zoom_size, if (score == "gini") 1000L else 500L, info = info)
@@ -405,7 +407,7 @@ test_that("on a strong signal the weights find the informative variables", {
                              seed = s)
         set.seed(s)
         fit <- learn_weights(sim$x, sim$y, trees = 50, iterations = 20,
-                             top_count = 3, verbose = FALSE)
+                             check_size = 3, verbose = FALSE)
         expect_setequal(head(fit$ranking, 3), sim$informative)
         tr <- 1:40
         good <- learn_curves(sim$x[tr, ], sim$y[tr], sim$x[-tr, ], sim$y[-tr],

@@ -1,3 +1,5 @@
+## Covers R/engine_weights.R, R/engine_curves.R (the per-tree streams of their
+## native runs).
 ## The per-tree random streams: the generator against its published answers,
 ## and the R functions' results independent of the number of threads.
 
@@ -29,11 +31,11 @@ test_that("a tree stream gives uniforms in (0, 1) that depend on its numbers onl
 
 streamCases <- list(
     list(trees = 12, iterations = 6, vars_per_tree = 3, check_period = 2,
-         top_count = 4),
+         check_size = 4),
     list(trees = 9, iterations = 5, vars_per_tree = 2, check_period = 0,
-         top_count = 3, keep_all_trees = TRUE, keep_bag_counts = TRUE),
+         check_size = 3, keep_all_trees = TRUE, keep_bag_counts = TRUE),
     list(trees = 10, iterations = 8, vars_per_tree = 5, check_period = 1,
-         top_count = 2, class_weighted = TRUE))
+         check_size = 2, class_weighted = TRUE))
 
 seededWeights <- function(sim, settings, threads, seed) {
     set.seed(seed)

@@ -1,3 +1,5 @@
+## Covers R/input_checks.R, R/input_training.R, R/engine_weights_settings.R,
+## R/engine_curves_settings.R, R/data_simulate.R.
 ## Every input check of the R layer stops with a message naming the argument.
 
 inputData <- function() {
@@ -43,8 +45,8 @@ test_that("learn_weights refuses bad input", {
         list(quote(learn_weights(x, y, vars_per_tree = 7)),
              "^vars_per_tree: must lie between 1 and 6"),
         list(quote(learn_weights(x, y, vars_per_tree = 0)), "^vars_per_tree: "),
-        list(quote(learn_weights(x, y, top_count = 7)),
-             "^top_count: must lie between 1 and 6"),
+        list(quote(learn_weights(x, y, check_size = 7)),
+             "^check_size: must lie between 1 and 6"),
         list(quote(learn_weights(x, y, check_period = -2)), "^check_period: "),
         list(quote(learn_weights(x, y, node_capacity = 10)),
              "^node_capacity: must be odd"),

@@ -1,3 +1,5 @@
+## Covers R/input_design.R, R/input_formula.R and the formula methods in
+## R/weights_learn.R, R/curves_learn.R.
 ## The formula methods against the matrix methods on the model matrix that
 ## R builds for the same formula, on the same seed.
 

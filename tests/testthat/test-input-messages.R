@@ -1,3 +1,4 @@
+## Covers R/input_training.R, R/input_sample_rows.R, R/input_frame_matrix.R.
 ## Ordinary mistakes that used to give a misleading message or a silent
 ## wrong answer: each now says what happened, naming the argument.
 

@@ -1,3 +1,5 @@
+## Covers R/input_*.R, R/engine_weights_settings.R, R/engine_curves_settings.R,
+## R/simplex_weights.R.
 # Bad input handed to the exported functions: each must stop with a message
 # naming the argument and the cause, quickly, and the next valid call in the
 # same session must work.
@@ -57,8 +59,8 @@ test_that("learn_weights refuses bad input with a message naming the cause", {
     list("every variable constant", "x.*constant", list(x = X * 0 + 1)),
     list("vars_per_tree 0", "vars_per_tree", list(vars_per_tree = 0)),
     list("vars_per_tree above the variables", "vars_per_tree", list(vars_per_tree = 5)),
-    list("top_count above the variables", "top_count", list(top_count = 5)),
-    list("top_count 0", "top_count", list(top_count = 0)),
+    list("check_size above the variables", "check_size", list(check_size = 5)),
+    list("check_size 0", "check_size", list(check_size = 0)),
     list("negative trees", "trees", list(trees = -1)),
     list("zero trees", "trees", list(trees = 0)),
     list("negative iterations", "iterations", list(iterations = -3)),
@@ -256,7 +258,7 @@ test_that("random small inputs to the exported functions give valid results or e
     w <- tryCatch(suppressWarnings(rel_lw(x = x, y = y, trees = sample(1:3, 1),
                                           iterations = sample(1:3, 1),
                                           check_period = sample(0:2, 1),
-                                          top_count = sample(seq_len(v), 1),
+                                          check_size = sample(seq_len(v), 1),
                                           keep_all_trees = stats::runif(1) < 0.5,
                                           keep_bag_counts = stats::runif(1) < 0.5,
                                           class_weighted = stats::runif(1) < 0.5)),
@@ -316,9 +318,9 @@ test_that("print, summary, plot and as.data.frame survive degenerate fits", {
   fits <- list(
     "one variable" = lw(matrix(stats::rnorm(10)), rep(1:2, 5), trees = 1, iterations = 1, verbose = FALSE),
     "four samples" = lw(matrix(c(1, 2, 3, 4), 4), c("a", "a", "b", "b"), trees = 2, iterations = 3,
-                        check_period = 1, top_count = 1, verbose = FALSE),
+                        check_period = 1, check_size = 1, verbose = FALSE),
     "an early stop with every record kept" = lw(x, y, trees = 2, iterations = 30, check_period = 2,
-                                                top_count = 1, keep_all_trees = TRUE,
+                                                check_size = 1, keep_all_trees = TRUE,
                                                 keep_bag_counts = TRUE, verbose = FALSE),
     "curves of one variable and one test sample" = lc(x[, 1, drop = FALSE], y, x[1, 1, drop = FALSE],
                                                       y[1], score = 1, trees = 1),

@@ -1,3 +1,4 @@
+## Covers R/input_unknown_arguments.R, R/input_sample_rows.R, R/input_labels.R.
 ## Mistakes whose message used to name the wrong thing: another package's
 ## setting, an internal call, a missing argument the user did give, a
 ## shape the labels do not have, a name the user never wrote.

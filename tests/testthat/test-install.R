@@ -1,3 +1,4 @@
+## Covers the README's install command and .ci/ (no R file).
 ## The README's install command and the scripts it runs, from the source
 ## tree (a check of the built package has no .ci folder: skipped there).
 

@@ -70,7 +70,7 @@ test_that("a single top count or a single column keeps the shapes of the result"
     cases <- list(list(x = d$x, counts = 5, top = 5L),
                   list(x = d$x[, 3, drop = FALSE], counts = NULL, top = 1L),
                   list(x = d$x, counts = 1, top = 1L))
-    one <- replace(selWeightArgs, "top_count", 1)
+    one <- replace(selWeightArgs, "check_size", 1)
     for (cs in cases) {
         sel <- suppressMessages(selRun(list(x = cs$x, y = d$y), folds = 2,
                                        repeats = 1, top_counts = cs$counts,

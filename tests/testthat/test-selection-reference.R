@@ -30,7 +30,7 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
              counts = c(2, 4), curves = list(trees = 10), rule = "min",
              freq = 0.5, shadows = 20,
              weights = list(score = "gini", zoom_size = 12, trees = 40,
-                            iterations = 4, check_period = 0, top_count = 4)),
+                            iterations = 4, check_period = 0, check_size = 4)),
         ## Wider than the error score's default zoom: with its shadows the
         ## zoom grows by their number.
         list(d = selData(n = 30, p = 600, informative = 4, effect = 1.5,
@@ -38,7 +38,7 @@ test_that("a sequential selection repeats the hand-written loop exactly", {
              curves = list(trees = 10), rule = "min", freq = 0.5,
              shadows = NULL,
              weights = list(score = "error", trees = 30, check_period = 0,
-                            top_count = 4)),
+                            check_size = 4)),
         ## At the default level, with and without the confirmation of the
         ## candidates among their copies.
         list(d = selData(n = 40, p = 30, informative = 4, effect = 1.5,
@@ -170,9 +170,14 @@ test_that("every plan and worker count gives the same result", {
 test_that("a chunk carries the data once and a task row numbers only", {
     d <- selData(n = 30, p = 3000, seed = 2)
     data <- length(serialize(list(d$x, d$y), NULL))
-    work <- quill:::selectionWorker(d$x, d$y, c(1L, 5L), 3000L,
-                                    selWeightArgs, list(trees = 5), 1L,
-                                    invisible)
+    checked <- quill:::prepareTraining(d$x, d$y)
+    asked <- utils::modifyList(quill:::selectionDefaults,
+                               list(top_counts = c(1, 5),
+                                    curve_settings = list(trees = 5)))
+    plan <- quill:::selectionPlan(checked, quill:::selectionSettings(
+        checked, asked, selWeightArgs), NULL)
+    plan$progress <- invisible
+    work <- quill:::selectionWorker(plan)
     expect_lt(length(serialize(work, NULL)), data + 2^14)
     tasks <- quill:::selectionTasks(quill:::drawFolds(d$y, 3L, 2L))
     expect_length(tasks, 7L)

@@ -135,3 +135,21 @@ test_that("threads per task share the cores among the workers", {
                          info = paste(cs$workers, cs$cores))
     expect_error(per(1, 4, 0), "^options\\(quill.threads\\): must be at least 1")
 })
+
+test_that("one call checks its data once, whatever the folds and shadows", {
+    d <- selData(n = 24, p = 8, seed = 3)
+    df <- data.frame(Class = d$y, d$x)
+    future::plan(future::sequential)
+    checks <- 0L
+    trace("prepareTraining", function() checks <<- checks + 1L, print = FALSE,
+          where = asNamespace("quill"))
+    on.exit(untrace("prepareTraining", where = asNamespace("quill")))
+    calls <- list(quote(select_variables(d$x, d$y, folds = 3, repeats = 2)),
+                  quote(select_variables(Class ~ ., data = df, folds = 3,
+                                         repeats = 2, shadows = 0)))
+    for (call in calls) {
+        checks <- 0L
+        suppressWarnings(suppressMessages(eval(call)))
+        expect_identical(checks, 1L, info = deparse(call))
+    }
+})

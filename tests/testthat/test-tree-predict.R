@@ -1,3 +1,5 @@
+## Covers R/tree_predict.R, R/tree_descent.R, R/weights_predict.R,
+## R/curves_predict.R.
 ## predict() against the numbers of the native routines: the forest's test
 ## and training votes, and the out-of-bag error of the weighting trees.
 

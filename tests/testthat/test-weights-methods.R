@@ -1,3 +1,5 @@
+## Covers R/weights_methods.R, R/curves_methods.R, R/weights_plot.R,
+## R/curves_plot.R.
 ## print, summary, plot and as.data.frame of the two result classes.
 
 methodFits <- local({
@@ -10,7 +12,7 @@ methodFits <- local({
             set.seed(5)
             w <- learn_weights(sim$x[tr, ], sim$y[tr], trees = 15,
                                iterations = 10, check_period = 2,
-                               top_count = 5, verbose = FALSE)
+                               check_size = 5, verbose = FALSE)
             set.seed(6)
             cur <- learn_curves(sim$x[tr, ], sim$y[tr], sim$x[-tr, ],
                                 sim$y[-tr], score = w, trees = 12,
@@ -18,7 +20,7 @@ methodFits <- local({
             set.seed(5)
             ww <- learn_weights(sim$x[tr, ], sim$y[tr], score = "weights",
                                 trees = 15, iterations = 10, check_period = 2,
-                                top_count = 5, verbose = FALSE)
+                                check_size = 5, verbose = FALSE)
             set.seed(5)
             screened <- learn_weights(sim$x[tr, ], sim$y[tr], score = "error",
                                       zoom_size = 12, trees = 15,

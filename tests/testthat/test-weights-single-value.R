@@ -1,3 +1,5 @@
+## Covers R/engine_weights.R, R/engine_weights_settings.R (columns that take a
+## single value).
 ## Variables that take a single value can never split a node: learn_weights()
 ## leaves them out of the run, and the run is the one on the other columns.
 
@@ -18,12 +20,12 @@ test_that("columns with a single value are left out and ranked last", {
         colnames(wide) <- wideNames
         set.seed(6)
         expect_message(fit <- learn_weights(wide, sim$y, trees = 10, iterations = 6,
-                                            check_period = 2, top_count = 4,
+                                            check_period = 2, check_size = 4,
                                             vars_per_tree = 3, rng = rng),
                        sprintf("^left out %d variable", length(constant)))
         set.seed(6)
         ref <- learn_weights(sim$x, sim$y, trees = 10, iterations = 6,
-                             check_period = 2, top_count = 4, vars_per_tree = 3,
+                             check_period = 2, check_size = 4, vars_per_tree = 3,
                              rng = rng, verbose = FALSE)
         info <- paste(rng, name)
         flat <- paste0("flat", seq_along(constant))
@@ -40,16 +42,16 @@ test_that("columns with a single value are left out and ranked last", {
 test_that("a top set as large as the usable variables is refused", {
     sim <- simulate_wide(n = 30, p = 6, informative = 2, seed = 2)
     x <- cbind(sim$x, flat = 1)
-    expect_error(learn_weights(x, sim$y, top_count = 6, verbose = FALSE),
-                 "^top_count: must be smaller than the number of variables that can split \\(6\\)")
-    expect_error(learn_weights(sim$x, sim$y, top_count = 6, check_period = 2),
-                 "^top_count: must be smaller")
+    expect_error(learn_weights(x, sim$y, check_size = 6, verbose = FALSE),
+                 "^check_size: must be smaller than the number of variables that can split \\(6\\)")
+    expect_error(learn_weights(sim$x, sim$y, check_size = 6, check_period = 2),
+                 "^check_size: must be smaller")
     ## without a check the top set is never compared
     expect_silent(learn_weights(sim$x, sim$y, trees = 3, iterations = 2,
-                                top_count = 6, check_period = 0, verbose = FALSE))
+                                check_size = 6, check_period = 0, verbose = FALSE))
     ## the default stays below the usable count
     fit <- learn_weights(x, sim$y, trees = 3, iterations = 2, verbose = FALSE)
-    expect_lt(fit$settings$top_count, 6L)
+    expect_lt(fit$settings$check_size, 6L)
 })
 
 test_that("print says why the run ended and what still carries weight", {
@@ -59,7 +61,7 @@ test_that("print says why the run ended and what still carries weight", {
     x <- cbind(sim$x, flat = 2)
     set.seed(1)
     ran <- learn_weights(x, sim$y, trees = 5, iterations = 4, check_period = 2,
-                         top_count = 25, verbose = FALSE)
+                         check_size = 25, verbose = FALSE)
     out <- capture.output(print(ran))
     expect_match(out, "1 take a single value and were left out", all = FALSE)
     expect_match(out, sprintf("^  %d of 31 variables have a weight above 0",
@@ -77,7 +79,7 @@ test_that("print says why the run ended and what still carries weight", {
     expect_length(off$stable_counts, 0L)
     set.seed(3)
     settles <- learn_weights(sim$x, sim$y, trees = 5, iterations = 40, check_period = 1,
-                             top_count = 1, verbose = FALSE)
+                             check_size = 1, verbose = FALSE)
     expect_false(is.na(settles$stopped_at))
     expect_match(capture.output(print(settles)),
                  sprintf("stopped at iteration %d: the top 1 variables were the same set",

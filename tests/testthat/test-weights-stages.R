@@ -15,7 +15,7 @@ handStages <- function(sim, seed, score, keep, listings, rng, threads) {
     set.seed(seed)
     screen <- learn_weights(sim$x[, usable], sim$y, score = "error",
                             trees = listings * length(usable), iterations = 1,
-                            vars_per_tree = 1, check_period = 0, top_count = 1,
+                            vars_per_tree = 1, check_period = 0, check_size = 1,
                             rng = rng, threads = threads, verbose = FALSE)
     zoomed <- sort(match(head(screen$ranking, keep), colnames(sim$x)))
     zoom <- learn_weights(sim$x[, zoomed], sim$y, score = score, trees = 30,
@@ -140,7 +140,7 @@ test_that("the stability check compares the top sets of the chosen score", {
             set.seed(5)
             learn_weights(sim$x, sim$y, score = score, trees = 20,
                           iterations = iterations, vars_per_tree = 3,
-                          check_period = 1, top_count = 6, rng = rng,
+                          check_period = 1, check_size = 6, rng = rng,
                           verbose = FALSE)
         }
         first <- run(1)

@@ -1,3 +1,4 @@
+## Covers R/weights_stages.R (the per-variable sums).
 ## The per-variable sums of learn_weights() (listings, summed out-of-bag
 ## error, summed Gini decrease) recomputed from the trees a run keeps.
 

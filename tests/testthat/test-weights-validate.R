@@ -1,3 +1,5 @@
+## Covers R/weights_validate.R, R/curves_validate.R, R/tree_validate.R,
+## R/selection_validate.R.
 ## Objects changed by hand are refused where a method reads them, with a
 ## message naming the element, instead of looping, answering wrongly or
 ## failing in base R.

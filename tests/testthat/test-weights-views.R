@@ -1,3 +1,5 @@
+## Covers R/weights_top_variables.R, R/engine_ranking.R, R/weights_score.R,
+## R/weights_plot.R, R/curves_plot.R, R/curves_methods.R.
 ## What a user reads from a fit: the top variables in print, head,
 ## top_variables, as.data.frame and ranking, all in one order, which is the
 ## order the run itself used; and plots that take the usual arguments and
