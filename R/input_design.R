@@ -101,6 +101,9 @@ formulaDesign <- function(formula, data, subset = NULL, na.action = NULL,
         !is.list(data))
         argError(xArg, "must be a data frame")
     mode <- naMode(na.action)
+    labels <- all.vars(formula[[2L]])
+    if (is.data.frame(data))
+        refuseUnreadableColumns(data, formulaColumns(formula, data), xArg)
     plan <- NULL
     if (is.data.frame(data) && !is.null(mode)) {
         dotColumns <- setdiff(names(data), all.vars(formula[[2L]]))
@@ -115,10 +118,52 @@ formulaDesign <- function(formula, data, subset = NULL, na.action = NULL,
     }
     if (is.null(plan))
         return(modelDesign(formula, data, subset, na.action, mode, env, xArg))
+    refuseLabelsOnRight(labels, stats::setNames(as.list(plan$columns),
+                                                plan$columns))
     rows <- subsetRows(subset, data, env, nrow(data))
     y <- eval(formula[[2L]], data, env)
     if (!is.null(rows) && length(y) == nrow(data)) y <- y[rows]
     columnDesign(plan, data, y, rows, mode, xArg)
+}
+
+## The columns of `data` that `formula` reads, by position: every one for
+## a `.`, else those the formula names.
+formulaColumns <- function(formula, data) {
+    if ("." %in% all.names(formula[[3L]])) seq_along(data)
+    else which(names(data) %in% all.vars(formula))
+}
+
+## A formula reads a column by its name: a column without one cannot be
+## read, and of two columns under one name only the first would be, so the
+## other would be dropped without a word.
+refuseUnreadableColumns <- function(data, columns, arg) {
+    names <- names(data)[columns]
+    empty <- columns[is.na(names) | !nzchar(names)]
+    if (length(empty))
+        argError(arg, "column ", empty[1L], " has no name, and a formula ",
+                 "reads columns by name (`.` too): name it")
+    twice <- unique(names[duplicated(names)])
+    if (length(twice))
+        argError(arg, "has more than one column named ",
+                 paste(firstOf(twice, 5L), collapse = ", "),
+                 if (length(twice) > 5L) ", ...",
+                 "; a formula would read only the first: name the columns ",
+                 "uniquely")
+}
+
+## A right side that reads a variable of the left side hands the labels to
+## the trees, which then split on the labels themselves.  `termVariables`
+## names, per term, the variables it reads.
+refuseLabelsOnRight <- function(labels, termVariables) {
+    leaks <- vapply(termVariables, function(v) any(v %in% labels), NA)
+    if (!any(leaks)) return(invisible())
+    read <- intersect(labels, unlist(termVariables[leaks]))
+    argError("formula", "the right side reads the labels (",
+             paste(read, collapse = ", "), ") in ",
+             paste(firstOf(names(termVariables)[leaks], 5L), collapse = ", "),
+             "; the trees would split on the labels themselves: leave ",
+             if (length(read) > 1L) "them" else "it",
+             " out of the right side")
 }
 
 ## The "columns" route.
@@ -168,6 +213,7 @@ pickRows <- function(col, rows) {
 ## the levels of the expanded columns are recorded in the design.
 readColumns <- function(design, data, rows, arg, training = FALSE) {
     columns <- design$columns
+    refuseUnreadableColumns(data, which(names(data) %in% columns), arg)
     absent <- setdiff(columns, names(data))
     if (length(absent))
         argError(arg, "lacks the variables ",
@@ -238,11 +284,17 @@ modelDesign <- function(formula, data, subset, na.action, mode, env, xArg) {
     terms <- attr(mf, "terms")
     if (attr(terms, "response") != 1L)
         argError("formula", "needs the labels on the left of ~")
+    if (!is.null(attr(terms, "offset")))
+        argError("formula", "has an offset(), which classification trees ",
+                 "have no use for (model.matrix() would drop it): leave it ",
+                 "out")
     design <- list(route = "model", terms = stats::delete.response(terms),
                    xlevels = stats::.getXlevels(terms, mf))
     mm <- stats::model.matrix(terms, mf)
     design$contrasts <- attr(mm, "contrasts")
     design$termColumns <- termColumns(design$terms, mm)
+    refuseLabelsOnRight(all.vars(formula[[2L]]),
+                        lapply(design$termColumns, `[[`, "variables"))
     x <- modelColumns(mm, data)
     if (!ncol(x))
         argError("formula", "names no variables on the right of ~")
@@ -269,6 +321,9 @@ designMatrix <- function(design, data, arg, used = NULL) {
                  "formula")
     if (design$route == "columns")
         return(readColumns(design, data, NULL, arg)$x)
+    if (is.data.frame(data))
+        refuseUnreadableColumns(data, which(names(data) %in%
+                                            all.vars(design$terms)), arg)
     if (!is.null(used) && is.data.frame(data))
         data <- standIns(design, data, used, arg)
     mf <- tryCatch(stats::model.frame(design$terms, data,

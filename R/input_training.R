@@ -10,7 +10,12 @@
 ## `hadNames` tells later steps whether any name came from the user, since
 ## only then may test data be matched by name.
 asDataMatrix <- function(x, arg) {
+    given <- if (is.data.frame(x)) names(x) else colnames(x)
     if (is.data.frame(x)) {
+        ## by position: a name may be empty or taken twice
+        names(x) <- fillColumnNames(given, length(x))
+        if (anyDuplicated(names(x)))
+            refuseDuplicatedNames(given, names(x), arg)
         bad <- nonNumericColumns(x)
         if (length(bad))
             refuseNonNumeric(bad, arg)
@@ -26,7 +31,6 @@ asDataMatrix <- function(x, arg) {
         argError(arg, "must be a numeric matrix or a data frame of numeric ",
                  "columns")
     }
-    given <- colnames(x)
     hadNames <- !is.null(given) && !all(is.na(given) | !nzchar(given))
     vars <- fillColumnNames(given, ncol(x))
     if (anyDuplicated(vars))

@@ -224,7 +224,14 @@ learn_weights(x, ...)
   through \code{\link{model.frame}}, which cannot hold more than about
   10,000 variables.  The result keeps the coding in \code{design}, so
   that \code{\link[=predict.quill_weights]{predict}} and the test data of
-  \code{\link{learn_curves}} are read the same way.
+  \code{\link{learn_curves}} are read the same way.  Where R's modelling
+  functions would drop a column or take the labels in without a word, a
+  formula is refused with a message that names the cause: a right side
+  that reads a variable of the left side (\code{Class ~ . + Class},
+  \code{Class:V1}, \code{I(Class == "a")}; \code{.} itself leaves the
+  labels out), an \code{offset()}, which trees have no use for, and data
+  (training, test or new) whose columns that the formula reads have no
+  name or share one.
 
   \emph{Reproducibility and threads.}  \code{set.seed(s)} before a call
   makes it repeat exactly, whatever \code{threads} is.  With
