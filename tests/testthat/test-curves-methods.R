@@ -69,7 +69,7 @@ test_that("the curves show the score that was passed, by its own values", {
 })
 
 test_that("every printed test error comes with its binomial standard error", {
-    ## whole lines: on a narrower console they wrap (test-weights-console.R)
+    ## whole lines: on a narrower console they wrap (test-view-console.R)
     local_reproducible_output(width = 200)
     f <- curvesFits()
     test <- f$sim$y[-(1:30)]

@@ -33,7 +33,7 @@ test_that("the informative variables of a seeded case are selected, and only the
 })
 
 test_that("labels unrelated to the data select nothing, and say why", {
-    ## whole lines: on a narrower console they wrap (test-weights-console.R)
+    ## whole lines: on a narrower console they wrap (test-view-console.R)
     local_reproducible_output(width = 200)
     d <- selData(n = 30, p = 40, informative = 0, seed = 6)
     future::plan(future::sequential)

@@ -33,7 +33,7 @@ methodFits <- local({
 })
 
 test_that("print and summary show the top variables with their weights", {
-    ## whole lines: on a narrower console they wrap (test-weights-console.R)
+    ## whole lines: on a narrower console they wrap (test-view-console.R)
     local_reproducible_output(width = 200)
     f <- methodFits()
     w <- f$w
