@@ -6,9 +6,9 @@
 # other in one process, so their times compare.
 #
 #   R_LIBS=LIB:$HOME/.cache/quill-bench-peers \
-#       Rscript bench/missing-cells.R [seeds] [threads] [V,...] [csv]
+#       Rscript bench/search/missing-cells.R [seeds] [threads] [V,...] [csv]
 #
-# defaults: 10 seeds, 4 threads, V = 1000,10000, bench/missing-cells.csv;
+# defaults: 10 seeds, 4 threads, V = 1000,10000, bench/results/missing-cells.csv;
 # the summary (means and standard errors over the seeds) is printed and
 # written beside the csv as a .md file.
 
@@ -17,7 +17,7 @@ arg <- function(i, default) if (length(args) >= i) args[[i]] else default
 seeds <- seq_len(as.integer(arg(1L, "10")))
 threads <- as.integer(arg(2L, "4"))
 sizes <- as.integer(strsplit(arg(3L, "1000,10000"), ",")[[1L]])
-csv <- arg(4L, "bench/missing-cells.csv")
+csv <- arg(4L, "bench/results/missing-cells.csv")
 suppressPackageStartupMessages({
     library(quill)
     library(ranger)
