@@ -83,16 +83,21 @@ standInLinks <- function(xc, copies, y, above) {
     none
 }
 
-## The columns centred on their class means.
+## The columns centred on their class means; on missing cells the means
+## take the values present.
 classCentred <- function(x, y) {
-    x[] <- apply(x, 2L, function(v) v - stats::ave(v, y))
+    x[] <- apply(x, 2L, function(v)
+        v - stats::ave(v, y, FUN = function(u) mean(u, na.rm = TRUE)))
     x
 }
 
-## Absolute correlations of the columns of `a` with those of `b`; a column
-## constant within the classes is correlated with none.
+## Absolute correlations of the columns of `a` with those of `b`, on the
+## samples present in both; a column constant within the classes is
+## correlated with none.
 absoluteCorrelation <- function(a, b) {
-    r <- suppressWarnings(stats::cor(a, b))
+    r <- suppressWarnings(stats::cor(a, b, use = if (anyNA(a) || anyNA(b))
+                                                     "pairwise.complete.obs"
+                                                 else "everything"))
     r[is.na(r)] <- 0
     abs(r)
 }

@@ -20,7 +20,9 @@ selectedTable <- function(object, top = length(object$selected)) {
 ## as.data.frame(), top_variables() and plot() read: with shadows in the
 ## order of the evidence (smallest p-value first, then the larger
 ## statistic), else in the order of the frequency, which also breaks the
-## remaining ties.
+## remaining ties.  The last columns are the value that ranked the
+## variable on all samples (its score, or its weight when the weights
+## ranked) and its rank there.
 variableTable <- function(object) {
     vars <- names(object$frequency)
     out <- data.frame(variable = vars, stringsAsFactors = FALSE)
@@ -39,7 +41,8 @@ variableTable <- function(object) {
     out$predictive <- vars %in% object$predictive$variables
     out$stability <- unname(object$stability$share[vars])
     out$frequency <- unname(object$frequency)
-    out$weight <- unname(object$weights$weights[vars])
+    fit <- object$weights
+    out[[scoreColumn(fit)]] <- unname(rankingValues(fit)[vars])
     out$rank <- match(vars, object$ranking)
     if (!is.null(dec))
         out <- out[order(out$p_value, -out$statistic, seq_along(vars)), ,
@@ -51,36 +54,36 @@ variableTable <- function(object) {
 headerSelection <- function(object) {
     s <- object$settings
     cat("quill variable selection\n")
-    cat(sprintf("  %d samples, %d variables, %d classes (%s)\n",
-                object$dims[["samples"]], object$dims[["variables"]],
-                length(object$classes),
-                paste(object$classes, collapse = ", ")))
-    cat(sprintf("  %d-fold cross-validation, %d repeat%s (%d folds), %d top counts from %d to %d\n",
-                s$folds, s$repeats, if (s$repeats == 1L) "" else "s",
-                nrow(object$fold_error), length(s$top_counts),
-                min(s$top_counts), max(s$top_counts)))
+    sayLines(sprintf("  %d samples, %d variables, %d classes (%s)",
+                     object$dims[["samples"]], object$dims[["variables"]],
+                     length(object$classes),
+                     paste(object$classes, collapse = ", ")))
+    sayLines(sprintf("  %d-fold cross-validation, %d repeat%s (%d folds), %d top counts from %d to %d",
+                     s$folds, s$repeats, if (s$repeats == 1L) "" else "s",
+                     nrow(object$fold_error), length(s$top_counts),
+                     min(s$top_counts), max(s$top_counts)))
     cv <- object$cv_error
     at <- function(k) cv[cv$top_count == k, ]
     lo <- at(object$top_count[["min"]])
     se <- at(object$top_count[["one_se"]])
-    cat(sprintf("  lowest cross-validated error: %.4f (se %.4f) with %s\n",
-                lo$error, lo$se, variables(lo$top_count)))
-    cat(sprintf("  within one standard error:    %.4f (se %.4f) with %s\n",
-                se$error, se$se, variables(se$top_count)))
+    sayLines(sprintf("  lowest cross-validated error: %.4f (se %.4f) with %s",
+                     lo$error, lo$se, variables(lo$top_count)))
+    sayLines(sprintf("  within one standard error:    %.4f (se %.4f) with %s",
+                     se$error, se$se, variables(se$top_count)))
     chance <- object$no_information
-    cat(sprintf("  guessing the most frequent class: error %.4f; the chosen count's error is %s\n",
-                chance$error, if (chance$below) "clearly below it"
-                              else "NOT clearly below it"))
+    sayLines(sprintf("  guessing the most frequent class: error %.4f; the chosen count's error is %s",
+                     chance$error, if (chance$below) "clearly below it"
+                                   else "NOT clearly below it"))
     k <- chosenCount(object)
-    cat(sprintf("  rule \"%s\": the best %s of each fold count as chosen there\n",
-                object$rule, variables(k)))
-    cat(sprintf("  (a variable ranked at random would be chosen in %s%% of the folds)\n",
-                format(signif(100 * k / object$dims[["variables"]], 2))))
+    sayLines(sprintf("  rule \"%s\": the best %s of each fold count as chosen there",
+                     object$rule, variables(k)))
+    sayLines(sprintf("  (a variable ranked at random would be chosen in %s%% of the folds)",
+                     format(signif(100 * k / object$dims[["variables"]], 2))))
     if (!is.null(object$decision)) decisionLines(object)
-    else cat(sprintf("  chosen in at least %s%% of the folds: %s\n",
-                     format(100 * s$min_frequency),
-                     variables(sum(object$frequency >= s$min_frequency -
-                                   sqrt(.Machine$double.eps)))))
+    else sayLines(sprintf("  chosen in at least %s%% of the folds: %s",
+                          format(100 * s$min_frequency),
+                          variables(sum(object$frequency >= s$min_frequency -
+                                        sqrt(.Machine$double.eps)))))
     setLines(object)
 }
 
@@ -89,21 +92,26 @@ decisionLines <- function(object) {
     s <- object$settings
     dec <- object$decision
     candidates <- sum(dec$q_value <= s$alpha)
-    cat(sprintf("  shadows: %d (%s per variable) in %s on all samples; no p-value below 1/%d = %s\n",
-                s$shadows, format(signif(s$shadows / object$dims[["variables"]], 3)),
-                if (s$runs == 1L) "1 run" else sprintf("%d runs", s$runs),
-                s$shadows + 1L, format(signif(1 / (s$shadows + 1), 2))))
+    sayLines(c(sprintf("  shadows: %d, %s per variable, in %s on all samples",
+                       s$shadows,
+                       format(signif(s$shadows / object$dims[["variables"]], 3)),
+                       if (s$runs == 1L) "1 run" else sprintf("%d runs", s$runs)),
+               sprintf("  (no p-value below 1/%d = %s, the resolution of the test)",
+                       s$shadows + 1L, format(signif(1 / (s$shadows + 1), 2))),
+               sprintf("  %s: %s-adjusted p-value at most %s%s",
+                       plural(candidates, "candidate"), s$adjust,
+                       format(s$alpha),
+                       if (candidates && s$confirm &&
+                           is.null(object$confirmation)) ", not confirmed"
+                       else "")))
     conf <- object$confirmation
-    role <- dec$role[dec$decision == "selected"]
-    cat(sprintf("  %s (%s-adjusted p-value at most %s)%s\n",
-                plural(candidates, "candidate"), s$adjust, format(s$alpha),
-                if (!is.null(conf))
-                    sprintf("; among %d permuted copies: %d confirmed, %s, %d tentative",
-                            conf$copies, sum(role == "confirmed"),
-                            plural(sum(role == "stand-in"), "stand-in"),
-                            sum(dec$decision == "tentative"))
-                else if (candidates && s$confirm) "; not confirmed"
-                else ""))
+    if (!is.null(conf)) {
+        role <- dec$role[dec$decision == "selected"]
+        sayLines(sprintf("  among %d permuted copies: %d confirmed, %s, %d tentative",
+                         conf$copies, sum(role == "confirmed"),
+                         plural(sum(role == "stand-in"), "stand-in"),
+                         sum(dec$decision == "tentative")))
+    }
 }
 
 ## The selected set and the predictive set, their errors and stability,
@@ -111,7 +119,7 @@ decisionLines <- function(object) {
 setLines <- function(object) {
     n <- length(object$selected)
     if (!n) {
-        cat(sprintf("  0 variables selected: %s\n", object$empty_reason))
+        sayLines(sprintf("  0 variables selected: %s", object$empty_reason))
         return(invisible())
     }
     groups <- if (!is.null(object$decision) &&
@@ -121,15 +129,20 @@ setLines <- function(object) {
     share <- if (is.na(object$false_share)) ""
              else sprintf(", estimated false share %s",
                           format(signif(object$false_share, 2)))
-    cat(sprintf("  %s selected%s%s; stability over the folds %.2f\n",
-                variables(n), groups, share, object$stability$selected))
     p <- object$predictive
-    cat(sprintf("  predictive set: %s, cross-validated error %.4f (se %.4f); stability %.2f\n",
-                variables(length(p$variables)), p$error, p$se,
-                object$stability$predictive))
+    sayLines(c(sprintf("  %s selected%s%s", variables(n), groups, share),
+               sprintf("  predictive set: %s, cross-validated error %.4f (se %.4f)",
+                       variables(length(p$variables)), p$error, p$se),
+               sprintf("  stability over the folds (Jaccard): selected %.2f, predictive %.2f",
+                       object$stability$selected, object$stability$predictive)))
 }
 
 plural <- function(k, word) sprintf("%d %s%s", k, word, if (k == 1L) "" else "s")
+
+## The columns of the selected variables that a narrow console shows
+## first, beside the variable.
+selectionColumns <- c("decision", "role", "group", "q_value", "predictive",
+                      "stability", "rank")
 
 print.quill_selection <- function(x, top = 10, ...) {
     validateSelection(x)
@@ -141,7 +154,7 @@ print.quill_selection <- function(x, top = 10, ...) {
                         sprintf(" (first %d of %d)", nrow(st),
                                 length(x$selected))
                     else ""))
-        print(st, row.names = FALSE, digits = 4)
+        printTable(st, preferred = selectionColumns)
     } else if (!is.null(x$decision) &&
                any(x$decision$decision == "tentative")) {
         tab <- variableTable(x)
@@ -149,7 +162,7 @@ print.quill_selection <- function(x, top = 10, ...) {
         cat(sprintf("Candidates, none selected%s:\n",
                     if (nrow(tab) > top) sprintf(" (first %d of %d)", top,
                                                  nrow(tab)) else ""))
-        print(firstRows(tab, top), row.names = FALSE, digits = 4)
+        printTable(firstRows(tab, top), preferred = selectionColumns)
     }
     invisible(x)
 }
@@ -169,24 +182,26 @@ print.summary.quill_selection <- function(x, ...) {
     mark[cv$top_count == x$object$top_count[["one_se"]]] <-
         paste(mark[cv$top_count == x$object$top_count[["one_se"]]],
               "one se")
-    print(data.frame(cv, chosen = trimws(mark)), row.names = FALSE,
-          digits = 4)
+    printTable(data.frame(cv, chosen = trimws(mark)), first = "top_count",
+               rest = "cv_error")
     p <- x$object$predictive
     if (!is.null(p)) {
-        cat("Cross-validated error of the predictive set's first k leaders:\n")
-        cv <- p$cv_error
-        print(data.frame(cv, chosen = ifelse(cv$top_count ==
-                                             length(p$variables), "one se", "")),
-              row.names = FALSE, digits = 4)
+        cat("Predictive set, error per number of leaders:\n")
+        lcv <- p$cv_error
+        printTable(data.frame(lcv, chosen = ifelse(lcv$top_count ==
+                                                   length(p$variables),
+                                                   "one se", "")),
+                   first = "top_count", rest = "predictive$cv_error")
     }
     forest <- x$object$forest
     if (!is.null(forest))
-        cat(sprintf("Final forest: %d trees on the %d selected variables, training error %.4f\n",
-                    length(forest$train_error), length(x$object$selected),
-                    forest$train_error[length(forest$train_error)]))
+        sayLines(c(sprintf("Final forest: %d trees on the %d selected variables",
+                           length(forest$train_error), length(x$object$selected)),
+                   sprintf("  error on the samples it grew on: %.4f (no estimate of the error; the cross-validated error above is one)",
+                           forest$train_error[length(forest$train_error)])))
     if (nrow(x$selected)) {
         cat("Selected variables:\n")
-        print(x$selected, row.names = FALSE, digits = 4)
+        printTable(x$selected, preferred = selectionColumns)
     }
     invisible(x)
 }

@@ -12,21 +12,21 @@
 #
 # QUILL_BENCH_THREADS (default 6) threads per run; QUILL_BENCH_BLOCK_SET
 # (default prostate) the set; QUILL_BENCH_METHODS any of quill, boruta,
-# prototype (bench/selection-prototype.R).
+# prototype (bench/search/selection-prototype.R).
 suppressPackageStartupMessages({
     library(quill)
     library(future)
 })
-source("bench/selection-common.R")
-source("bench/quality-sets.R")
+source("bench/lib/selection-common.R")
+source("bench/lib/quality-sets.R")
 threads <- as.integer(Sys.getenv("QUILL_BENCH_THREADS", "6"))
 name <- Sys.getenv("QUILL_BENCH_BLOCK_SET", "prostate")
 methods <- strsplit(Sys.getenv("QUILL_BENCH_METHODS", "quill,boruta"),
                     ",")[[1L]]
 build <- quillBuild()
 if ("prototype" %in% methods) {
-    source("bench/selection-prototype.R")
-    protoLabel <- substr(unname(tools::md5sum("bench/selection-prototype.R")),
+    source("bench/search/selection-prototype.R")
+    protoLabel <- substr(unname(tools::md5sum("bench/search/selection-prototype.R")),
                          1L, 8L)
 }
 plan(sequential)

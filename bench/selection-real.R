@@ -1,4 +1,4 @@
-# The selection on the real sets (bench/quality-sets.R) against Boruta and
+# The selection on the real sets (bench/lib/quality-sets.R) against Boruta and
 # VSURF: how well the selected sets predict, and how stable they are.
 #
 # - Outer cross-validation, 2 repeats of 5 stratified folds: on every
@@ -20,7 +20,7 @@
 #
 # QUILL_BENCH_THREADS (default 6) threads for every run, one run at a
 # time; QUILL_BENCH_SETS picks sets (default all six); QUILL_BENCH_METHODS
-# any of quill, boruta, vsurf, prototype (bench/selection-prototype.R;
+# any of quill, boruta, vsurf, prototype (bench/search/selection-prototype.R;
 # default quill, boruta, vsurf); QUILL_BENCH_PARTS any of
 # outer, subsamples, seeds (default all).  The peers' runs do not depend
 # on quill: with a cache they are computed once.
@@ -28,9 +28,9 @@ suppressPackageStartupMessages({
     library(quill)
     library(future)
 })
-source("bench/selection-common.R")
-source("bench/quality-sets.R")
-source("bench/quality-report.R")
+source("bench/lib/selection-common.R")
+source("bench/lib/quality-sets.R")
+source("bench/lib/quality-report.R")
 threads <- as.integer(Sys.getenv("QUILL_BENCH_THREADS", "6"))
 envList <- function(name, default)
     strsplit(Sys.getenv(name, default), ",")[[1L]]
@@ -38,8 +38,8 @@ sets <- envList("QUILL_BENCH_SETS",
                 "sonar,colon,leukemia,srbct,lymphoma,prostate")
 methods <- envList("QUILL_BENCH_METHODS", "quill,boruta,vsurf")
 if ("prototype" %in% methods) {
-    source("bench/selection-prototype.R")
-    protoLabel <- substr(unname(tools::md5sum("bench/selection-prototype.R")),
+    source("bench/search/selection-prototype.R")
+    protoLabel <- substr(unname(tools::md5sum("bench/search/selection-prototype.R")),
                          1L, 8L)
 }
 parts <- envList("QUILL_BENCH_PARTS", "outer,subsamples,seeds")

@@ -12,9 +12,9 @@ suppressPackageStartupMessages({
     library(quill)
     library(future)
 })
-source("bench/selection-common.R")
-source("bench/quality-data.R")
-if (file.exists("bench/quality-sets.R")) source("bench/quality-sets.R")
+source("bench/lib/selection-common.R")
+source("bench/lib/quality-data.R")
+if (file.exists("bench/lib/quality-sets.R")) source("bench/lib/quality-sets.R")
 threads <- as.integer(Sys.getenv("QUILL_BENCH_THREADS", "6"))
 times <- as.integer(Sys.getenv("QUILL_BENCH_TIMES", "2"))
 plan(sequential)
@@ -49,7 +49,7 @@ for (name in names(sizes)) {
     say(sprintf("  %s: quill %.1f s, Boruta %.1f s", name, stats::median(q),
                 stats::median(b)))
 }
-source("bench/quality-report.R")
+source("bench/lib/quality-report.R")
 out <- do.call(rbind, rows)
 out[] <- lapply(out, function(col) if (is.numeric(col)) round(col, 2) else col)
 cat("\n## Time, quill and Boruta alternating (median seconds)\n\n")

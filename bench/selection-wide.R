@@ -1,5 +1,5 @@
 # select_variables() against Boruta where the variables outnumber the
-# samples a thousandfold: the wide designs of bench/selection-common.R
+# samples a thousandfold: the wide designs of bench/lib/selection-common.R
 # (n = 40-100, V = 20,000-100,000; shifts of one sd, correlated blocks, no
 # signal, strong shifts), ten seeds each.  Per design and method: the
 # informative and the other variables selected, the false share (others
@@ -14,13 +14,14 @@
 # for every seed.  QUILL_BENCH_SEEDS (default 1:10, e.g. "1:3"),
 # QUILL_BENCH_DESIGNS (a comma-separated list of design numbers, default
 # all) and QUILL_BENCH_METHODS (any of quill, boruta, prototype; default
-# quill and boruta) pick parts; prototype is bench/selection-prototype.R.  Boruta's runs do not depend on quill: with a cache they are
-# computed once.
+# quill and boruta) pick parts; prototype is
+# bench/search/selection-prototype.R.  Boruta's runs do not depend on
+# quill: with a cache they are computed once.
 suppressPackageStartupMessages({
     library(quill)
     library(future)
 })
-source("bench/selection-common.R")
+source("bench/lib/selection-common.R")
 threads <- as.integer(Sys.getenv("QUILL_BENCH_THREADS", "6"))
 seeds <- eval(parse(text = Sys.getenv("QUILL_BENCH_SEEDS", "1:10")))
 designs <- names(wideDesigns)
@@ -48,8 +49,8 @@ runQuill <- function(d, seed) {
 }
 
 if ("prototype" %in% methods) {
-    source("bench/selection-prototype.R")
-    protoLabel <- substr(unname(tools::md5sum("bench/selection-prototype.R")),
+    source("bench/search/selection-prototype.R")
+    protoLabel <- substr(unname(tools::md5sum("bench/search/selection-prototype.R")),
                          1L, 8L)
 }
 options(quill.threads = threads)
@@ -123,7 +124,7 @@ if (length(rows)) {
     cat("informative: of 10 (none without signal); false_share: others over",
         "selected, 0 when nothing is selected; estimated: the false share",
         "quill states for its set; empty: seeds with nothing selected\n\n")
-    source("bench/quality-report.R")
+    source("bench/lib/quality-report.R")
     writeLines(markdownTable(summary))
 }
 ## The stated q-value against the realised false share: for every level,

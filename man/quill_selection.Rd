@@ -60,19 +60,28 @@
   the variable table; with nothing selected, the candidates instead.
   \code{summary} adds the whole table of cross-validated errors (marking
   the two counts), that of the predictive set's leaders and the final
-  forest's training error.
+  forest's error on the samples it grew on.  Lines wider than the
+  console wrap; a table prints the variable and as many of the other
+  columns as fit the console's width (the decision, \code{role},
+  \code{group}, \code{q_value}, \code{predictive}, \code{stability}
+  and \code{rank} first) and names the ones it leaves to
+  \code{as.data.frame}.
 
-  \code{plot} draws the mean cross-validated error against the top count
-  (log scale, whole-number ticks) with bars of one standard error, a
-  dashed line at the count of the lowest error, a dotted one at the
-  one-standard-error count and a dot-dashed one at the error of guessing;
-  and, for the \code{top} strongest variables, their evidence
-  (\eqn{-\log_{10}}{-log10} of the p-value, with a dashed line at the
-  resolution of the test), shaded by what became of each: confirmed,
-  stand-in, selected (without the confirmation), tentative or rejected
-  (with \code{shadows = 0}: the selection frequencies, the selected ones
-  dark, with a dashed line at \code{min_frequency}).  Legends name the
-  lines and the shades drawn.
+  \code{plot} draws the mean cross-validated error against the number of
+  variables (log scale, whole-number ticks) with bars of one standard
+  error, a dashed line at the count of the lowest error, a dotted one at
+  the one-standard-error count and a dot-dashed one at the error of
+  guessing the most frequent class; and, for the \code{top} strongest
+  variables, their evidence (\eqn{-\log_{10}}{-log10} of the p-value,
+  with a dashed line at the resolution of the test), shaded by what
+  became of each: confirmed, stand-in, selected (without the
+  confirmation), tentative or rejected (with \code{shadows = 0}: the
+  selection frequencies, the selected ones dark, with a dashed line at
+  \code{min_frequency}).  Legends name the lines and the shades drawn and
+  go where the panel drew the least; every bar is named, in letters sized
+  to the device, and titles shrink to fit their panel (as for
+  \code{\link[=plot.quill_weights]{plot}} of \code{quill_weights}).  In
+  a layout of the user's own the two panels fill its next cells.
 
   Every method reads the same variable table, so they agree: a variable
   is selected in \code{selected}, in the table and in the plot, or in none
@@ -96,10 +105,11 @@
   \code{decision}); \code{selected} and \code{predictive} (logical: in
   the selected set, in the predictive set), \code{stability} (the share
   of the folds whose best \code{length(selected)} variables hold it),
-  \code{frequency}, \code{weight} and \code{rank} (on all samples).  With
-  shadows the rows go by increasing p-value (then decreasing statistic),
-  else by decreasing frequency (equal values in the order of the
-  frequency).  \code{predict} returns what the final
+  \code{frequency}, \code{score} (or \code{weight}, when the weights
+  ranked) and \code{rank} (on all samples).  With shadows the rows go by
+  increasing p-value (then decreasing statistic), else by decreasing
+  frequency (equal values in the order of the frequency).  \code{predict}
+  returns what the final
   forest's \code{predict} method returns for \code{type}.
 }
 \seealso{

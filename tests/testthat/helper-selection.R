@@ -288,20 +288,34 @@ selConfirmReference <- function(xc, y, weightArgs) {
     fit <- do.call(learn_weights, c(list(xs, y), args, verbose = FALSE))
     score <- unname(fit$score[colnames(xc)])
     above <- score > max(fit$score[colnames(sh)])
-    centre <- function(v) v - ave(v, y)
-    withinCor <- function(a, b) {
-        r <- suppressWarnings(abs(cor(centre(a), centre(b))))
+    ## On missing cells the class means and the correlations take the
+    ## values present (pairwise, when either side of a comparison has
+    ## missing cells).
+    centre <- function(m) {
+        for (j in seq_len(ncol(m)))
+            m[, j] <- m[, j] - ave(m[, j], y,
+                                   FUN = function(u) mean(u, na.rm = TRUE))
+        m
+    }
+    withinCor <- function(a, b, use) {
+        r <- suppressWarnings(abs(cor(a, b, use = use)))
         if (is.na(r)) 0 else r
     }
     link <- rep(NA_real_, k)
     partner <- rep(NA_character_, k)
     threshold <- NA_real_
     if (any(above)) {
+        cc <- centre(xc)
+        cs <- centre(sh)
+        to <- cc[, above, drop = FALSE]
+        use <- function(from) if (anyNA(from) || anyNA(to))
+                                  "pairwise.complete.obs" else "everything"
         threshold <- max(vapply(seq_len(ncol(sh)), function(i)
             max(vapply(which(above), function(j)
-                withinCor(sh[, i], xc[, j]), 0)), 0))
+                withinCor(cs[, i], cc[, j], use(cs)), 0)), 0))
         for (i in which(!above)) {
-            r <- vapply(which(above), function(j) withinCor(xc[, i], xc[, j]), 0)
+            r <- vapply(which(above), function(j)
+                withinCor(cc[, i], cc[, j], use(cc[, !above, drop = FALSE])), 0)
             link[i] <- max(r)
             partner[i] <- colnames(xc)[which(above)[which.max(r)]]
         }

@@ -37,25 +37,34 @@ test_that("print and summary show the counts, the rule and the selected variable
     ## with their errors and stability, in the figures of the result.
     dec <- sel$decision
     role <- dec$role[dec$decision == "selected"]
-    expect_true(any(grepl(sprintf("shadows: %d (10 per variable) in 5 runs on all samples; no p-value below 1/%d",
-                                  sel$settings$shadows, sel$settings$shadows + 1L),
-                          out, fixed = TRUE)))
-    expect_true(any(grepl(sprintf("%d candidate%s (BH-adjusted p-value at most 0.1); among %d permuted copies: %d confirmed, %d stand-in",
-                                  sum(dec$q_value <= 0.1),
-                                  if (sum(dec$q_value <= 0.1) == 1L) "" else "s",
-                                  sel$confirmation$copies,
-                                  sum(role == "confirmed"),
-                                  sum(role == "stand-in")), out, fixed = TRUE)))
-    expect_true(any(grepl(sprintf("%d variables selected in %d group", length(sel$selected),
-                                  length(sel$predictive$leaders)), out, fixed = TRUE)))
-    expect_true(any(grepl(sprintf("estimated false share %s; stability over the folds %.2f",
-                                  format(signif(sel$false_share, 2)),
-                                  sel$stability$selected), out, fixed = TRUE)))
-    expect_true(any(grepl(sprintf("predictive set: %d variable%s, cross-validated error %.4f (se %.4f)",
-                                  length(sel$predictive$variables),
-                                  if (length(sel$predictive$variables) == 1L) "" else "s",
-                                  sel$predictive$error, sel$predictive$se),
-                          out, fixed = TRUE)))
+    k <- sum(dec$q_value <= 0.1)
+    says <- c(sprintf("  shadows: %d, 10 per variable, in 5 runs on all samples",
+                      sel$settings$shadows),
+              sprintf("  (no p-value below 1/%d = %s, the resolution of the test)",
+                      sel$settings$shadows + 1L,
+                      format(signif(1 / (sel$settings$shadows + 1), 2))),
+              sprintf("  %d candidate%s: BH-adjusted p-value at most 0.1", k,
+                      if (k == 1L) "" else "s"),
+              sprintf("  among %d permuted copies: %d confirmed, %d stand-in%s, %d tentative",
+                      sel$confirmation$copies, sum(role == "confirmed"),
+                      sum(role == "stand-in"),
+                      if (sum(role == "stand-in") == 1L) "" else "s",
+                      sum(dec$decision == "tentative")),
+              sprintf("  %d variables selected in %d group%s, estimated false share %s",
+                      length(sel$selected), length(sel$predictive$leaders),
+                      if (length(sel$predictive$leaders) == 1L) "" else "s",
+                      format(signif(sel$false_share, 2))),
+              sprintf("  predictive set: %d variable%s, cross-validated error %.4f (se %.4f)",
+                      length(sel$predictive$variables),
+                      if (length(sel$predictive$variables) == 1L) "" else "s",
+                      sel$predictive$error, sel$predictive$se),
+              sprintf("  stability over the folds (Jaccard): selected %.2f, predictive %.2f",
+                      sel$stability$selected, sel$stability$predictive))
+    old <- options(width = 200)
+    wide <- capture.output(print(sel))
+    options(old)
+    for (line in says)
+        expect_true(line %in% wide, info = line)
     s <- summary(sel)
     expect_s3_class(s, "summary.quill_selection")
     expect_identical(s$selected$variable, sel$selected)
@@ -63,7 +72,25 @@ test_that("print and summary show the counts, the rule and the selected variable
     sout <- capture.output(print(s))
     expect_true(any(grepl("Cross-validated error per top count", sout)))
     expect_identical(sum(grepl("lowest", sout)), 2L)
-    expect_true(any(grepl("error of the predictive set's first k leaders", sout)))
+    expect_true(any(grepl("Predictive set, error per number of leaders", sout)))
+})
+
+test_that("the printed tables keep to the console's width, the variable first", {
+    sel <- selMethodFit()$sel
+    expect_gt(length(sel$selected), 0L)
+    for (width in c(60L, 80L, 200L)) {
+        old <- options(width = width)
+        out <- c(capture.output(print(sel)), capture.output(print(summary(sel))))
+        options(old)
+        info <- paste("width", width)
+        ## print.data.frame() would wrap a wide table into blocks, the
+        ## later ones without the variable column
+        heads <- grep("^ *variable ", out)
+        expect_length(heads, 2L)
+        expect_true(all(nchar(out[-grep("^  ", out)]) <= width), info = info)
+        left <- grep("^  \\(not shown at this width: ", out)
+        expect_identical(length(left) > 0L, width < 200L, info = info)
+    }
 })
 
 test_that("as.data.frame, head and top_variables list every variable, the most confident first", {
@@ -96,6 +123,7 @@ test_that("as.data.frame, head and top_variables list every variable, the most c
     ## Without shadows the order is the frequency's, as before.
     plain <- sel
     plain$decision <- NULL
+    plain$settings$shadows <- 0L
     pf <- as.data.frame(plain)
     expect_identical(names(pf), c("variable", "selected", "predictive",
                                   "stability", "frequency", "weight", "rank"))
@@ -142,13 +170,14 @@ test_that("every plot draws into a png file", {
     }
     keys <- list(list(function() plot(sel, which = 1),
                       c("lowest error", "within one se",
-                        "guessing the most frequent class")),
+                        "most frequent class")),
                  list(function() plot(sel, which = 2),
                       c("confirmed", "rejected")))
     plain <- sel
     plain$decision <- NULL
+    plain$settings$shadows <- 0L
     keys[[3]] <- list(function() plot(plain, which = 2),
-                      c("selected", "not selected"))
+                      c("selected", "not selected", "min_frequency"))
     for (k in keys)
         expect_true(all(k[[2]] %in% texts(k[[1]])), info = k[[2]][1])
     expect_error(plot(sel, top = 0), "^top: ")
