@@ -74,7 +74,7 @@ plotSelectionShares <- function(x, top, ...) {
         shade <- shade[names(shade) %in% kind]
         value <- -log10(tab$p_value)
         fill <- shade[kind]
-        xlab <- "-log10 p-value against the shadows"
+        xlab <- "-log10 p-value"
         lines <- -log10(1 / (x$settings$shadows + 1))
         lineKey <- "resolution"
         xlim <- c(0, max(value, lines))
