@@ -3,7 +3,12 @@
 ## candidates, whose stand-ins measure what they measure) are taken in the
 ## order of their confirmation score, and the set is the smallest number
 ## of them whose cross-validated error lies within one standard error of
-## the lowest, on the selection's own folds.  The leaders were chosen on
+## the lowest, on the selection's own folds, or within one sample's share
+## of the error when the folds agree more closely than that: on gene sets
+## whose folds all classify perfectly the standard error is 0, and the
+## rule would otherwise take the first count without a single error,
+## 130 genes on lymphoma where 40 err once in 60 samples
+## (bench/search/selection-predictive.R).  The leaders were chosen on
 ## all samples, the held-out parts included, so that error is an
 ## optimistic estimate of the error of the whole procedure; the
 ## benchmark's outer cross-validation measures the honest one.
@@ -23,7 +28,7 @@ predictiveSet <- function(d, leaders, foldOf, plan) {
     foldError <- do.call(rbind, errors)
     colnames(foldError) <- counts
     cv <- errorTable(foldError, counts)
-    count <- bestCounts(cv)[["one_se"]]
+    count <- withinCount(cv, 1 / d$n)
     at <- cv$top_count == count
     list(variables = leaders[seq_len(count)], error = cv$error[at],
          se = cv$se[at], cv_error = cv, leaders = leaders)
@@ -41,4 +46,13 @@ leaderWorker <- function(x, y, leaders, counts, curves) {
         test <- madeTest(x[task$test, , drop = FALSE], y[task$test])
         curvesErrors(d, test, score, counts, curves)
     }
+}
+
+## The smallest count whose mean error lies within the standard error of
+## the lowest, or within `floor` of it when that is larger.
+withinCount <- function(cv, floor) {
+    tol <- sqrt(.Machine$double.eps)
+    low <- which(cv$error <= min(cv$error) + tol)[1L]
+    room <- max(cv$se[low], floor)
+    cv$top_count[which(cv$error <= cv$error[low] + room + tol)[1L]]
 }

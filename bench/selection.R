@@ -122,11 +122,13 @@ record <- function(design, V, seed, method, res, informative) {
     say(sprintf("  %s V=%d seed %d %s: %d informative, %d others, %.1f s",
                 design, V, seed, method, row$informative, row$others,
                 row$seconds))
-    if (!is.null(res$predictive))
-        rows[[length(rows) + 1L]] <<- transform(
-            row, method = "quill predictive",
-            informative = sum(res$predictive %in% informative),
-            others = sum(!res$predictive %in% informative))
+    if (!is.null(res$predictive)) {
+        small <- row
+        small$method <- "quill predictive"
+        small$informative <- sum(res$predictive %in% informative)
+        small$others <- sum(!res$predictive %in% informative)
+        rows[[length(rows) + 1L]] <<- small
+    }
 }
 
 options(quill.threads = 1L)

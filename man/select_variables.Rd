@@ -199,7 +199,9 @@ select_variables(x, ...)
   is grown on the training part of every fold of the selection and
   scored on its held-out part, each fold on a random stream of its own.
   The \code{predictive} set is the smallest count whose mean error lies
-  within one standard error of the lowest.  The leaders were chosen on
+  within one standard error of the lowest, or within \eqn{1 / n} of it
+  (one sample's share) when the folds agree more closely than that (on
+  gene sets whose folds all classify perfectly the standard error is 0).  The leaders were chosen on
   all samples, the held-out parts included, so its cross-validated error
   is optimistic; the benchmark's outer cross-validation, which selects
   anew on every training part, measures the error of the whole
@@ -389,7 +391,7 @@ future::plan(future.batchtools::batchtools_slurm,
     \code{selected}: the largest q-value among them; \code{NA} without
     shadows or without a selection.}
   \item{predictive}{the predictive set, a list: \code{variables} (the
-    first leaders up to the one-standard-error count), \code{error} and
+    first leaders up to the count of the rule, see Details), \code{error} and
     \code{se} (their cross-validated error and its standard error),
     \code{cv_error} (a data frame like \code{cv_error} over the counts of
     leaders) and \code{leaders} (all of them, in order); \code{NULL}

@@ -209,3 +209,23 @@ test_that("a set's stability is its share of the folds' best and their Jaccard i
     expect_identical(quill:::foldStability(ranking, vars, 12L)$jaccard, 1)
     expect_true(is.na(quill:::meanJaccard(ranking[, 1, drop = FALSE])))
 })
+
+test_that("the predictive count is within one standard error, or one sample, of the lowest", {
+    cv <- function(error, se) data.frame(top_count = c(1L, 2L, 4L, 8L),
+                                         error = error, se = se)
+    cases <- list(
+        ## the folds all agree at the lowest error: one sample's share decides
+        list(cv = cv(c(0.05, 0.02, 0, 0), c(0.01, 0.01, 0, 0)), floor = 1 / 40,
+             count = 2L),
+        list(cv = cv(c(0.05, 0.02, 0, 0), c(0.01, 0.01, 0, 0)), floor = 1 / 100,
+             count = 4L),
+        ## a standard error larger than one sample's share decides
+        list(cv = cv(c(0.20, 0.14, 0.10, 0.12), c(0.03, 0.03, 0.05, 0.04)),
+             floor = 1 / 40, count = 2L),
+        ## the lowest error at the smallest count
+        list(cv = cv(c(0.1, 0.2, 0.3, 0.1), c(0, 0, 0, 0)), floor = 0.05,
+             count = 1L))
+    for (i in seq_along(cases))
+        expect_identical(quill:::withinCount(cases[[i]]$cv, cases[[i]]$floor),
+                         cases[[i]]$count, info = paste("case", i))
+})
