@@ -27,10 +27,16 @@
 ## with its own evidence against the shadows; a variable without it never
 ## enters behind a partner.
 
-## Copies per candidate: ten, fewer when there are many candidates, so that
-## the trees never hold more than about 2,200 columns.
-confirmationCopies <- function(candidates)
-    pmax(1L, pmin(10L, 2000L %/% candidates))
+## Copies per candidate: ten however many candidates there are, so that a
+## candidate must beat the best of ten times as many copies as there are
+## candidates, as a variable must beat ten shadows per variable: with the
+## copies capped at 2,000 in all, one copy per candidate was left on gene
+## sets of a thousand candidates, and a permuted block of co-expressed
+## genes added to prostate brought a confirmed member and six stand-ins in
+## (bench/results/selection-results.md).  Fewer only where the copies
+## would hold more than 2^27 values (1 GB) on n samples.
+confirmationCopies <- function(candidates, n)
+    as.integer(max(1, min(10, 2^27 %/% (as.double(n) * candidates))))
 
 ## The Gini score of every candidate among its copies, the best score of
 ## a copy, and for every candidate below them the confirmed candidate it
@@ -43,7 +49,8 @@ confirmCandidates <- function(d, candidates, weightSettings, threads) {
     y <- d$y
     xc <- d$x[, match(candidates, d$vars), drop = FALSE]
     colnames(xc) <- candidates
-    copies <- permutedCopies(xc, confirmationCopies(length(candidates)))
+    copies <- permutedCopies(xc, confirmationCopies(length(candidates),
+                                                    nrow(xc)))
     both <- madeTraining(cbind(xc, copies), y, c(candidates, colnames(copies)))
     settings <- confirmationSettings(weightSettings, both$p)
     fit <- weightsFit(both, weightsSettings(both, askWeights(withThreads(

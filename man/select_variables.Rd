@@ -157,8 +157,10 @@ select_variables(x, ...)
   \emph{The confirmation and the groups.}  A candidate that only repeats
   what stronger candidates say, or whose tie with the labels adds nothing
   once they have split the samples, is of no use to a forest.  With
-  \code{confirm = TRUE}, ten permuted copies of every candidate (fewer
-  beyond 200 candidates, at most 2,000 copies), each permuted once over
+  \code{confirm = TRUE}, ten permuted copies of every candidate (however
+  many there are, so that a candidate must beat the best of ten times as
+  many copies as there are candidates; fewer only where they would hold
+  more than \eqn{2^{27}}{2^27} values), each permuted once over
   all samples, join the candidates in one \code{\link{learn_weights}} run
   on all samples by the Gini score, without a screen, half of these
   columns (at most 200) per tree.  A candidate that scores above every

@@ -267,7 +267,7 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
 }
 
 ## The confirmation as documented: ten permuted copies of every candidate
-## (fewer beyond 200 candidates, at most 2,000 copies), each permuted over
+## (fewer only beyond 2^27 values), each permuted over
 ## all samples from R's generator; one Gini run on all samples over the
 ## candidates and their copies, without a screen, half of the columns per
 ## tree (at most 200); a candidate is confirmed when it scores above every
@@ -276,7 +276,7 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
 ## the largest any copy reaches with a confirmed candidate.
 selConfirmReference <- function(xc, y, weightArgs) {
     n <- nrow(xc); k <- ncol(xc)
-    copies <- max(1L, min(10L, 2000L %/% k))
+    copies <- as.integer(max(1, min(10, 2^27 %/% (n * k))))
     sh <- xc[, rep(seq_len(k), copies), drop = FALSE]
     for (j in seq_len(ncol(sh)))
         sh[, j] <- sh[sample.int(n), j]

@@ -151,9 +151,11 @@ test_that("the confirmation leaves out a candidate the stronger candidates make 
     expect_gt(withTwin$link[["twin"]], withTwin$link_threshold)
     expect_true(withTwin$stand_in[["twin"]])
     expect_identical(withTwin$partner[["twin"]], "s1")
-    ## Many candidates get fewer copies each, never fewer than one.
-    expect_identical(quill:::confirmationCopies(c(1L, 200L, 201L, 2000L, 5000L)),
-                     c(10L, 10L, 9L, 1L, 1L))
+    ## Ten copies per candidate however many there are, fewer only beyond
+    ## 2^27 values, never fewer than one.
+    counts <- c(1, 200, 201, 2000, 5000, 200000, 2^27)
+    expect_identical(vapply(counts, quill:::confirmationCopies, 0L, n = 100),
+                     c(rep(10L, 5), 6L, 1L))
 })
 
 test_that("the stand-in threshold is the largest within-class correlation of a copy", {
