@@ -4,10 +4,13 @@
 ## classify best, and the weighting run (the zoom) ranks those alone.  The
 ## variables the screen drops follow in the screen's order.
 
-## The screen: one iteration from uniform weights of `listings` trees per
-## variable, each on one variable, every variable scored by the shrunk mean
-## error of its trees.  Returns the screen's order of `usable`, the best
-## `keep` of it in column order, its statistics and its number of trees.
+## The screen: `listings` one-variable trees per variable, every variable
+## scored by the shrunk mean error of its trees.  On R's generator the
+## trees are one weighting iteration from uniform weights whose variables
+## are drawn at random (the composition of the exported routines); on
+## streams the native kernel grows exactly `listings` trees on every
+## variable.  Returns the screen's order of `usable`, the best `keep` of it
+## in column order, its statistics and its number of trees.
 screenVariables <- function(d, usable, listings, keep, node_capacity,
                             class_weighted, run) {
     trees <- as.double(listings) * length(usable)
@@ -17,14 +20,21 @@ screenVariables <- function(d, usable, listings, keep, node_capacity,
     if (run$verbose)
         message(sprintf("screen: %s one-variable trees over %d variables, keeping the best %d",
                         format(trees, big.mark = ","), length(usable), keep))
-    s <- list(trees = as.integer(trees), iterations = 1L, vars_per_tree = 1L,
-              check_period = 0L, top_count = 1L,
-              node_capacity = node_capacity,
-              keep_all_trees = FALSE, keep_bag_counts = FALSE,
-              class_weighted = class_weighted, score = scoreCode("error"))
-    res <- weightingRun(d, usable, s, run)
+    res <- if (run$sequential_rng) {
+        s <- list(trees = as.integer(trees), iterations = 1L, vars_per_tree = 1L,
+                  check_period = 0L, top_count = 1L,
+                  node_capacity = node_capacity,
+                  keep_all_trees = FALSE, keep_bag_counts = FALSE,
+                  class_weighted = class_weighted, score = scoreCode("error"))
+        weightingRun(d, usable, s, run)
+    } else {
+        screenKernel(d, usable,
+                     screenSettings(listings, max_splits = (node_capacity - 1L) %/% 2L,
+                                    score = if (class_weighted) "weighted_error" else "error"),
+                     run$threads)
+    }
     order <- usable[nativeRanking(res$score)]
-    list(order = order, zoomed = sort(order[seq_len(keep)]), trees = s$trees,
+    list(order = order, zoomed = sort(order[seq_len(keep)]), trees = as.integer(trees),
          listings = res$listings, error_sum = res$error_sum,
          gini_sum = res$gini_sum, score = res$score, columns = usable)
 }
