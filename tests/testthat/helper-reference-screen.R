@@ -70,6 +70,15 @@ lit_screen_tree <- function(x, y, bag, rules, uniform) {
   missingCounts <- counts(missing)
   missingInBag <- sum(bag[missing] > 0)
   draws <- counts(seq_along(y))
+  # A cut between two groups of equal values that are both of one class,
+  # the same one, is not scored.
+  inBag <- sorted[bag[sorted] > 0]
+  group <- cumsum(c(TRUE, diff(x[inBag]) > 0))
+  groupClass <- vapply(split(y[inBag], group), function(g)
+    if (all(g == g[1])) g[1] else NA_integer_, 0L)
+  starts <- which(!duplicated(group))
+  scored <- inBag[starts[-1L]][is.na(groupClass[-1L]) | is.na(groupClass[-length(groupClass)]) |
+                                 groupClass[-1L] != groupClass[-length(groupClass)]]
   nodeSize <- rules$node_size
   if (nodeSize < 0) nodeSize <- as.integer(trunc(min(f * draws)))
   # nodes[[k]]: entries (the in-bag samples with a value, in order), whether
@@ -91,7 +100,7 @@ lit_screen_tree <- function(x, y, bag, rules, uniform) {
         (rules$max_splits == 0L || splits < rules$max_splits)) {
       e <- node$entries
       for (i in seq_along(e)[-1L]) {
-        if (!(x[e[i]] > x[e[i - 1L]])) next
+        if (!(x[e[i]] > x[e[i - 1L]]) || !(e[i] %in% scored)) next
         left <- counts(e[seq_len(i - 1L)])
         right <- presentCounts - left
         if (node$holds) {

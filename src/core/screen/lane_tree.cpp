@@ -28,106 +28,198 @@ inline double sideWeight(const double *counts, const double *f, int K)
     return weight;
 }
 
-// What a node's search needs: its counts by class, those of its samples
-// with a value (all of them unless it holds the missing ones) and of the
-// missing ones it holds (null when none).
-struct NodeCounts {
-    const double *all, *present, *missing;
-};
-
-// A cut's criterion, left counts given; with missing samples, the better
-// of their two sides, and that side in missingLeft.
-inline double cutCriterion(const double *left, const NodeCounts &node, const double *f, int K,
-                           double *scratch, bool &missingLeft)
+// The two sides' criteria of a two-class cut, summed: the same terms as
+// sideCriterion's, the two divisions done as one where the compiler can.
+inline double twoClassCriterion(double a0, double a1, double b0, double b1)
 {
-    double *right = scratch, *more = scratch + K;
-    for (int c = 0; c < K; c++)
-        right[c] = node.present[c] - left[c];
-    if (!node.missing)
-        return sideCriterion(left, f, K) + sideCriterion(right, f, K);
-    for (int c = 0; c < K; c++)
-        more[c] = left[c] + node.missing[c];
-    const double withLeft = sideCriterion(more, f, K) + sideCriterion(right, f, K);
-    for (int c = 0; c < K; c++)
-        more[c] = right[c] + node.missing[c];
-    const double withRight = sideCriterion(left, f, K) + sideCriterion(more, f, K);
-    missingLeft = withLeft >= withRight;
-    return missingLeft ? withLeft : withRight;
+#if defined(__GNUC__)
+    typedef double Pair __attribute__((vector_size(16)));
+    const Pair squares = {a0 * a0 + a1 * a1, b0 * b0 + b1 * b1};
+    const Pair weights = {a0 + a1, b0 + b1};
+    const Pair sides = squares / weights;
+    return sides[0] + sides[1];
+#else
+    return (a0 * a0 + a1 * a1) / (a0 + a1) + (b0 * b0 + b1 * b1) / (b0 + b1);
+#endif
 }
 
-struct CutChoice {
-    int entry; // the first entry on the right
-    double best;
-    bool found, missingLeft;
+struct BagFigures {
+    int entries, missingInBag;
 };
 
-// The walk over a node's entries, left to right: every cut between two
-// in-bag values is scored, and the best one's left counts are kept in
-// work.bestLeft.
+// The pass over the sorted order: the in-bag entries, with the class
+// counts of the entries before each, and the out-of-bag samples before
+// every position. Then the in-bag samples that miss the variable.
 template <class Index>
-CutChoice searchNode(const LaneNode &node, const NodeCounts &counts, const LaneRules &rules,
-                     LaneWork<Index> &work, TreeStream &ties)
+BagFigures scanTwoClasses(const ColumnOrder<Index> &order, const LaneBag<Index> &bag,
+                          LaneWork<Index> &work)
+{
+    // Masks rather than conditions: whether a sample is in the bag, and its
+    // class, are as good as random, and a branch on them would often miss.
+    int in0 = 0, in1 = 0, out0 = 0, out1 = 0, E = 0;
+    std::uint8_t stepSince = 0;
+    for (int p = 0; p < order.present; p++) {
+        const int count = bag.count[order.sample[p]];
+        const Index c = order.sampleClass[p];
+        stepSince |= order.step[p];
+        work.entry[E] = LaneEntry<Index>{static_cast<Index>(p), c, stepSince};
+        work.inBagBefore[2 * E] = in0;
+        work.inBagBefore[2 * E + 1] = in1;
+        work.outOfBagBefore[2 * p] = out0;
+        work.outOfBagBefore[2 * p + 1] = out1;
+        const int second = -static_cast<int>(c != 0), inBag = count != 0;
+        in0 += count & ~second;
+        in1 += count & second;
+        out0 += (1 - inBag) & ~second;
+        out1 += (1 - inBag) & second;
+        E += inBag;
+        stepSince &= static_cast<std::uint8_t>(inBag - 1);
+    }
+    work.inBagBefore[2 * E] = in0;
+    work.inBagBefore[2 * E + 1] = in1;
+    work.outOfBagBefore[2 * order.present] = out0;
+    work.outOfBagBefore[2 * order.present + 1] = out1;
+    return BagFigures{E, 0};
+}
+
+template <class Index>
+BagFigures scanClasses(const ColumnOrder<Index> &order, const LaneBag<Index> &bag, int K,
+                       LaneWork<Index> &work)
+{
+    int *in = work.outOfBag, *out = work.missed;
+    clearArray(in, K);
+    clearArray(out, K);
+    int E = 0;
+    std::uint8_t stepSince = 0;
+    for (int p = 0; p < order.present; p++) {
+        const int count = bag.count[order.sample[p]];
+        const Index c = order.sampleClass[p];
+        stepSince |= order.step[p];
+        work.entry[E] = LaneEntry<Index>{static_cast<Index>(p), c, stepSince};
+        for (int k = 0; k < K; k++) {
+            work.inBagBefore[static_cast<long>(E) * K + k] = in[k];
+            work.outOfBagBefore[static_cast<long>(p) * K + k] = out[k];
+        }
+        const int inBag = count != 0;
+        in[c] += count;
+        out[c] += 1 - inBag;
+        E += inBag;
+        stepSince &= static_cast<std::uint8_t>(inBag - 1);
+    }
+    for (int k = 0; k < K; k++) {
+        work.inBagBefore[static_cast<long>(E) * K + k] = in[k];
+        work.outOfBagBefore[static_cast<long>(order.present) * K + k] = out[k];
+    }
+    return BagFigures{E, 0};
+}
+
+template <class Index>
+BagFigures scanLane(const ColumnOrder<Index> &order, const Index *classOf,
+                    const LaneBag<Index> &bag, int K, LaneWork<Index> &work)
+{
+    BagFigures figures = K == 2 ? scanTwoClasses(order, bag, work) : scanClasses(order, bag, K, work);
+    clearArray(work.missing, K);
+    for (int i = 0; i < order.missingCount; i++) {
+        const Index s = order.missing[i];
+        work.missing[classOf[s]] += bag.count[s];
+        figures.missingInBag += bag.count[s] != 0;
+    }
+    return figures;
+}
+
+// The entries that a scored cut lies before, into work.cut; returns their
+// number. Branches only on the groups of equal values, which are mostly
+// single samples.
+template <class Index>
+int listScoredCuts(LaneWork<Index> &work, int entries)
+{
+    const int MIXED = -1;
+    LaneEntry<Index> *entry = work.entry;
+    entry[entries].groupStart = 1; // the end of the last group
+    int cuts = 0, before = MIXED, start = 0;
+    int groupClass = entries > 0 ? static_cast<int>(entry[0].sampleClass) : MIXED;
+    for (int e = 1; e <= entries; e++) {
+        const int c = entry[e].sampleClass;
+        if (!entry[e].groupStart) {
+            groupClass = c == groupClass ? groupClass : MIXED;
+            continue;
+        }
+        work.cut[cuts] = start;
+        cuts += start > 0 && (before == MIXED || before != groupClass);
+        before = groupClass;
+        start = e;
+        groupClass = c;
+    }
+    return cuts;
+}
+
+// The criteria of a node's scored cuts, into work.criterion (and for a node
+// with the missing samples, their side into work.missingLeft).
+template <class Index>
+void scoreTwoClassCuts(const LaneNode &node, const double *present, const double *f,
+                       LaneWork<Index> &work)
+{
+    const double f0 = f[0], f1 = f[1], p0 = present[0], p1 = present[1];
+    const int base0 = work.inBagBefore[2 * node.first];
+    const int base1 = work.inBagBefore[2 * node.first + 1];
+    const int *cut = work.cut;
+    double *criterion = work.criterion;
+    for (int j = node.firstCut; j < node.lastCut; j++) {
+        const int *before = work.inBagBefore + 2 * static_cast<long>(cut[j]);
+        const double l0 = before[0] - base0, l1 = before[1] - base1;
+        criterion[j - node.firstCut] =
+            twoClassCriterion(f0 * l0, f1 * l1, f0 * (p0 - l0), f1 * (p1 - l1));
+    }
+}
+
+template <class Index>
+void scoreCuts(const LaneNode &node, const double *present, const LaneRules &rules,
+               LaneWork<Index> &work)
 {
     const int K = rules.classCount;
     const double *f = rules.classFrequency;
-    double *left = work.left;
-    clearArray(left, K);
-    CutChoice choice = {0, 0.0, false, false};
-    for (int e = node.first; e < node.last; e++) {
-        const LaneEntry<Index> entry = work.entry[e];
-        if (entry.cut && e > node.first) {
-            bool missingLeft = false;
-            const double criterion = cutCriterion(left, counts, f, K, work.cutScratch, missingLeft);
-            bool take = !choice.found || criterion > choice.best;
-            if (!take && criterion == choice.best)
-                take = ties.next() > 0.5;
-            if (take) {
-                choice = CutChoice{e, criterion, true, missingLeft};
-                for (int c = 0; c < K; c++)
-                    work.bestLeft[c] = left[c];
-            }
+    const int *base = work.inBagBefore + static_cast<long>(node.first) * K;
+    double *left = work.left, *right = work.right, *more = work.more;
+    for (int j = node.firstCut; j < node.lastCut; j++) {
+        const int *before = work.inBagBefore + static_cast<long>(work.cut[j]) * K;
+        for (int c = 0; c < K; c++) {
+            left[c] = before[c] - base[c];
+            right[c] = present[c] - left[c];
         }
-        left[entry.sampleClass] += entry.count;
+        double criterion;
+        if (!node.holdsMissing) {
+            criterion = sideCriterion(left, f, K) + sideCriterion(right, f, K);
+        } else {
+            for (int c = 0; c < K; c++)
+                more[c] = left[c] + work.missing[c];
+            const double withLeft = sideCriterion(more, f, K) + sideCriterion(right, f, K);
+            for (int c = 0; c < K; c++)
+                more[c] = right[c] + work.missing[c];
+            const double withRight = sideCriterion(left, f, K) + sideCriterion(more, f, K);
+            work.missingLeft[j - node.firstCut] = withLeft >= withRight;
+            criterion = withLeft >= withRight ? withLeft : withRight;
+        }
+        work.criterion[j - node.firstCut] = criterion;
     }
-    return choice;
 }
 
-// searchNode for two classes and no missing samples, the common case, with
-// the counts in registers: the same criterion, term for term.
+// The best of a node's scored cuts, left to right, ties drawn: its index
+// in the tree's list of cuts, or -1 when the node has none.
 template <class Index>
-CutChoice searchTwoClasses(const LaneNode &node, const double *present, const double *f,
-                           LaneWork<Index> &work, TreeStream &ties)
+int bestCut(const LaneNode &node, const LaneWork<Index> &work, double &best, TreeStream &ties)
 {
-    const double f0 = f[0], f1 = f[1], p0 = present[0], p1 = present[1];
-    const LaneEntry<Index> *entry = work.entry;
-    double l0 = 0.0, l1 = 0.0, best0 = 0.0, best1 = 0.0;
-    double best = -HUGE_VAL;
-    int bestEntry = 0;
-    for (int e = node.first; e < node.last; e++) {
-        const LaneEntry<Index> current = entry[e];
-        if (current.cut && e > node.first) {
-            const double a0 = f0 * l0, a1 = f1 * l1;
-            const double b0 = f0 * (p0 - l0), b1 = f1 * (p1 - l1);
-            const double criterion = (a0 * a0 + a1 * a1) / (a0 + a1) +
-                                     (b0 * b0 + b1 * b1) / (b0 + b1);
-            bool take = criterion > best;
-            if (!take && criterion == best)
-                take = ties.next() > 0.5;
-            if (take) {
-                best = criterion;
-                bestEntry = e;
-                best0 = l0;
-                best1 = l1;
-            }
+    int chosen = -1;
+    best = -HUGE_VAL;
+    for (int j = 0; j < node.lastCut - node.firstCut; j++) {
+        const double criterion = work.criterion[j];
+        if (criterion > best) {
+            best = criterion;
+            chosen = j;
+        } else if (criterion == best && ties.next() > 0.5) {
+            chosen = j;
         }
-        const double count = current.count;
-        const bool first = current.sampleClass == 0;
-        l0 += first ? count : 0.0;
-        l1 += first ? 0.0 : count;
     }
-    work.bestLeft[0] = best0;
-    work.bestLeft[1] = best1;
-    return CutChoice{bestEntry, best, bestEntry > 0, false};
+    return chosen < 0 ? -1 : node.firstCut + chosen;
 }
 
 // The first sorted position right of a cut between the in-bag samples at
@@ -181,60 +273,27 @@ inline bool isPure(const double *counts, int K)
     return false;
 }
 
-// The tree's entries, its out-of-bag samples (into leafClass's room: their
-// positions, then their classes) and its counts by class.
-struct BagFigures {
-    int entries, outOfBag, missingInBag;
-};
-
+// A leaf's out-of-bag samples with a value, by class, and those of them
+// it misclassifies.
 template <class Index>
-BagFigures laneEntries(const ColumnOrder<Index> &order, const Index *classOf,
-                       const LaneBag<Index> &bag, int K, LaneWork<Index> &work,
-                       Index *oobPosition, double *present)
+void countLeafErrors(const LaneNode &leaf, int leafClass, int K, LaneWork<Index> &work)
 {
-    clearArray(present, K);
-    int E = 0, O = 0;
-    std::uint8_t stepSince = 0;
-    for (int p = 0; p < order.present; p++) {
-        const Index count = bag.count[order.sample[p]];
-        const Index c = order.sampleClass[p];
-        stepSince |= order.step[p];
-        LaneEntry<Index> &entry = work.entry[E];
-        entry.position = static_cast<Index>(p);
-        entry.count = count;
-        entry.sampleClass = c;
-        entry.cut = stepSince;
-        present[c] += count;
-        oobPosition[O] = static_cast<Index>(p);
-        const bool inBag = count != 0;
-        E += inBag;
-        O += !inBag;
-        stepSince = inBag ? 0 : stepSince;
+    const int *before = work.outOfBagBefore + static_cast<long>(leaf.start) * K;
+    const int *after = work.outOfBagBefore + static_cast<long>(leaf.end) * K;
+    for (int c = 0; c < K; c++) {
+        const int inLeaf = after[c] - before[c];
+        work.outOfBag[c] += inLeaf;
+        work.missed[c] += c == leafClass ? 0 : inLeaf;
     }
-    clearArray(work.missing, K);
-    int missingInBag = 0;
-    for (int i = 0; i < order.missingCount; i++) {
-        const Index s = order.missing[i];
-        work.missing[classOf[s]] += bag.count[s];
-        missingInBag += bag.count[s] != 0;
-    }
-    return BagFigures{E, O, missingInBag};
 }
 
+// The tree's error from the leaves' counts, the out-of-bag samples that
+// miss the variable added, in the leaf where the missing ones go.
 template <class Index>
 double laneError(const ColumnOrder<Index> &order, const Index *classOf, const LaneBag<Index> &bag,
-                 const LaneRules &rules, LaneWork<Index> &work, const Index *oobPosition,
-                 int oobCount, int missingLeafClass)
+                 const LaneRules &rules, LaneWork<Index> &work, int missingLeafClass)
 {
     const int K = rules.classCount;
-    clearArray(work.outOfBag, K);
-    clearArray(work.missed, K);
-    for (int i = 0; i < oobCount; i++) {
-        const Index p = oobPosition[i];
-        const Index c = order.sampleClass[p];
-        work.outOfBag[c]++;
-        work.missed[c] += work.leafClass[p] != c;
-    }
     for (int i = 0; i < order.missingCount; i++) {
         const Index s = order.missing[i];
         const bool out = bag.count[s] == 0;
@@ -269,6 +328,14 @@ inline int nodeSizeOf(const LaneRules &rules, const int *classDraws)
     return static_cast<int>(smallest);
 }
 
+// Whether node k, of the given size, is split at all.
+inline bool mayBeSplit(const LaneRules &rules, const double *counts, int size, int nodeSize,
+                       int splits)
+{
+    return size > nodeSize && !isPure(counts, rules.classCount) &&
+           (rules.maxSplits == 0 || splits < rules.maxSplits);
+}
+
 } // namespace
 
 template <class Index>
@@ -276,15 +343,19 @@ LaneWork<Index> makeLaneWork(int sampleCount, int classCount, Arena &arena)
 {
     LaneWork<Index> work;
     const long n = sampleCount, K = classCount;
-    work.entry = arena.array<LaneEntry<Index>>(n);
+    work.entry = arena.array<LaneEntry<Index>>(n + 1);
+    work.inBagBefore = arena.array<int>((n + 1) * K);
+    work.outOfBagBefore = arena.array<int>((n + 1) * K);
+    work.cut = arena.array<int>(n);
+    work.criterion = arena.array<double>(n);
+    work.missingLeft = arena.array<std::uint8_t>(n);
     work.node = arena.array<LaneNode>(2 * n);
     work.nodeCounts = arena.array<double>(2 * n * K);
-    work.leafClass = arena.array<Index>(2 * n);
-    work.left = arena.array<double>(K);
-    work.bestLeft = arena.array<double>(K);
     work.missing = arena.array<double>(K);
     work.present = arena.array<double>(K);
-    work.cutScratch = arena.array<double>(2 * K);
+    work.left = arena.array<double>(K);
+    work.right = arena.array<double>(K);
+    work.more = arena.array<double>(K);
     work.outOfBag = arena.array<int>(K);
     work.missed = arena.array<int>(K);
     return work;
@@ -297,14 +368,16 @@ LaneTree growLaneTree(const ColumnOrder<Index> &order, const Index *classOf,
 {
     const int K = rules.classCount;
     const double *f = rules.classFrequency;
-    // The out-of-bag positions wait in the upper half of leafClass's room.
-    Index *oobPosition = work.leafClass + order.present;
-    double *present = work.present;
-    const BagFigures bagged = laneEntries(order, classOf, bag, K, work, oobPosition, present);
+    const BagFigures bagged = scanLane(order, classOf, bag, K, work);
+    const int cuts = listScoredCuts(work, bagged.entries);
+    const int *allPresent = work.inBagBefore + static_cast<long>(bagged.entries) * K;
     for (int c = 0; c < K; c++)
-        work.nodeCounts[c] = present[c] + work.missing[c];
+        work.nodeCounts[c] = allPresent[c] + work.missing[c];
+    clearArray(work.outOfBag, K);
+    clearArray(work.missed, K);
     const int nodeSize = nodeSizeOf(rules, bag.classDraws);
-    work.node[0] = LaneNode{0, bagged.entries, 0, order.present, bagged.missingInBag > 0};
+    work.node[0] = LaneNode{0, bagged.entries, 0, cuts, 0, order.present, bagged.missingInBag > 0};
+    double *present = work.present;
     int created = 1, splits = 0, missingNode = 0, missingLeafClass = 0;
     double gini = 0.0;
     for (int k = 0; k < created; k++) {
@@ -313,33 +386,36 @@ LaneTree growLaneTree(const ColumnOrder<Index> &order, const Index *classOf,
         const int size = node.last - node.first + (node.holdsMissing ? bagged.missingInBag : 0);
         for (int c = 0; c < K; c++)
             present[c] = counts[c] - (node.holdsMissing ? work.missing[c] : 0.0);
-        CutChoice cut = {0, 0.0, false, false};
-        if (size > nodeSize && !isPure(counts, K) &&
-            (rules.maxSplits == 0 || splits < rules.maxSplits)) {
-            const NodeCounts split = {counts, present, node.holdsMissing ? work.missing : nullptr};
-            cut = K == 2 && !node.holdsMissing
-                      ? searchTwoClasses(node, present, f, work, ties)
-                      : searchNode(node, split, rules, work, ties);
+        int cut = -1;
+        double best = 0.0;
+        if (mayBeSplit(rules, counts, size, nodeSize, splits)) {
+            if (K == 2 && !node.holdsMissing)
+                scoreTwoClassCuts(node, present, f, work);
+            else
+                scoreCuts(node, present, rules, work);
+            cut = bestCut(node, work, best, ties);
         }
-        if (!cut.found) {
+        if (cut < 0) {
             if (k == 0)
                 return LaneTree{false, 0.0, 0.0};
             const int chosen = leafClassOf(counts, f, K, ties);
-            for (int p = node.start; p < node.end; p++)
-                work.leafClass[p] = static_cast<Index>(chosen);
+            countLeafErrors(node, chosen, K, work);
             if (k == missingNode)
                 missingLeafClass = chosen;
             continue;
         }
-        const double decrease = cut.best - sideCriterion(counts, f, K);
+        const double decrease = best - sideCriterion(counts, f, K);
         gini += decrease < 0.0 ? 0.0 : decrease;
+        const int e = work.cut[cut];
+        const int *base = work.inBagBefore + static_cast<long>(node.first) * K;
+        const int *before = work.inBagBefore + static_cast<long>(e) * K;
         double *leftCounts = work.nodeCounts + static_cast<long>(created) * K;
         double *rightCounts = leftCounts + K;
         for (int c = 0; c < K; c++) {
-            leftCounts[c] = work.bestLeft[c];
-            rightCounts[c] = present[c] - work.bestLeft[c];
+            leftCounts[c] = before[c] - base[c];
+            rightCounts[c] = present[c] - leftCounts[c];
         }
-        bool missingLeft = cut.missingLeft;
+        bool missingLeft = node.holdsMissing && work.missingLeft[cut - node.firstCut];
         if (node.holdsMissing) {
             double *gets = missingLeft ? leftCounts : rightCounts;
             for (int c = 0; c < K; c++)
@@ -347,19 +423,18 @@ LaneTree growLaneTree(const ColumnOrder<Index> &order, const Index *classOf,
         } else if (k == missingNode) {
             missingLeft = sideWeight(leftCounts, f, K) >= sideWeight(rightCounts, f, K);
         }
-        const int boundary = cutBoundary(order, work.entry[cut.entry - 1].position,
-                                         work.entry[cut.entry].position);
-        work.node[created] = LaneNode{node.first, cut.entry, node.start, boundary,
-                                      node.holdsMissing && missingLeft};
-        work.node[created + 1] = LaneNode{cut.entry, node.last, boundary, node.end,
-                                          node.holdsMissing && !missingLeft};
+        const int boundary =
+            cutBoundary(order, work.entry[e - 1].position, work.entry[e].position);
+        work.node[created] = LaneNode{node.first, e,         node.firstCut, cut,
+                                      node.start, boundary, node.holdsMissing && missingLeft};
+        work.node[created + 1] = LaneNode{e,        node.last, cut + 1, node.lastCut,
+                                          boundary, node.end,  node.holdsMissing && !missingLeft};
         if (k == missingNode)
             missingNode = missingLeft ? created : created + 1;
         created += 2;
         splits++;
     }
-    const double error = laneError(order, classOf, bag, rules, work, oobPosition,
-                                   bagged.outOfBag, missingLeafClass);
+    const double error = laneError(order, classOf, bag, rules, work, missingLeafClass);
     return LaneTree{true, error, gini};
 }
 
