@@ -23,13 +23,15 @@ screenSettings <- function(trees = 5L, max_splits = 0L, node_size = NULL,
          shared_bags = shared_bags, keep_bag_counts = keep_bag_counts)
 }
 
-## Blocks of columns that keep every thread busy to the end, and few
-## enough of them that each is worth a task.
-screenBlockColumns <- function(columns, threads)
-    as.integer(max(1, min(256, ceiling(columns / (16 * threads)))))
+## Blocks of columns that keep every thread busy to the end, few enough
+## that each is worth a task, and of a few thousand trees at most, so that
+## the interrupt checks between blocks come a few times a second.
+screenBlockColumns <- function(columns, threads, trees)
+    as.integer(max(1, min(256, ceiling(columns / (16 * threads)), 4096 %/% trees)))
 
 screenKernel <- function(d, columns, settings, threads,
-                         block_columns = screenBlockColumns(length(columns), threads))
+                         block_columns = screenBlockColumns(length(columns), threads,
+                                                            settings$trees))
     .Call(quill_screen, d$x, as.integer(d$y), d$K, as.integer(columns),
           c(settings, threads = as.integer(threads),
             block_columns = as.integer(block_columns)))
