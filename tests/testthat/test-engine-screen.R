@@ -140,6 +140,10 @@ test_that("the native screen refuses what it cannot read", {
     bad$x <- as.character(d$x)
     dim(bad$x) <- dim(d$x)
     expect_error(quill:::screenKernel(bad, 1L, s, 1L), "^x: must be a numeric, integer or logical matrix")
+    empty <- d
+    empty$y <- factor(d$y, levels = c(levels(d$y), "none"))
+    empty$K <- 3L
+    expect_error(quill:::screenKernel(empty, 1L, s, 1L), "^y: class 3 has no sample")
     for (wrong in list(list(trees = 0L), list(max_splits = -1L), list(node_size = -2L)))
         expect_error(quill:::screenKernel(d, 1:2, modifyList(s, wrong), 1L),
                      "^the settings of the screen are out of range")

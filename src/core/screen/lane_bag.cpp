@@ -11,19 +11,28 @@ bool drawOnce(TreeStream &stream, const Index *classOf, int n, int K, int *draws
               LaneBag<Index> &bag)
 {
     clearArray(bag.count, n);
-    clearArray(bag.classDraws, K);
     stream.fillBelow(n, n, draws);
     for (int i = 0; i < n; i++)
         bag.count[draws[i]]++;
-    bool leftOut = false;
-    for (int s = 0; s < n; s++) {
-        bag.classDraws[classOf[s]] += bag.count[s];
-        leftOut |= bag.count[s] == 0;
+    if (K == 2) {
+        // in a register: a count in memory would wait on its last store
+        int second = 0;
+        for (int i = 0; i < n; i++)
+            second += classOf[draws[i]];
+        bag.classDraws[0] = n - second;
+        bag.classDraws[1] = second;
+    } else {
+        clearArray(bag.classDraws, K);
+        for (int i = 0; i < n; i++)
+            bag.classDraws[classOf[draws[i]]]++;
     }
+    int leftOut = 0;
+    for (int s = 0; s < n; s++)
+        leftOut |= bag.count[s] == 0;
     for (int k = 0; k < K; k++)
         if (bag.classDraws[k] == 0)
             return false;
-    return leftOut;
+    return leftOut != 0;
 }
 
 } // namespace

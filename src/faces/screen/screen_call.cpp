@@ -61,6 +61,17 @@ int *screenedColumns(SEXP columns, int columnCount, int &count, quill::Arena &ar
     return chosen;
 }
 
+// A class without samples would never be drawn into a bootstrap sample.
+void requireEveryClass(const int *labels, int n, int K, quill::Arena &arena)
+{
+    int *size = arena.array<int>(K);
+    for (int s = 0; s < n; s++)
+        size[labels[s] - 1]++;
+    for (int k = 0; k < K; k++)
+        if (size[k] == 0)
+            quill::callError("y: class %d has no sample", k + 1);
+}
+
 } // namespace
 
 extern "C" SEXP quill_screen(SEXP x, SEXP labels, SEXP classCount, SEXP columns, SEXP settings)
@@ -81,6 +92,7 @@ extern "C" SEXP quill_screen(SEXP x, SEXP labels, SEXP classCount, SEXP columns,
     input.source = rMatrixSource(x, maxBlock, storage, "x");
     input.classLabel = intVector(labels, n, "y");
     requireClassCodes(input.classLabel, n, K, "y");
+    requireEveryClass(input.classLabel, n, K, arena);
     input.columns = screenedColumns(columns, input.source.columnCount, input.columnCount, arena);
 
     const bool keepBags = settingFlag(settings, "keep_bag_counts");
