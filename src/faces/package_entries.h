@@ -27,7 +27,7 @@ SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP columns, SEX
 // blocks of R's matrix.
 SEXP quill_screen(SEXP x, SEXP labels, SEXP classCount, SEXP columns, SEXP settings);
 
-// Learning on a fixed ranking for learn_curves(), on R's matrices in place.
+// The curves run for learn_curves(), on R's matrices in place.
 SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLabels, SEXP testColumns,
                         SEXP classCount, SEXP score, SEXP classPrior, SEXP voteDivisor,
                         SEXP classWeight, SEXP settings);

@@ -10,7 +10,7 @@ namespace quill {
 struct RunHooks {
     void *context;
     void (*checkInterrupt)(void *context);
-    // Around the draws of one weighting iteration or one learning run.
+    // Around the draws of one weighting iteration or one curves run.
     void (*randomBegins)(void *context);
     void (*randomEnds)(void *context);
     // Progress of a weighting run: a checked iteration starts, and the

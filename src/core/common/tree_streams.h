@@ -16,7 +16,7 @@ struct StreamKey {
     std::uint32_t word[2];
 };
 
-// Purposes of a tree's streams in learning on a fixed ranking: growing the
+// Purposes of a tree's streams in the curves run: growing the
 // tree, and breaking the forests' vote ties after it.
 const std::uint32_t STREAM_GROW = 0;
 const std::uint32_t STREAM_VOTES = 1u << 31;

@@ -31,7 +31,7 @@ struct IterationTrees {
     TreeGrower<Trees> *growers; // executor.workers of them
     TreeDraws draws;
     VariableSampler *sampler;
-    void (*prepare)(VariableSampler &sampler, const double *proba);
+    void (*prepare)(VariableSampler &sampler, const double *weights);
     TreeBatches batches; // kept from one iteration to the next
     int *lists;          // every tree's list, treeCount x varsPerTree
     Failure *failures;   // every tree's

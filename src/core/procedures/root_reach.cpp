@@ -1,4 +1,4 @@
-#include "core/procedures/learning_tree.h"
+#include "core/procedures/curves_tree.h"
 #include "core/procedures/root_reach.h"
 #include "core/tree/presort.h"
 #include "core/tree/split_search.h"
@@ -29,7 +29,7 @@ bool rootSplitsOn(ColumnStore &store, int v, const PresortWork &presort,
 
 } // namespace
 
-bool rootSplitsWithinReach(const LearnSettings &settings, const LearnData &data,
+bool rootSplitsWithinReach(const CurvesSettings &settings, const CurvesData &data,
                            ColumnStore &store, const int *rankedVar, Arena &arena)
 {
     double *sampleWeight = arena.array<double>(settings.sampleCount);

@@ -16,7 +16,7 @@ std::size_t packedBytes(const PackedLayout &layout)
 VariableSampler makeSampler(int varCount, Arena &arena)
 {
     VariableSampler sampler;
-    sampler.cumProba = arena.array<double>(varCount);
+    sampler.cumWeights = arena.array<double>(varCount);
     sampler.varOrder = arena.array<int>(varCount);
     sampler.varCount = varCount;
     sampler.nonDecreasing = true;
@@ -64,7 +64,7 @@ int PackedTrees::grow(const int *inBag, const GrowthInput &in, const TreeRecord 
         return noteNodesInUse(tree, growTree(layout, bag, tree, work, giniDecrease,
                                              splitVarFlag, random));
     }
-    keepColumns(layout, in.omega, in.varsPerTree);
+    keepColumns(layout, in.varList, in.varsPerTree);
     for (int j = 0; j < layout.keptCount; j++) {
         prefetchColumn(*store, layout.keptVars[j]);
         ensureSorted(*store, layout.keptVars[j], presortWork);

@@ -24,8 +24,8 @@ inline int noteNodesInUse(const TreeRecord &tree, int nodeCount)
 // How a procedure draws a tree's variable list, restricts the presorted
 // order to the tree's in-bag samples and grows the tree on it. Both give the
 // same trees and draw the same numbers: the split search never reads a
-// column outside omega, and the weights do not change within an iteration.
-// Lists are drawn into omega[0..count); flags is the per-variable split
+// column outside varList, and the weights do not change within an iteration.
+// Lists are drawn into varList[0..count); flags is the per-variable split
 // flag vector.
 
 // The reference layout of the exported routines (classForest): every
@@ -39,7 +39,7 @@ struct FullOrderTrees {
     const int *valueRank;
     int varCount, sampleCount;
     int *moveScratch;
-    VariableSampler sampler; // cumProba and varOrder, rebuilt for every list
+    VariableSampler sampler; // cumWeights and varOrder, rebuilt for every list
     // The exported classForest hands back every sample's class.
     static const bool classifiesInBag = true;
     void beginIteration(int *) {}
@@ -47,10 +47,10 @@ struct FullOrderTrees {
     {
         std::memset(flags, 0, static_cast<std::size_t>(varCount) * sizeof(int));
     }
-    void drawList(const double *proba, int *omega, int count, RandomSource &random)
+    void drawList(const double *weights, int *varList, int count, RandomSource &random)
     {
-        prepareSampler(sampler, proba);
-        drawVariables(sampler, omega, count, random);
+        prepareSampler(sampler, weights);
+        drawVariables(sampler, varList, count, random);
     }
     int grow(const int *inBag, const GrowthInput &in, const TreeRecord &tree, GrowthWork &work,
              double *giniDecrease, int *splitVarFlag, RandomSource &random)
@@ -65,7 +65,7 @@ struct FullOrderTrees {
     }
 };
 
-// Only the distinct variables of omega, packed column by column: the work
+// Only the distinct variables of varList, packed column by column: the work
 // per tree follows the length of its list, not the number of variables.
 // Trees grown at once on several threads have one PackedTrees each, over one
 // store and one sampler.
@@ -88,15 +88,15 @@ struct PackedTrees {
         listDrawn = false;
     }
     // Only variables of the previous list can carry a flag.
-    void clearFlags(int *flags, const int *omega, int count)
+    void clearFlags(int *flags, const int *varList, int count)
     {
         if (listDrawn)
             for (int k = 0; k < count; k++)
-                flags[omega[k]] = 0;
+                flags[varList[k]] = 0;
     }
-    void drawList(const double *, int *omega, int count, RandomSource &random)
+    void drawList(const double *, int *varList, int count, RandomSource &random)
     {
-        drawVariables(*sampler, omega, count, random);
+        drawVariables(*sampler, varList, count, random);
         listDrawn = true;
     }
     int grow(const int *inBag, const GrowthInput &in, const TreeRecord &tree, GrowthWork &work,

@@ -28,7 +28,7 @@ TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCap
     work.terminalNode = arena.array<int>(n);
     work.outOfBagSamples = arena.array<int>(n);
     work.nodeSteps = arena.array<NodeStep>(M);
-    work.omega = arena.array<int>(varsPerTree);
+    work.varList = arena.array<int>(varsPerTree);
     work.ownNodesInUse = 0;
     return work;
 }

@@ -22,7 +22,7 @@ struct TreeWork {
     int *treeClass, *terminalNode;
     int *outOfBagSamples; // the samples out of the bag, listed for classifying
     NodeStep *nodeSteps; // nodeCapacity: the tree laid out for classifying
-    int *omega;
+    int *varList;
     int ownNodesInUse; // see TreeRecord::nodesInUse: the grower's own record
 };
 

@@ -24,7 +24,7 @@ VariableStatistics makeVariableStatistics(int *listings, double *errorSum, doubl
     return statistics;
 }
 
-void recordTreeGains(VariableStatistics &statistics, int t, const int *omega, int count,
+void recordTreeGains(VariableStatistics &statistics, int t, const int *varList, int count,
                      double *giniDecrease)
 {
     const long base = static_cast<long>(t) * statistics.varsPerTree;
@@ -33,7 +33,7 @@ void recordTreeGains(VariableStatistics &statistics, int t, const int *omega, in
     int distinct = 0;
     // Gains are never negative: -1 marks a variable already taken.
     for (int k = 0; k < count; k++) {
-        int v = omega[k];
+        int v = varList[k];
         if (giniDecrease[v] < 0.0)
             continue;
         vars[distinct] = v;

@@ -36,8 +36,8 @@ VariableStatistics makeVariableStatistics(int *listings, double *errorSum, doubl
                                           Arena &arena);
 
 // Moves tree t's gains out of the grower's per-variable gains (which only
-// the variables of omega can hold), leaving them at zero for the next tree.
-void recordTreeGains(VariableStatistics &statistics, int t, const int *omega, int count,
+// the variables of varList can hold), leaving them at zero for the next tree.
+void recordTreeGains(VariableStatistics &statistics, int t, const int *varList, int count,
                      double *giniDecrease);
 
 // Adds tree t's record and its out-of-bag error to the sums.

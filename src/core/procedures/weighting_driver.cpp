@@ -25,7 +25,7 @@ void startUniform(WeightingRun &run)
     if (V >= 1) {
         double uniform = 1.0 / V;
         for (int j = 0; j < V; j++)
-            run.proba[j] = uniform;
+            run.weights[j] = uniform;
     }
     // A stale last entry would join the last iteration's mean.
     clearArray(run.state.meanOobError, static_cast<long>(run.settings.iterationCount) + 1);
@@ -39,17 +39,17 @@ const double *checkedValues(const WeightingRun &run)
 {
     VariableStatistics *statistics = run.statistics;
     if (!statistics || statistics->scoreKind == SCORE_WEIGHTS)
-        return run.proba;
+        return run.weights;
     scoreVariables(*statistics, run.settings.varCount);
     return statistics->score;
 }
 
-// The check after iteration i's step: the best topCount now against those of
+// The check after iteration i's step: the best checkSize now against those of
 // the previous check. The first check compares with the weights right after
 // iteration 1's step, and a check at iteration 1 itself counts 0.
 bool stabilityCheck(WeightingRun &run, DriverWork &driver, int i, const RunHooks &hooks)
 {
-    const int V = run.settings.varCount, top = run.settings.topCount;
+    const int V = run.settings.varCount, top = run.settings.checkSize;
     rankByWeight(checkedValues(run), V, driver.rankingWeights, driver.currentRanking);
     int stableCount = 0;
     bool stop = false;
@@ -81,7 +81,7 @@ Failure runWeighting(WeightingRun &run, IterationTrees<PackedTrees> &trees, Driv
         Failure failure = runWeightingIteration(run, trees, hooks, i);
         if (failure.failed())
             return failure;
-        takeWeightStep(run.proba, run.state.gradient, z.varCount, i, driver.projectionInput);
+        takeWeightStep(run.weights, run.state.gradient, z.varCount, i, driver.projectionInput);
         bool stop = false;
         if (checks)
             stop = stabilityCheck(run, driver, i, hooks);

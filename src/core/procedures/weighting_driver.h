@@ -19,10 +19,10 @@ struct DriverWork {
 
 DriverWork makeDriverWork(int varCount, Arena &arena);
 
-// Learns the weights into run.proba: uniform start, then up to
+// Learns the weights into run.weights: uniform start, then up to
 // iterationCount iterations, each followed by the weight step, and every
 // checkPeriod iterations the stability check, which ends the run (and sets
-// *run.stableIteration) once the best topCount variables stay the same set.
+// *run.stableIteration) once the best checkSize variables stay the same set.
 Failure runWeighting(WeightingRun &run, IterationTrees<PackedTrees> &trees, DriverWork &driver,
                      const RunHooks &hooks);
 

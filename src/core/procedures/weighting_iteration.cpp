@@ -31,10 +31,10 @@ void growBatchTree(void *context, int index, int worker)
         recordOfTree(run.forest.nodes, grower.own, z.keepAllTrees, t, z.treeCount, grower.work);
     batch.trees->failures[t] =
         growIterationTree(run, grower.work, grower.trees, tree, t, random, batch.taskHooks);
-    std::memcpy(batch.trees->lists + static_cast<long>(t) * z.varsPerTree, grower.work.omega,
+    std::memcpy(batch.trees->lists + static_cast<long>(t) * z.varsPerTree, grower.work.varList,
                 static_cast<std::size_t>(z.varsPerTree) * sizeof(int));
     if (run.statistics)
-        recordTreeGains(*run.statistics, t, grower.work.omega, z.varsPerTree,
+        recordTreeGains(*run.statistics, t, grower.work.varList, z.varsPerTree,
                         grower.work.giniDecrease);
 }
 
@@ -50,7 +50,7 @@ struct SettleIterationTree {
             return trees.failures[t];
         const WeightingSettings &z = run.settings;
         addGradientTerms(run.state.gradient, trees.lists + static_cast<long>(t) * z.varsPerTree,
-                         z.varsPerTree, run.proba, run.state.treeError[t], iteration);
+                         z.varsPerTree, run.weights, run.state.treeError[t], iteration);
         if (run.statistics)
             addTreeStatistics(*run.statistics, t, run.state.treeError[t]);
         return noFailure();
@@ -66,7 +66,7 @@ Failure runWeightingIteration(WeightingRun &run, IterationTrees<Trees> &trees,
     const WeightingSettings &z = run.settings;
     beginIteration(run.state, z, run.training.classLabel);
     if (trees.prepare)
-        trees.prepare(*trees.sampler, run.proba);
+        trees.prepare(*trees.sampler, run.weights);
     for (int w = 0; w < trees.executor.workers; w++) {
         TreeGrower<Trees> &grower = trees.growers[w];
         grower.trees.beginIteration(grower.work.splitVarFlag);

@@ -9,7 +9,7 @@
 namespace quill {
 
 // One weighting iteration after the presort: grows the iteration's forest
-// on bootstrap samples and lists drawn from run.proba, measures every
+// on bootstrap samples and lists drawn from run.weights, measures every
 // tree's out-of-bag error, adds its terms to the gradient in tree order and
 // stores the mean error of the iteration. Tree t of iteration i draws from
 // stream (i, t) of the trees' streams, or from their shared source in tree

@@ -9,7 +9,7 @@ WeightingRun makeWeightingRun(const WeightingSettings &settings, const TrainingD
     WeightingRun run;
     run.settings = settings;
     run.training = training;
-    run.proba = outputs.proba;
+    run.weights = outputs.weights;
     run.state.classSize = arena.array<int>(K);
     run.state.classFrequency = arena.array<double>(K);
     run.state.classWeight = arena.array<double>(K);

@@ -13,7 +13,7 @@ namespace quill {
 struct WeightingSettings {
     int varCount, sampleCount, classCount;
     int treeCount, varsPerTree, nodeCapacity;
-    int iterationCount, topCount;
+    int iterationCount, checkSize;
     long checkPeriod; // iterationCount + 1 when no iteration checks
     bool keepBagCounts, keepAllTrees;
     int useClassWeight; // 1: class-weighted out-of-bag error
@@ -45,7 +45,7 @@ struct IterationState {
 
 // Where a run writes what its caller reads.
 struct WeightingOutputs {
-    double *proba;        // the weights learned
+    double *weights;        // the weights learned
     double *meanOobError; // iterationCount + 1 entries
     int *stableIteration; // the iteration whose check ended the run, else left as it is
     int *stableCounts;    // per iteration: its check's count, -1 without one (or null)
@@ -56,7 +56,7 @@ struct WeightingOutputs {
 struct WeightingRun {
     WeightingSettings settings;
     TrainingData training;
-    double *proba; // the weights the lists are drawn from
+    double *weights; // the weights the lists are drawn from
     IterationState state;
     ForestRecord forest;
     int *stableIteration;

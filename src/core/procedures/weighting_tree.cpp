@@ -85,7 +85,7 @@ GrownTree growAcceptedTree(WeightingRun &run, TreeWork &work, Trees &trees,
                                      : nullptr;
     for (int attempt = 1;; attempt++) {
         clearForAttempt(tree, work, z.sampleCount);
-        trees.clearFlags(work.splitVarFlag, work.omega, z.varsPerTree);
+        trees.clearFlags(work.splitVarFlag, work.varList, z.varsPerTree);
         if (!drawAcceptedBootstrap(run, work, random, hooks))
             return GrownTree{0, Failure{NO_BOOTSTRAP_SAMPLE, MAX_BOOTSTRAP_TRIES}};
         int minNodeSize = smallestClassTotal(work.growth.classTotal, z.classCount);
@@ -93,10 +93,10 @@ GrownTree growAcceptedTree(WeightingRun &run, TreeWork &work, Trees &trees,
             for (int s = 0; s < z.sampleCount; s++)
                 bagCounts[s] = work.bagCount[s];
         // The compaction draws nothing, so the list can be drawn first.
-        clearArray(work.omega, z.varsPerTree);
-        trees.drawList(run.proba, work.omega, z.varsPerTree, random);
+        clearArray(work.varList, z.varsPerTree);
+        trees.drawList(run.weights, work.varList, z.varsPerTree, random);
         GrowthInput in = {run.training.classLabel, work.sampleWeight, z.classCount, minNodeSize,
-                          0, work.omega, z.varsPerTree};
+                          0, work.varList, z.varsPerTree};
         int nodeCount = trees.grow(work.inBag, in, tree, work.growth, work.giniDecrease,
                                    work.splitVarFlag, random);
         if (nodeCount != 1)

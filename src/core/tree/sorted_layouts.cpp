@@ -84,11 +84,11 @@ void PackedLayout::finishSplit(int firstPos, int lastPos, int bestVar, int bestS
     }
 }
 
-void keepColumns(PackedLayout &layout, const int *omega, int varsPerTree)
+void keepColumns(PackedLayout &layout, const int *varList, int varsPerTree)
 {
     layout.keptCount = 0;
     for (int e = 0; e < varsPerTree; e++) {
-        int v = omega[e];
+        int v = varList[e];
         if (layout.columnOf[v] < 0) {
             layout.columnOf[v] = layout.keptCount;
             layout.keptVars[layout.keptCount++] = v;

@@ -104,9 +104,9 @@ struct PackedLayout {
                      bool leftWaits, bool rightWaits) const;
 };
 
-// Keeps the distinct variables of omega (columnOf must hold -1 for every
+// Keeps the distinct variables of varList (columnOf must hold -1 for every
 // variable on entry; releaseColumns restores that).
-void keepColumns(PackedLayout &layout, const int *omega, int varsPerTree);
+void keepColumns(PackedLayout &layout, const int *varList, int varsPerTree);
 void releaseColumns(PackedLayout &layout);
 
 // Fills the kept columns from the store's presorted orders and values (every

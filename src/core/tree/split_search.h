@@ -87,10 +87,10 @@ inline void scanColumn(const Column &column, int variable, const SplitNode &node
     choice.best = best;
 }
 
-// The best weighted-Gini split of a node over the variables of omega, in
-// omega's order (a repeated entry is searched again).
+// The best weighted-Gini split of a node over the variables of varList, in
+// varList's order (a repeated entry is searched again).
 template <class Layout>
-BestSplit searchBestSplit(const Layout &layout, const SplitNode &node, const int *omega,
+BestSplit searchBestSplit(const Layout &layout, const SplitNode &node, const int *varList,
                           int varsPerTree, double *classTotalLeft, double *classTotalRight,
                           RandomSource &random)
 {
@@ -101,7 +101,7 @@ BestSplit searchBestSplit(const Layout &layout, const SplitNode &node, const int
     }
     SplitChoice choice = {0, 0, -1e25};
     for (int e = 0; e < varsPerTree; e++) {
-        int variable = omega[e];
+        int variable = varList[e];
         scanColumn(layout.column(variable), variable, node, nodeSquares, nodeWeight,
                    classTotalLeft, classTotalRight, choice, random);
     }

@@ -38,7 +38,7 @@ struct GrowthInput {
     int classCount;
     int minNodeSize;
     int inBagCount;
-    const int *omega;
+    const int *varList;
     int varsPerTree;
     // The record's nodes are all zero and the grower's per-node work is its
     // own, read only where this tree sets it: then only the nodes the tree
@@ -133,7 +133,7 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
                 work.classTotal[c] = population[c];
             SplitNode node = {in.classLabel, in.sampleWeight, K, firstPos, lastPos,
                               work.classTotal};
-            BestSplit split = searchBestSplit(layout, node, in.omega, in.varsPerTree,
+            BestSplit split = searchBestSplit(layout, node, in.varList, in.varsPerTree,
                                               work.classTotalLeft, work.classTotalRight, random);
             if (!split.found) {
                 nodes.nodeState[k - 1] = NODE_TERMINAL;

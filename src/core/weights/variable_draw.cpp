@@ -3,33 +3,33 @@
 
 namespace quill {
 
-void prepareSampler(VariableSampler &sampler, const double *proba)
+void prepareSampler(VariableSampler &sampler, const double *weights)
 {
     int n = sampler.varCount;
     for (int i = 0; i < n; i++) {
-        sampler.cumProba[i] = proba[i];
+        sampler.cumWeights[i] = weights[i];
         sampler.varOrder[i] = i;
     }
     // R's heapsort decides the order of equal weights, and with it which
     // variable a draw yields at the uniform start.
-    revsort(sampler.cumProba, sampler.varOrder, n);
+    revsort(sampler.cumWeights, sampler.varOrder, n);
     bool nonDecreasing = true;
     for (int i = 1; i < n; i++) {
-        sampler.cumProba[i] = sampler.cumProba[i - 1] + sampler.cumProba[i];
-        if (!(sampler.cumProba[i] >= sampler.cumProba[i - 1]))
+        sampler.cumWeights[i] = sampler.cumWeights[i - 1] + sampler.cumWeights[i];
+        if (!(sampler.cumWeights[i] >= sampler.cumWeights[i - 1]))
             nonDecreasing = false;
     }
     sampler.nonDecreasing = nonDecreasing;
     sampler.scale = 1.0;
 }
 
-void prepareIndexSampler(VariableSampler &sampler, const double *proba)
+void prepareIndexSampler(VariableSampler &sampler, const double *weights)
 {
     const int n = sampler.varCount;
     double sum = 0.0;
     for (int i = 0; i < n; i++) {
-        sum += proba[i];
-        sampler.cumProba[i] = sum;
+        sum += weights[i];
+        sampler.cumWeights[i] = sum;
         sampler.varOrder[i] = i;
     }
     sampler.nonDecreasing = true;
@@ -39,7 +39,7 @@ void prepareIndexSampler(VariableSampler &sampler, const double *proba)
 int sampledVariable(const VariableSampler &sampler, double u)
 {
     int last = sampler.varCount - 1;
-    const double *cum = sampler.cumProba;
+    const double *cum = sampler.cumWeights;
     const double unscaled = u;
     u *= sampler.scale;
     if (!sampler.nonDecreasing) {
@@ -89,10 +89,10 @@ int sampledVariable(const VariableSampler &sampler, double u)
     return sampler.varOrder[low];
 }
 
-void drawVariables(const VariableSampler &sampler, int *omega, int count, RandomSource &random)
+void drawVariables(const VariableSampler &sampler, int *varList, int count, RandomSource &random)
 {
     for (int k = 0; k < count; k++)
-        omega[k] = sampledVariable(sampler, random.uniform());
+        varList[k] = sampledVariable(sampler, random.uniform());
 }
 
 } // namespace quill

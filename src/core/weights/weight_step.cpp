@@ -3,21 +3,21 @@
 
 namespace quill {
 
-void addGradientTerms(double *gradient, const int *omega, int count, const double *proba,
+void addGradientTerms(double *gradient, const int *varList, int count, const double *weights,
                       double treeError, int iteration)
 {
     for (int k = 0; k < count; k++) {
-        int v = omega[k];
-        gradient[v] += gradientTerm(treeError, proba[v], iteration);
+        int v = varList[k];
+        gradient[v] += gradientTerm(treeError, weights[v], iteration);
     }
 }
 
-void takeWeightStep(double *proba, const double *gradient, int varCount, int iteration,
+void takeWeightStep(double *weights, const double *gradient, int varCount, int iteration,
                     double *saved)
 {
     for (int j = 0; j < varCount; j++)
-        proba[j] = proba[j] - gradient[j] / (iteration + 1);
-    projectOntoSimplex(proba, varCount, saved);
+        weights[j] = weights[j] - gradient[j] / (iteration + 1);
+    projectOntoSimplex(weights, varCount, saved);
 }
 
 } // namespace quill

@@ -20,11 +20,11 @@ inline double gradientTerm(double treeError, double weight, int iteration)
     return treeError / (GRADIENT_SCALE * weight * (iteration + 1));
 }
 
-void addGradientTerms(double *gradient, const int *omega, int count, const double *proba,
+void addGradientTerms(double *gradient, const int *varList, int count, const double *weights,
                       double treeError, int iteration);
 
 // The step and the projection; saved is work space of varCount doubles.
-void takeWeightStep(double *proba, const double *gradient, int varCount, int iteration,
+void takeWeightStep(double *weights, const double *gradient, int varCount, int iteration,
                     double *saved);
 
 } // namespace quill

@@ -1,8 +1,8 @@
-// Learning on a fixed ranking behind learn_curves(): R's training and test
+// The curves run behind learn_curves(): R's training and test
 // matrices read in place, the results returned as a list. The draws and
 // results are those of classLearn on the same data and seed.
 #include <cmath>
-#include "core/procedures/fixed_ranking.h"
+#include "core/procedures/curves_driver.h"
 #include "core/procedures/root_reach.h"
 #include "core/procedures/stability_check.h"
 #include "core/tree/split_search.h"
@@ -17,11 +17,11 @@
 
 namespace {
 
-quill::LearnSettings learnSettings(SEXP settings, const quill::DataMatrix &train,
+quill::CurvesSettings curvesSettings(SEXP settings, const quill::DataMatrix &train,
                                    const quill::DataMatrix &test, int classCount)
 {
     using namespace quill;
-    LearnSettings z;
+    CurvesSettings z;
     z.varCount = train.varCount;
     z.sampleCount = train.sampleCount;
     z.classCount = classCount;
@@ -35,11 +35,11 @@ quill::LearnSettings learnSettings(SEXP settings, const quill::DataMatrix &train
     if (z.treeCount < 1 || z.varsPerTree < 1 || z.varsPerTree > z.varCount ||
         z.topVarCount < 1 || z.topVarCount > z.varCount || z.nodeCapacity < 3 ||
         z.nodeCapacity % 2 == 0)
-        callError("the settings of the fixed-ranking run are out of range");
+        callError("the settings of the curves run are out of range");
     return z;
 }
 
-void requirePriors(const quill::LearnData &data, int sampleCount, int classCount)
+void requirePriors(const quill::CurvesData &data, int sampleCount, int classCount)
 {
     bool weighted = false;
     for (int k = 0; k < classCount; k++)
@@ -52,10 +52,10 @@ void requirePriors(const quill::LearnData &data, int sampleCount, int classCount
                          "carries weight and no tree can split");
 }
 
-quill::CurveOutputs curveOutputs(quill::ResultList &results, const quill::LearnSettings &z)
+quill::CurvesOutputs curveOutputs(quill::ResultList &results, const quill::CurvesSettings &z)
 {
     const long K = z.classCount;
-    quill::CurveOutputs out;
+    quill::CurvesOutputs out;
     out.testError = results.addDoubles("test_error", z.treeCount);
     out.trainError = results.addDoubles("train_error", z.treeCount);
     out.treeNodeCount = results.addInts("node_counts", z.treeCount);
@@ -86,7 +86,7 @@ extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLab
     const int K = Rf_asInteger(classCount);
     if (K < 2 || train.sampleCount < 1)
         callError("y: needs at least two classes and one sample");
-    LearnData data = {train,
+    CurvesData data = {train,
                       test,
                       intVector(labels, train.sampleCount, "y"),
                       intVector(testLabels, test.sampleCount, "ytest"),
@@ -96,7 +96,7 @@ extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLab
     requireClassCodes(data.classLabel, train.sampleCount, K, "y");
     requireClassCodes(data.testLabel, test.sampleCount, K, "ytest");
     requirePriors(data, train.sampleCount, K);
-    LearnSettings z = learnSettings(settings, train, test, K);
+    CurvesSettings z = curvesSettings(settings, train, test, K);
 
     double *scoreKeys = arena.array<double>(z.varCount);
     int *rankedVar = arena.array<int>(z.varCount);
@@ -110,7 +110,7 @@ extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLab
                   z.drawnLists() ? z.topVarCount : z.varsPerTree, MIN_SIDE_WEIGHT);
 
     ResultList results = newResultList(13);
-    CurveOutputs out = curveOutputs(results, z);
+    CurvesOutputs out = curveOutputs(results, z);
     const bool sequentialDraws = settingFlag(settings, "sequential_rng");
     RandomSource rStream = rUniformSource();
     // The stream key is kept so that predict() can break vote ties as the
@@ -122,13 +122,13 @@ extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLab
         keyWords[0] = key.word[0];
         keyWords[1] = key.word[1];
     }
-    LearningTrees trees =
+    CurvesTrees trees =
         sequentialDraws
-            ? makeLearningTrees(z, store, inPlaceExecutor(), sharedDraws(rStream), arena)
-            : makeLearningTrees(z, store, poolExecutor(settingInt(settings, "threads")),
+            ? makeCurvesTrees(z, store, inPlaceExecutor(), sharedDraws(rStream), arena)
+            : makeCurvesTrees(z, store, poolExecutor(settingInt(settings, "threads")),
                                 streamDraws(key), arena);
     RunHooks hooks = rConsoleHooks(false, sequentialDraws);
-    Failure failure = runFixedRanking(z, data, rankedVar, out, trees, hooks);
+    Failure failure = runCurves(z, data, rankedVar, out, trees, hooks);
     if (failure.failed())
         raiseFailure(failure, false);
     UNPROTECT(1);

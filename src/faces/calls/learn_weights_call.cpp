@@ -25,7 +25,7 @@ quill::WeightingSettings weightingSettings(SEXP settings, int varCount, int samp
     z.treeCount = settingInt(settings, "trees");
     z.iterationCount = settingInt(settings, "iterations");
     z.varsPerTree = settingInt(settings, "vars_per_tree");
-    z.topCount = settingInt(settings, "top_count");
+    z.checkSize = settingInt(settings, "check_size");
     z.nodeCapacity = settingInt(settings, "node_capacity");
     int checkPeriod = settingInt(settings, "check_period");
     z.checkPeriod = checkPeriod == 0 ? static_cast<long>(z.iterationCount) + 1 : checkPeriod;
@@ -33,7 +33,7 @@ quill::WeightingSettings weightingSettings(SEXP settings, int varCount, int samp
     z.keepAllTrees = settingFlag(settings, "keep_all_trees");
     z.useClassWeight = settingFlag(settings, "class_weighted") ? 1 : 0;
     if (z.treeCount < 1 || z.iterationCount < 1 || z.varsPerTree < 1 || z.varsPerTree > varCount ||
-        z.topCount < 1 || z.topCount > varCount || z.nodeCapacity < 3 || z.nodeCapacity % 2 == 0 ||
+        z.checkSize < 1 || z.checkSize > varCount || z.nodeCapacity < 3 || z.nodeCapacity % 2 == 0 ||
         checkPeriod < 0)
         callError("the settings of the weighting run are out of range");
     return z;
@@ -44,7 +44,7 @@ quill::WeightingOutputs weightingOutputs(quill::ResultList &results,
                                          const quill::WeightingSettings &z)
 {
     quill::WeightingOutputs out;
-    out.proba = results.addDoubles("weights", z.varCount);
+    out.weights = results.addDoubles("weights", z.varCount);
     out.meanOobError = results.addDoubles("mean_oob_error", z.iterationCount + 1L);
     out.stableIteration = results.addInts("stable_iteration", 1);
     *out.stableIteration = 0;

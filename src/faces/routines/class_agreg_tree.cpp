@@ -44,7 +44,7 @@ quill::WeightingSettings settingsOf(const int *dims, const int *classCount, cons
     z.varsPerTree = *varsPerTree;
     z.nodeCapacity = *nodeCapacity;
     z.iterationCount = *iterationCount;
-    z.topCount = *topCount;
+    z.checkSize = *topCount;
     z.checkPeriod = options[0] == 0 ? static_cast<long>(*iterationCount) + 1 : options[0];
     z.keepBagCounts = options[1] != 0;
     z.keepAllTrees = options[2] != 0;
@@ -77,7 +77,7 @@ extern "C" void classAgregTree(double *x, int *dims, int *classLabel, int *class
                           z.nodeCapacity, false, classSize);
 
     WeightingOutputs outputs;
-    outputs.proba = proba;
+    outputs.weights = proba;
     outputs.meanOobError = meanOobError;
     outputs.stableIteration = stableIteration;
     outputs.stableCounts = nullptr;

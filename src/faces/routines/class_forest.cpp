@@ -36,7 +36,7 @@ extern "C" void classForest(
                                      0,        0, options[1] != 0, options[2] != 0,
                                      options[3]};
     run.training = TrainingData{data, classLabel};
-    run.proba = proba;
+    run.weights = proba;
     run.state = IterationState{classSize, classFrequency, classWeight,
                                treeError, gradient,       meanOobError};
     run.forest = ForestRecord{
@@ -62,7 +62,7 @@ extern "C" void classForest(
     work.treeClass = treeClass;
     work.terminalNode = terminalNode;
     work.outOfBagSamples = arena.array<int>(n);
-    work.omega = omega;
+    work.varList = omega;
     work.ownNodesInUse = 0;
     work.nodeSteps = arena.array<NodeStep>(*nodeCapacity);
     makeA(x, sortOrder, valueRank);

@@ -1,8 +1,8 @@
-// Learning on a fixed ranking as R's .C() calls it: sample-major training and
+// The curves run as R's .C() calls it: sample-major training and
 // test data, results written into R's vectors, draws from R's generator.
 #include <R_ext/Error.h>
 #include "quill.h"
-#include "core/procedures/fixed_ranking.h"
+#include "core/procedures/curves_driver.h"
 #include "core/procedures/root_reach.h"
 #include "core/procedures/stability_check.h"
 #include "core/tree/split_search.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-void checkLearnInput(const quill::LearnSettings &z, const int *classLabel,
+void checkLearnInput(const quill::CurvesSettings &z, const int *classLabel,
                      const int *testLabel, const double *classPrior)
 {
     using namespace quill;
@@ -65,7 +65,7 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
 {
     using namespace quill;
     requireAtLeast(*classCount, 1, "classCount");
-    LearnSettings z;
+    CurvesSettings z;
     z.varCount = dims[0];
     z.sampleCount = dims[1];
     z.classCount = *classCount == 1 ? 2 : *classCount;
@@ -84,7 +84,7 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
     double *scoreKeys = arena.array<double>(z.varCount);
     int *rankedVar = arena.array<int>(z.varCount);
     rankByWeight(varScore, z.varCount, scoreKeys, rankedVar);
-    LearnData data = {sampleMajor(x, z.varCount, z.sampleCount),
+    CurvesData data = {sampleMajor(x, z.varCount, z.sampleCount),
                       sampleMajor(testX, z.varCount, z.testCount),
                       classLabel,
                       testLabel,
@@ -102,15 +102,15 @@ extern "C" void classLearn(double *x, int *dims, int *classLabel, int *classCoun
                  "split",
                  reach, MIN_SIDE_WEIGHT);
     }
-    CurveOutputs out = {
+    CurvesOutputs out = {
         testError,        trainError,       treeNodeCount, testVotes, trainVotes,
         testForestClass,  trainForestClass,
         NodeArrays{nodeState, splitVar, childNode, terminalClass, splitValue, z.nodeCapacity}};
     RandomSource rStream = rUniformSource();
-    LearningTrees trees =
-        makeLearningTrees(z, store, inPlaceExecutor(), sharedDraws(rStream), arena);
+    CurvesTrees trees =
+        makeCurvesTrees(z, store, inPlaceExecutor(), sharedDraws(rStream), arena);
     RunHooks hooks = rConsoleHooks(false);
-    Failure failure = runFixedRanking(z, data, rankedVar, out, trees, hooks);
+    Failure failure = runCurves(z, data, rankedVar, out, trees, hooks);
     if (failure.failed())
         raiseFailure(failure);
 }

@@ -24,7 +24,7 @@ void requireNonNegativeFinite(const double *values, int count, const char *name)
 // read as on for records sized for off.
 void requireRecordLengths(int sampleCount, const int *options, int treeCount, int nodeCapacity);
 
-// The forest's vote settings of a fixed-ranking run give no NaN: every
+// The forest's vote settings of a curves run give no NaN: every
 // vote divisor is above 0 (NaN included in the refusal) and, when the
 // errors are class-weighted, the weights are finite, non-negative and sum
 // to a finite positive total over the training and over the test samples.

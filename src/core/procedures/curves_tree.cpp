@@ -1,24 +1,24 @@
 #include "core/common/fill.h"
 #include "core/error/error_rates.h"
-#include "core/procedures/learning_tree.h"
+#include "core/procedures/curves_tree.h"
 #include "core/tree/tree_predict.h"
 
 namespace quill {
 
 namespace {
 
-void chooseVariables(const LearnSettings &z, const int *rankedVar, int *omega,
+void chooseVariables(const CurvesSettings &z, const int *rankedVar, int *varList,
                      RandomSource &random)
 {
-    clearArray(omega, z.varsPerTree);
+    clearArray(varList, z.varsPerTree);
     for (int k = 0; k < z.varsPerTree; k++)
-        omega[k] = z.drawnLists() ? rankedVar[static_cast<int>(random.uniform() * z.topVarCount)]
+        varList[k] = z.drawnLists() ? rankedVar[static_cast<int>(random.uniform() * z.topVarCount)]
                                   : rankedVar[k];
 }
 
 } // namespace
 
-int weightSamples(const LearnData &data, int sampleCount, int classCount, double *sampleWeight,
+int weightSamples(const CurvesData &data, int sampleCount, int classCount, double *sampleWeight,
                   double *classTotal)
 {
     clearArray(classTotal, classCount);
@@ -34,7 +34,7 @@ int weightSamples(const LearnData &data, int sampleCount, int classCount, double
     return static_cast<int>(smallest);
 }
 
-void clearOutputs(const LearnSettings &z, CurveOutputs &out)
+void clearOutputs(const CurvesSettings &z, CurvesOutputs &out)
 {
     clearArray(out.trainVotes, static_cast<long>(z.sampleCount) * z.classCount);
     clearArray(out.testVotes, static_cast<long>(z.testCount) * z.classCount);
@@ -45,7 +45,7 @@ void clearOutputs(const LearnSettings &z, CurveOutputs &out)
     clearArray(out.treeNodeCount, z.treeCount);
 }
 
-GrownTree growLearningTree(const LearnSettings &z, const LearnData &data, const int *rankedVar,
+GrownTree growCurvesTree(const CurvesSettings &z, const CurvesData &data, const int *rankedVar,
                            const TreeRecord &tree, TreeWork &tw, PackedTrees &trees,
                            RandomSource &random, const RunHooks &hooks)
 {
@@ -53,16 +53,16 @@ GrownTree growLearningTree(const LearnSettings &z, const LearnData &data, const 
         clearForAttempt(tree, tw, z.sampleCount);
         // Only variables of the previous list can carry a flag.
         for (int k = 0; k < z.varsPerTree; k++)
-            tw.splitVarFlag[tw.omega[k]] = 0;
+            tw.splitVarFlag[tw.varList[k]] = 0;
         clearArray(tw.inBag, z.sampleCount);
         clearArray(tw.sampleWeight, z.sampleCount);
         int minNodeSize =
             weightSamples(data, z.sampleCount, z.classCount, tw.sampleWeight, tw.growth.classTotal);
         for (int i = 0; i < z.sampleCount; i++)
             tw.inBag[i] = 1;
-        chooseVariables(z, rankedVar, tw.omega, random);
+        chooseVariables(z, rankedVar, tw.varList, random);
         GrowthInput in = {data.classLabel, tw.sampleWeight, z.classCount, minNodeSize, 0,
-                          tw.omega,        z.varsPerTree};
+                          tw.varList,        z.varsPerTree};
         int nodeCount = trees.grow(tw.inBag, in, tree, tw.growth, tw.giniDecrease,
                                    tw.splitVarFlag, random);
         if (nodeCount != 1)
@@ -73,7 +73,7 @@ GrownTree growLearningTree(const LearnSettings &z, const LearnData &data, const 
     }
 }
 
-void classifyWithTree(const LearnData &data, const TreeRecord &tree, int nodeCount,
+void classifyWithTree(const CurvesData &data, const TreeRecord &tree, int nodeCount,
                       NodeStep *steps, int *testClass, int *testNode, int *trainClass,
                       int *trainNode)
 {
@@ -84,7 +84,7 @@ void classifyWithTree(const LearnData &data, const TreeRecord &tree, int nodeCou
                          0);
 }
 
-void measureForests(const LearnSettings &z, const LearnData &data, CurveOutputs &out,
+void measureForests(const CurvesSettings &z, const CurvesData &data, CurvesOutputs &out,
                     const int *testClass, const int *trainClass, int treeNumber,
                     RandomSource &random)
 {

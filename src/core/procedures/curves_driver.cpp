@@ -1,18 +1,18 @@
 #include "core/common/fill.h"
-#include "core/procedures/fixed_ranking.h"
-#include "core/procedures/learning_tree.h"
+#include "core/procedures/curves_driver.h"
+#include "core/procedures/curves_tree.h"
 
 namespace quill {
 
-LearningTrees makeLearningTrees(const LearnSettings &z, ColumnStore &store, Executor executor,
+CurvesTrees makeCurvesTrees(const CurvesSettings &z, ColumnStore &store, Executor executor,
                                 TreeDraws draws, Arena &arena)
 {
-    LearningTrees trees;
+    CurvesTrees trees;
     trees.executor = executor;
     trees.draws = draws;
-    trees.workers = arena.array<LearnWorker>(executor.workers);
+    trees.workers = arena.array<CurvesWorker>(executor.workers);
     for (int w = 0; w < executor.workers; w++) {
-        LearnWorker &worker = trees.workers[w];
+        CurvesWorker &worker = trees.workers[w];
         worker.tree = makeTreeWork(z.varCount, z.sampleCount, z.classCount, z.nodeCapacity,
                                    z.varsPerTree, arena);
         worker.testTerminalNode = arena.array<int>(z.testCount);
@@ -33,28 +33,28 @@ LearningTrees makeLearningTrees(const LearnSettings &z, ColumnStore &store, Exec
 
 namespace {
 
-struct LearnBatch {
-    const LearnSettings *settings;
-    const LearnData *data;
+struct CurvesBatch {
+    const CurvesSettings *settings;
+    const CurvesData *data;
     const int *rankedVar;
-    CurveOutputs *out;
-    LearningTrees *trees;
+    CurvesOutputs *out;
+    CurvesTrees *trees;
     RunHooks taskHooks; // the run's on the caller's thread, else none
     int firstTree;
 };
 
-void growLearnTree(void *context, int index, int workerNumber)
+void growCurvesBatchTree(void *context, int index, int workerNumber)
 {
-    LearnBatch &batch = *static_cast<LearnBatch *>(context);
-    const LearnSettings &z = *batch.settings;
-    LearningTrees &trees = *batch.trees;
-    LearnWorker &worker = trees.workers[workerNumber];
+    CurvesBatch &batch = *static_cast<CurvesBatch *>(context);
+    const CurvesSettings &z = *batch.settings;
+    CurvesTrees &trees = *batch.trees;
+    CurvesWorker &worker = trees.workers[workerNumber];
     const int t = batch.firstTree + index;
     TreeRecord tree = recordOfTree(batch.out->nodes, worker.own, z.keepAllTrees, t, z.treeCount,
                                    worker.tree);
     TreeStream stream;
     RandomSource random = trees.draws.forTree(stream, STREAM_GROW, static_cast<std::uint32_t>(t));
-    GrownTree grown = growLearningTree(z, *batch.data, batch.rankedVar, tree, worker.tree,
+    GrownTree grown = growCurvesTree(z, *batch.data, batch.rankedVar, tree, worker.tree,
                                        worker.trees, random, batch.taskHooks);
     trees.nodeCounts[index] = grown.nodeCount;
     trees.failures[index] = grown.failure;
@@ -68,11 +68,11 @@ void growLearnTree(void *context, int index, int workerNumber)
 }
 
 // What follows a tree's growth on the caller's thread, in tree order.
-struct SettleLearnTree {
-    const LearnSettings &z;
-    const LearnData &data;
-    CurveOutputs &out;
-    LearningTrees &trees;
+struct SettleCurvesTree {
+    const CurvesSettings &z;
+    const CurvesData &data;
+    CurvesOutputs &out;
+    CurvesTrees &trees;
     const int &firstTree;
     Failure operator()(int t)
     {
@@ -92,22 +92,22 @@ struct SettleLearnTree {
 
 } // namespace
 
-Failure runFixedRanking(const LearnSettings &settings, const LearnData &data,
-                        const int *rankedVar, CurveOutputs &out, LearningTrees &trees,
+Failure runCurves(const CurvesSettings &settings, const CurvesData &data,
+                        const int *rankedVar, CurvesOutputs &out, CurvesTrees &trees,
                         const RunHooks &hooks)
 {
-    const LearnSettings &z = settings;
+    const CurvesSettings &z = settings;
     clearOutputs(z, out);
     for (int w = 0; w < trees.executor.workers; w++)
         clearArray(trees.workers[w].tree.splitVarFlag, z.varCount);
     hooks.interruptPoint();
     hooks.beginDraws();
-    LearnBatch batch = {&settings, &data, rankedVar, &out, &trees,
+    CurvesBatch batch = {&settings, &data, rankedVar, &out, &trees,
                         trees.executor.onCallerThread ? hooks : RunHooks{}, 0};
-    SettleLearnTree settle = {z, data, out, trees, batch.firstTree};
+    SettleCurvesTree settle = {z, data, out, trees, batch.firstTree};
     TreeBatches batches = treeBatches(trees.executor, trees.batchCapacity);
     Failure failure = runTreeBatches(trees.executor, batches, z.treeCount, &batch.firstTree,
-                                     &growLearnTree, &batch, settle, hooks);
+                                     &growCurvesBatchTree, &batch, settle, hooks);
     if (failure.failed())
         return failure;
     hooks.interruptPoint();

@@ -1,16 +1,16 @@
-#ifndef QUILL_FIXED_RANKING_RUN_H
-#define QUILL_FIXED_RANKING_RUN_H
+#ifndef QUILL_CURVES_RUN_H
+#define QUILL_CURVES_RUN_H
 
 #include "core/common/data_matrix.h"
 #include "core/tree/node_arrays.h"
 
 namespace quill {
 
-// The settings of learning on a fixed ranking. classCount is the count after
+// The settings of the curves run. classCount is the count after
 // raising 1 to 2. Lists are drawn from the topVarCount best variables when
 // there are more of them than varsPerTree, else every tree takes the
 // varsPerTree best.
-struct LearnSettings {
+struct CurvesSettings {
     int varCount, sampleCount, classCount, testCount;
     int treeCount, varsPerTree, topVarCount, nodeCapacity;
     int useClassWeight;
@@ -18,7 +18,7 @@ struct LearnSettings {
     bool drawnLists() const { return topVarCount > varsPerTree; }
 };
 
-struct LearnData {
+struct CurvesData {
     DataMatrix train, test;
     const int *classLabel, *testLabel;
     const double *classPrior;  // weight of a training sample of each class
@@ -28,7 +28,7 @@ struct LearnData {
 
 // What the run writes: the error curves, the forests' votes and classes,
 // and the record of the last tree (of every tree with keepAllTrees).
-struct CurveOutputs {
+struct CurvesOutputs {
     double *testError, *trainError; // entry k: the forest of the first k + 1 trees
     int *treeNodeCount;
     double *testVotes; // testCount rows of classCount
