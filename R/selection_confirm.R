@@ -38,9 +38,10 @@ confirmationCopies <- function(candidates)
 confirmCandidates <- function(x, y, candidates, weightSettings, threads) {
     xc <- x[, candidates, drop = FALSE]
     copies <- permutedCopies(xc, confirmationCopies(length(candidates)))
-    xs <- cbind(xc, copies)
-    settings <- confirmationSettings(weightSettings, ncol(xs))
-    fit <- fitWeights(xs, y, withThreads(settings, threads))
+    d <- madeTraining(cbind(xc, copies), y, c(candidates, colnames(copies)))
+    settings <- confirmationSettings(weightSettings, d$p)
+    fit <- weightsFit(d, weightsSettings(d, askWeights(withThreads(
+        replace(weightsDefaults, names(settings), settings), threads))))
     score <- fit$score[candidates]
     best <- max(fit$score[colnames(copies)], na.rm = TRUE)
     above <- !is.na(score) & score > best
@@ -76,7 +77,8 @@ confirmationSettings <- function(weightSettings, columns) {
     kept <- c("rng", "class_weighted", "node_capacity")
     c(weightSettings[intersect(names(weightSettings), kept)],
       list(score = "gini", zoom_size = columns,
-           vars_per_tree = min(200L, max(2L, columns %/% 2L))))
+           vars_per_tree = min(200L, max(2L, columns %/% 2L)),
+           verbose = FALSE))
 }
 
 ## The decision with the confirmation: the confirmed candidates stay

@@ -1,5 +1,4 @@
-## Printing, summaries, plots, data frames and predictions for the result
-## of select_variables().
+## Printing, summaries and data frames of the result of select_variables().
 
 chosenCount <- function(object) object$top_count[[object$rule]]
 
@@ -19,7 +18,9 @@ selectedTable <- function(object, top = length(object$selected)) {
 
 ## One row per variable: with shadows in the order of the confidence
 ## (smallest p-value first), else in the order of the frequency;
-## equal values keep the order of the frequency.
+## equal values keep the order of the frequency.  The last columns are the
+## value that ranked the variable on all samples (its score, or its
+## weight when the weights ranked) and its rank there.
 variableTable <- function(object) {
     vars <- names(object$frequency)
     out <- data.frame(variable = vars, stringsAsFactors = FALSE)
@@ -37,7 +38,8 @@ variableTable <- function(object) {
     }
     out$frequency <- unname(object$frequency)
     out$selected <- vars %in% object$selected
-    out$weight <- unname(object$weights$weights[vars])
+    fit <- object$weights
+    out[[scoreColumn(fit)]] <- unname(rankingValues(fit)[vars])
     out$rank <- match(vars, object$ranking)
     if (!is.null(dec))
         out <- out[order(out$p_value, seq_along(vars)), , drop = FALSE]
@@ -48,54 +50,58 @@ variableTable <- function(object) {
 headerSelection <- function(object) {
     s <- object$settings
     cat("quill variable selection\n")
-    cat(sprintf("  %d samples, %d variables, %d classes (%s)\n",
-                object$dims[["samples"]], object$dims[["variables"]],
-                length(object$classes),
-                paste(object$classes, collapse = ", ")))
-    cat(sprintf("  %d-fold cross-validation, %d repeat%s (%d folds), %d top counts from %d to %d\n",
-                s$folds, s$repeats, if (s$repeats == 1L) "" else "s",
-                nrow(object$fold_error), length(s$top_counts),
-                min(s$top_counts), max(s$top_counts)))
+    sayLines(sprintf("  %d samples, %d variables, %d classes (%s)",
+                     object$dims[["samples"]], object$dims[["variables"]],
+                     length(object$classes),
+                     paste(object$classes, collapse = ", ")))
+    sayLines(sprintf("  %d-fold cross-validation, %d repeat%s (%d folds), %d top counts from %d to %d",
+                     s$folds, s$repeats, if (s$repeats == 1L) "" else "s",
+                     nrow(object$fold_error), length(s$top_counts),
+                     min(s$top_counts), max(s$top_counts)))
     cv <- object$cv_error
     at <- function(k) cv[cv$top_count == k, ]
     lo <- at(object$top_count[["min"]])
     se <- at(object$top_count[["one_se"]])
-    cat(sprintf("  lowest cross-validated error: %.4f (se %.4f) with %s\n",
-                lo$error, lo$se, variables(lo$top_count)))
-    cat(sprintf("  within one standard error:    %.4f (se %.4f) with %s\n",
-                se$error, se$se, variables(se$top_count)))
+    sayLines(sprintf("  lowest cross-validated error: %.4f (se %.4f) with %s",
+                     lo$error, lo$se, variables(lo$top_count)))
+    sayLines(sprintf("  within one standard error:    %.4f (se %.4f) with %s",
+                     se$error, se$se, variables(se$top_count)))
     chance <- object$no_information
-    cat(sprintf("  guessing the most frequent class: error %.4f; the chosen count's error is %s\n",
-                chance$error, if (chance$below) "clearly below it"
-                              else "NOT clearly below it"))
+    sayLines(sprintf("  guessing the most frequent class: error %.4f; the chosen count's error is %s",
+                     chance$error, if (chance$below) "clearly below it"
+                                   else "NOT clearly below it"))
     k <- chosenCount(object)
-    cat(sprintf("  rule \"%s\": the best %s of each fold count as chosen there\n",
-                object$rule, variables(k)))
-    cat(sprintf("  (a variable ranked at random would be chosen in %s%% of the folds)\n",
-                format(signif(100 * k / object$dims[["variables"]], 2))))
+    sayLines(sprintf("  rule \"%s\": the best %s of each fold count as chosen there",
+                     object$rule, variables(k)))
+    sayLines(sprintf("  (a variable ranked at random would be chosen in %s%% of the folds)",
+                     format(signif(100 * k / object$dims[["variables"]], 2))))
     if (!is.null(object$decision)) {
         n <- table(object$decision$decision)
         candidates <- length(object$confirmation$score)
-        cat(sprintf("  shadows: %d permuted copies; a candidate when above all of them in more folds than the shadows' own hits explain\n",
-                    s$shadows))
-        cat(sprintf("  (%s-adjusted p-value below %s)%s: %d selected, %d tentative, %d rejected\n",
-                    s$adjust, format(s$alpha),
-                    if (is.null(object$confirmation)) ""
-                    else sprintf(", confirmed among %d permuted copies of the %s",
-                                 object$confirmation$copies,
-                                 if (candidates == 1L) "candidate"
-                                 else sprintf("%d candidates", candidates)),
-                    n[["selected"]], n[["tentative"]], n[["rejected"]]))
+        sayLines(sprintf("  shadows: %d permuted copies; a candidate when above all of them in more folds than the shadows' own hits explain",
+                         s$shadows))
+        sayLines(sprintf("  (%s-adjusted p-value below %s)%s: %d selected, %d tentative, %d rejected",
+                         s$adjust, format(s$alpha),
+                         if (is.null(object$confirmation)) ""
+                         else sprintf(", confirmed among %d permuted copies of the %s",
+                                      object$confirmation$copies,
+                                      if (candidates == 1L) "candidate"
+                                      else sprintf("%d candidates", candidates)),
+                         n[["selected"]], n[["tentative"]], n[["rejected"]]))
     } else {
-        cat(sprintf("  chosen in at least %s%% of the folds: %s\n",
-                    format(100 * s$min_frequency),
-                    variables(sum(object$frequency >= s$min_frequency -
-                                  sqrt(.Machine$double.eps)))))
+        sayLines(sprintf("  chosen in at least %s%% of the folds: %s",
+                         format(100 * s$min_frequency),
+                         variables(sum(object$frequency >= s$min_frequency -
+                                       sqrt(.Machine$double.eps)))))
     }
-    cat(sprintf("  %s selected%s\n", variables(length(object$selected)),
-                if (!chance$below) " (the variables predict no better than guessing)"
-                else ""))
+    sayLines(sprintf("  %s selected%s", variables(length(object$selected)),
+                     if (!chance$below) " (the variables predict no better than guessing)"
+                     else ""))
 }
+
+## The columns of the selected variables that a narrow console shows
+## first, beside the variable.
+selectionColumns <- c("decision", "q_value", "hit_share", "frequency", "rank")
 
 print.quill_selection <- function(x, top = 10, ...) {
     validateSelection(x)
@@ -107,7 +113,7 @@ print.quill_selection <- function(x, top = 10, ...) {
                         sprintf(" (first %d of %d)", nrow(st),
                                 length(x$selected))
                     else ""))
-        print(st, row.names = FALSE, digits = 4)
+        printTable(st, preferred = selectionColumns)
     }
     invisible(x)
 }
@@ -127,16 +133,17 @@ print.summary.quill_selection <- function(x, ...) {
     mark[cv$top_count == x$object$top_count[["one_se"]]] <-
         paste(mark[cv$top_count == x$object$top_count[["one_se"]]],
               "one se")
-    print(data.frame(cv, chosen = trimws(mark)), row.names = FALSE,
-          digits = 4)
+    printTable(data.frame(cv, chosen = trimws(mark)), first = "top_count",
+               rest = "cv_error")
     forest <- x$object$forest
     if (!is.null(forest))
-        cat(sprintf("Final forest: %d trees on the %d selected variables, training error %.4f\n",
-                    length(forest$train_error), length(x$object$selected),
-                    forest$train_error[length(forest$train_error)]))
+        sayLines(c(sprintf("Final forest: %d trees on the %d selected variables",
+                           length(forest$train_error), length(x$object$selected)),
+                   sprintf("  error on the samples it grew on: %.4f (no estimate of the error; the cross-validated error above is one)",
+                           forest$train_error[length(forest$train_error)])))
     if (nrow(x$selected)) {
         cat("Selected variables:\n")
-        print(x$selected, row.names = FALSE, digits = 4)
+        printTable(x$selected, preferred = selectionColumns)
     }
     invisible(x)
 }
@@ -157,131 +164,4 @@ top_variables.quill_selection <- function(object, k = 10, ...) {
 }
 
 head.quill_selection <- function(x, n = 6L, ...)
-    top_variables(x, headCount(n, length(x$frequency)))
-
-plot.quill_selection <- function(x, top = 20, which = 1:2, ...) {
-    validateSelection(x)
-    which <- unique(which)
-    if (!is.numeric(which) || !length(which) || !all(which %in% 1:2))
-        argError("which", "must name plots 1 (error) and/or 2 (decisions)")
-    top <- checkCount(top, "top", min = 1L)
-    if (length(which) == 2L) {
-        op <- graphics::par(mfrow = c(1L, 2L))
-        on.exit(graphics::par(op))
-    }
-    if (1 %in% which)
-        plotSelectionError(x, ...)
-    if (2 %in% which)
-        plotSelectionShares(x, top, ...)
-    invisible(x)
-}
-
-## Mean error against the top count (log scale) with bars of one standard
-## error, the lowest error's and the one-standard-error count's lines and
-## the error of guessing, each named in the legend.
-plotSelectionError <- function(x, ...) {
-    cv <- x$cv_error
-    lo <- pmax(0, cv$error - cv$se)
-    hi <- cv$error + cv$se
-    chance <- x$no_information$error
-    graphics::plot(cv$top_count, cv$error, type = "b", pch = 20,
-                   log = if (nrow(cv) > 1L) "x" else "", xaxt = "n",
-                   ylim = range(0, lo, hi, 1.3 * chance), xlab = "top count",
-                   ylab = "cross-validated error",
-                   main = "Error against the number of variables", ...)
-    graphics::axis(1L, at = countTicks(cv$top_count))
-    ok <- hi > lo
-    if (any(ok))
-        graphics::arrows(cv$top_count[ok], lo[ok], cv$top_count[ok], hi[ok],
-                         angle = 90, code = 3, length = 0.03)
-    graphics::abline(v = x$top_count[["min"]], lty = 2)
-    graphics::abline(v = x$top_count[["one_se"]], lty = 3)
-    graphics::abline(h = chance, lty = 4, col = "gray40")
-    graphics::legend("topright", bty = "n", cex = 0.8,
-                     lty = c(2, 3, 4), col = c("black", "black", "gray40"),
-                     legend = c("lowest error", "within one se",
-                                "guessing the most frequent class"))
-}
-
-## Whole-number ticks: the grid's counts, thinned to about eight.
-countTicks <- function(counts) {
-    if (length(counts) <= 8L) return(counts)
-    pretty <- c(1, 2, 5) * rep(10^(0:6), each = 3L)
-    at <- pretty[pretty >= min(counts) & pretty <= max(counts)]
-    sort(unique(c(at, max(counts))))
-}
-
-## The best `top` variables: with shadows, the share of folds in which each
-## beat every shadow, shaded by its decision; else the selection frequency,
-## shaded by whether it was selected, with the min_frequency line.
-plotSelectionShares <- function(x, top, ...) {
-    tab <- firstRows(variableTable(x), top)
-    if (!is.null(x$decision)) {
-        shade <- c(selected = "gray20", tentative = "gray60",
-                   rejected = "gray90")
-        value <- tab$hit_share
-        fill <- shade[as.character(tab$decision)]
-        xlab <- "share of folds above every shadow"
-        keys <- names(shade)
-    } else {
-        shade <- c(selected = "gray30", `not selected` = "gray80")
-        value <- tab$frequency
-        fill <- shade[ifelse(tab$selected, 1L, 2L)]
-        xlab <- "selection frequency"
-        keys <- names(shade)
-    }
-    graphics::barplot(rev(value), names.arg = rev(tab$variable), horiz = TRUE,
-                      las = 1, cex.names = 0.7, xlim = c(0, 1),
-                      col = rev(fill), xlab = xlab,
-                      main = sprintf("Top %d variables", nrow(tab)), ...)
-    if (is.null(x$decision))
-        graphics::abline(v = x$settings$min_frequency, lty = 2)
-    graphics::legend("bottomright", bty = "n", cex = 0.8, fill = shade,
-                     legend = keys)
-}
-
-firstRows <- function(df, k) df[seq_len(min(k, nrow(df))), , drop = FALSE]
-
-## The forest grew on the selected variables only; newdata may hold all the
-## variables of the data (matched by name when it has column names, else
-## by position) and is cut to the selected ones.
-predict.quill_selection <- function(object, newdata,
-                                    type = c("class", "votes", "prob"),
-                                    ...) {
-    refusePredictArguments(...)
-    validateSelection(object)
-    if (!length(object$selected))
-        argError("object", "selected no variable, so it holds no forest to ",
-                 "predict with")
-    if (is.null(object$forest))
-        argError("object", "holds no forest: it was made with ",
-                 "keep_forest = FALSE")
-    if (missing(newdata))
-        argError("newdata", "is missing: give the samples to classify")
-    stats::predict(object$forest, selectedColumns(newdata, object), type = type)
-}
-
-## Only the columns are picked here; the values are the forest's to check.
-## A data frame for a formula fit is first read through its design, on the
-## columns of the selected variables.
-selectedColumns <- function(newdata, object) {
-    if (!is.null(object$design) && is.data.frame(newdata))
-        newdata <- designMatrix(designReading(object$design, object$selected),
-                                newdata, "newdata", object$selected)
-    if (!is.matrix(newdata) && !is.data.frame(newdata))
-        argError("newdata", "must be a matrix or a data frame")
-    vars <- names(object$weights$weights)
-    if (is.null(colnames(newdata))) {
-        if (ncol(newdata) != length(vars))
-            argError("newdata", "has ", ncol(newdata), " columns but the ",
-                     "data had ", length(vars), " (without column names ",
-                     "they are matched by position)")
-        colnames(newdata) <- vars
-    }
-    lacking <- setdiff(object$selected, colnames(newdata))
-    if (length(lacking))
-        argError("newdata", "lacks selected variables: ",
-                 paste(firstOf(lacking, 5L), collapse = ", "),
-                 if (length(lacking) > 5L) ", ...")
-    newdata[, object$selected, drop = FALSE]
-}
+    top_variables.quill_selection(x, headCount(n, length(x$frequency)))

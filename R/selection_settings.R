@@ -1,7 +1,36 @@
 ## Checks of select_variables()'s own settings and of the settings it passes
-## through to learn_weights() and learn_curves().  Names are checked here,
-## in the calling process, so that a typing error stops the call before any
-## task is dispatched; the values are checked by the procedures themselves.
+## through to the weighting runs and the forests.  Everything is checked
+## here, in the calling process, so that a typing error stops the call
+## before any task is dispatched; only the values whose check needs a
+## fold's data (the lists against its variables, the per-class settings
+## against its classes) are checked in the tasks, as learn_weights() and
+## learn_curves() check them.
+
+## select_variables()'s settings, checked, as its result keeps them.  `a`
+## holds its own arguments, `weights` the learn_weights() settings given
+## in its dots, `given` the names of the arguments of `a` that the user
+## gave (the messages on folds and min_frequency tell them from defaults).
+selectionSettings <- function(d, a, weights, given = character()) {
+    weights <- checkWeightSettings(weights)
+    curves <- checkCurveSettings(a$curve_settings)
+    folds <- checkFolds(a$folds, d$y, "folds" %in% given)
+    repeats <- checkCount(a$repeats, "repeats", min = 1L)
+    counts <- checkTopCounts(a$top_counts, d$p)
+    rule <- checkRule(a$rule)
+    min_frequency <- checkFrequency(a$min_frequency, "min_frequency")
+    shadows <- checkShadows(a$shadows, d$p)
+    if ("min_frequency" %in% given && shadows > 0L)
+        warning("min_frequency: not used, since the shadows decide (shadows = ",
+                shadows, "); shadows = 0 selects by the frequency",
+                call. = FALSE)
+    confirm <- checkFlag(a$confirm, "confirm")
+    alpha <- checkAlpha(a$alpha, confirm && shadows > 0L)
+    list(folds = folds, repeats = repeats, top_counts = counts, rule = rule,
+         min_frequency = min_frequency, shadows = shadows, alpha = alpha,
+         adjust = checkAdjust(a$adjust), confirm = confirm,
+         keep_forest = checkFlag(a$keep_forest, "keep_forest"),
+         weights = weights, curves = curves)
+}
 
 ## Set by select_variables() itself in every call it makes.
 reservedWeightSettings <- c(
@@ -14,7 +43,7 @@ checkWeightSettings <- function(settings) {
     nm <- names(settings)
     if (length(settings) && (is.null(nm) || !all(nzchar(nm))))
         argError("...", "every learn_weights() setting must be named")
-    known <- setdiff(names(formals(learn_weights.default)), "...")
+    known <- names(weightsDefaults)
     free <- setdiff(known, names(reservedWeightSettings))
     for (s in nm) {
         if (s %in% names(reservedWeightSettings))
@@ -43,7 +72,7 @@ checkCurveSettings <- function(settings) {
         argError(arg, "must not set ", paste(taken, collapse = ", "),
                  ": select_variables() sets ",
                  if (length(taken) > 1L) "them" else "it")
-    known <- setdiff(names(formals(learn_curves.default)), "...")
+    known <- names(curvesDefaults)
     unknown <- setdiff(nm, known)
     if (length(unknown))
         argError(arg, "has settings that learn_curves() does not take: ",
@@ -58,14 +87,22 @@ checkCurveSettings <- function(settings) {
     settings
 }
 
-## Every fold must hold a sample of every class.
-checkFolds <- function(folds, y) {
+## Every fold must hold a sample of every class, so no class may have
+## fewer samples than there are folds; `given` says whether the user chose
+## the number, so that the message for the default says so.
+checkFolds <- function(folds, y, given = TRUE) {
     folds <- checkCount(folds, "folds", min = 2L)
     sizes <- table(y)
+    smallest <- names(sizes)[which.min(sizes)]
+    if (min(sizes) < 2L)
+        argError("y", "class ", smallest, " has a single sample; ",
+                 "cross-validation needs at least 2 samples of every class ",
+                 "(every fold holds each class)")
     if (folds > min(sizes))
-        argError("folds", "must be at most ", min(sizes), ", the number of ",
-                 "samples of the smallest class (", names(sizes)[which.min(sizes)],
-                 "), not ", folds)
+        argError("folds", if (!given) "the default ", folds, " folds need ",
+                 folds, " samples of every class, but class ", smallest,
+                 " has ", min(sizes), "; give folds = ", min(sizes),
+                 " or fewer")
     folds
 }
 
@@ -97,7 +134,7 @@ checkTopCounts <- function(counts, p) {
 }
 
 checkRule <- function(rule) {
-    rules <- c("one_se", "min")
+    rules <- selectionDefaults$rule
     if (identical(rule, rules))
         return(rules[1L])
     if (!is.character(rule) || length(rule) != 1L || !rule %in% rules)

@@ -51,32 +51,21 @@ shadowsAhead <- function(score, vars, shadowVars) {
     ahead - rep(c(0L, 1L), c(length(vars), length(shadowVars)))
 }
 
-## A fold's learn_weights() run on the training part and its shadows.  The
-## real variables keep their order in the ranking; the shadows leave it.
-## They are compared by the score learn_curves() is given, higher being
-## better: the learned weights when they ranked (equal weights tie), else
-## one value per place in the ranking, since a measured score leaves out
-## (NA) the variables a screen dropped, which the ranking still orders.
-shadowedFit <- function(x, shadows, y, task, weightSettings) {
-    vars <- colnames(x)
-    xs <- cbind(x[task$train, , drop = FALSE],
-                shadows[task$train, , drop = FALSE])
-    fit <- fitWeights(xs, y[task$train],
-                      shadowedZoom(weightSettings, ncol(x), ncol(shadows),
-                                   nlevels(y)))
+## A fold's weighting run on the training part and its shadows, the zoom
+## grown by the shadows unless zoom_size is set (defaultZoom()).  The real
+## variables keep their order in the ranking; the shadows leave it.  They
+## are compared by the score learn_curves() is given, higher being better:
+## the learned weights when they ranked (equal weights tie), else one value
+## per place in the ranking, since a measured score leaves out (NA) the
+## variables a screen dropped, which the ranking still orders.
+shadowedRanking <- function(plan, task) {
+    vars <- columnNames(plan$x)
+    shadowVars <- colnames(plan$shadows)
+    d <- madeTraining(cbind(plan$x[task$train, , drop = FALSE],
+                            plan$shadows[task$train, , drop = FALSE]),
+                      plan$y[task$train], c(vars, shadowVars))
+    fit <- weightsFit(d, weightsSettings(d, plan$weights,
+                                         shadows = length(shadowVars)))
     list(ranking = fit$ranking[fit$ranking %in% vars],
-         ahead = shadowsAhead(curveScore(fit), vars, colnames(shadows)))
-}
-
-## Unless zoom_size is set, the zoom after the screen holds as many more
-## columns as there are shadows, so that the shadows, ranked with the real
-## variables, do not crowd real variables out of the zoom the fit would
-## have without them.  (Out of the zoom, a variable follows the screen's
-## order, which is far noisier.)
-shadowedZoom <- function(settings, p, shadows, classes) {
-    if (is.null(settings$zoom_size)) {
-        zoom <- defaultZoomSize(p, scoreChoice(settings$score, classes))
-        settings$zoom_size <- as.integer(ceiling(zoom * (p + shadows) / p))
-    }
-    settings
+         ahead = shadowsAhead(curveScore(fit), vars, shadowVars))
 }

@@ -39,13 +39,19 @@ learn_curves(x, ...)
   \item{score}{the ranking: a numeric vector with a score per variable
     (higher ranks first), matched to the columns of \code{x} by name when
     it has names (\code{V1}, \code{V2}, \dots stand for the columns of an
-    \code{x} without names) and by position otherwise; or a
+    \code{x} without names) and by position otherwise; a character vector
+    of the variable names, best first, every variable once (such as the
+    \code{ranking} of a fit), read as the score \eqn{p - r + 1} for the
+    name at place \eqn{r}; or a
     \code{\link[=quill_weights]{quill_weights}} object, whose ranking is
     used: its weights when it was ranked by them (\code{score =
     "weights"}), else the score \eqn{p - r + 1} for the variable at rank
     \eqn{r} of its \code{ranking} (the score of a fit leaves \code{NA}
-    for the variables it did not score).}
-  \item{trees}{number of trees (at least 1).}
+    for the variables it did not score).  A fit is checked first: one
+    whose \code{ranking} no longer follows its score (changed by hand) is
+    refused.  A name given twice, a name that is not a column of \code{x},
+    or a column without a score is refused, naming it.}
+  \item{trees}{number of trees, at least 1.  Default 100.}
   \item{top_count}{the number of best-ranked variables that the trees may
     use, between 1 and \code{ncol(x)}; by default \code{min(20,
     ncol(x))}.}
@@ -74,7 +80,7 @@ learn_curves(x, ...)
     instead of as the plain error rate: every sample counts with the
     weight of its class, and the error is the weight of the misclassified
     samples over the weight of all samples (of the test set, or of the
-    training set).}
+    training set).  Default \code{FALSE}.}
   \item{class_weights}{one non-negative weight per class for the
     class-weighted error; by default \eqn{1/(K n_k)}, with \eqn{n_k} the
     number of \emph{training} samples of class \eqn{k} and \eqn{K} the
@@ -88,7 +94,8 @@ learn_curves(x, ...)
     least 3; by default \code{2 * nrow(x) - 1}, which no tree can exceed.}
   \item{keep_forest}{keep every tree in \code{forest}, so that
     \code{\link[=predict.quill_curves]{predict}} classifies new samples
-    with the whole forest (otherwise only the last tree is kept).}
+    with the whole forest.  Default \code{FALSE}: only the last tree is
+    kept.}
   \item{threads, rng}{as for \code{\link{learn_weights}}: with
     \code{rng = "streams"} (the default) tree \eqn{t} grows on a stream of
     its own and breaks its vote ties on another, batches of trees grow on
@@ -137,8 +144,16 @@ learn_curves(x, ...)
     vote ties (two 32-bit numbers), which \code{\link[=predict.quill_curves]{predict}}
     uses to break ties the same way; \code{NULL} with
     \code{rng = "sequential"}.}
-  \item{score, ranking}{the score per variable, and the variable names by
-    decreasing score.}
+  \item{score, score_type, ranking}{the score per variable as it was
+    passed: the numbers given, the scores \eqn{p, \dots, 1} of a ranking
+    given as names, or the values of a fit (its weights, or its Gini or
+    error score, \code{NA} where it has none); what it was
+    (\code{"numeric"}, \code{"ranking"}, or the fit's \code{score_type}:
+    \code{"weights"}, \code{"gini"}, \code{"error"}); and the variable
+    names in the order the trees took them, best first.}
+  \item{test_is_training}{present, and \code{TRUE}, only for the final
+    forest of \code{\link{select_variables}}, whose test set is its
+    training set.}
   \item{classes, dims, settings, call}{class names, sizes, the settings
     used (defaults filled in), the matched call.}
   \item{design, na.action}{formula method only, as for

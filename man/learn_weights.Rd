@@ -19,11 +19,11 @@ learn_weights(x, ...)
 \method{learn_weights}{default}(x, y, ..., score = NULL,
               screen_listings = 5, zoom_size = NULL,
               trees = NULL, iterations = NULL,
-              vars_per_tree = NULL, check_period = NULL, top_count = NULL,
+              vars_per_tree = NULL, check_period = NULL, check_size = NULL,
               node_capacity = NULL, keep_all_trees = FALSE,
               keep_bag_counts = FALSE, class_weighted = FALSE,
               threads = NULL, rng = c("streams", "sequential"),
-              verbose = TRUE)
+              verbose = TRUE, top_count = NULL)
 
 \method{learn_weights}{formula}(formula, data, subset, na.action, ...)
 }
@@ -55,80 +55,74 @@ learn_weights(x, ...)
   \item{score}{what ranks the variables (see Details): \code{"gini"},
     the Gini decrease of a variable's splits per tree that listed it;
     \code{"error"}, the mean out-of-bag error of the trees that listed it;
-    \code{"weights"}, the learned weights, as earlier versions ranked (no
-    screen, and the defaults of those versions).  By default (\code{NULL})
-    \code{"gini"} for two classes and \code{"error"} for more, the scores
-    that ranked best in the checks described under Details.}
-  \item{screen_listings}{for scores \code{"gini"} and \code{"error"} on
-    more than \code{zoom_size} variables that can split: the trees per
-    variable of the screen, a first stage of one-variable trees that keeps
-    the best \code{zoom_size} variables for the weighting run.  With
-    \code{rng = "streams"} every variable gets exactly that many trees;
-    with \code{"sequential"} the screen's \code{screen_listings} times
-    \eqn{V} trees draw their variables at random, so that a variable gets
-    that many on average.  By default 5; 0 runs no screen.}
+    \code{"weights"}, the learned weights (no screen).  Default
+    \code{NULL}: \code{"gini"} for two classes, \code{"error"} for more.}
+  \item{screen_listings}{the trees per variable of the screen, a first
+    stage of one-variable trees that keeps the best \code{zoom_size}
+    variables for the weighting run.  It runs for the scores \code{"gini"}
+    and \code{"error"} when more than \code{zoom_size} variables can
+    split.  With \code{rng = "streams"} every variable gets exactly that
+    many trees; with \code{"sequential"} the screen's
+    \code{screen_listings} times \eqn{V} trees draw their variables at
+    random, so that a variable gets that many on average.  Default 5; 0
+    runs no screen.}
   \item{zoom_size}{how many variables the screen keeps for the weighting
-    run (at least 1); by default (\code{NULL}) 1,000 for the score
-    \code{"gini"} and 500 for \code{"error"}, and 2,000 for both when
-    50,000 or more variables can split (see Details).}
-  \item{trees}{trees grown in each iteration (at least 1).  By default
-    \eqn{T = } \code{round(100 * V^(1/4))} for \code{score = "weights"},
-    with \eqn{V} the number of variables of the weighting run (those that
-    can split, see Details, or the \code{zoom_size} that a screen keeps):
-    316 for 100 variables, 562 for 1,000, 1,000 for 10,000, 1,495 for
-    50,000; for the scores \code{"gini"} and \code{"error"}, which grow
-    all their trees in one iteration, \eqn{10 T} and \eqn{20 T}: 5,620
-    for the Gini score's 1,000 variables, 9,460 for the error score's
-    500.}
-  \item{iterations}{the largest number of iterations (at least 1); by
-    default 1 for the scores \code{"gini"} and \code{"error"} (their trees
-    are grown at uniform weights, see Details), 200 for
-    \code{"weights"}.  The stability check ends some runs earlier.}
-  \item{vars_per_tree}{variables drawn (with replacement) for each tree,
-    between 1 and the number \eqn{V} of variables of the weighting run; by
-    default \code{min(20, V)} for the score \code{"gini"},
-    \code{min(10, V)} for \code{"error"} and \code{min(2, V)} for
-    \code{"weights"}.}
-  \item{check_period}{the stability check (see Details) runs at every
-    iteration whose number is a multiple of \code{check_period}; 0 turns it
-    off, so that all iterations run.  By default 10.}
-  \item{top_count}{how many of the best-ranked variables (under
-    \code{score}) the stability check compares, by default
-    \code{min(20, V - 1)}, with \eqn{V} the variables of the weighting run.  While checks run it
-    must be smaller than the number \eqn{V} of variables that can split:
-    a top set of all of them can never change, so the first check would
-    stop the run whatever \code{iterations} says.  Such a value is
-    refused; give \code{check_period = 0} to run every iteration instead.}
+    run, at least 1.  Default \code{NULL}: 1,000 for the score
+    \code{"gini"}, 500 for \code{"error"}, and 2,000 for both when 50,000
+    or more variables can split.}
+  \item{trees}{trees grown in each iteration, at least 1.  Default
+    \code{NULL}: \eqn{T = } \code{round(100 * V^(1/4))} for
+    \code{score = "weights"}, with \eqn{V} the variables of the weighting
+    run (those that can split, or the \code{zoom_size} a screen keeps);
+    \eqn{10 T} for \code{"gini"} and \eqn{20 T} for \code{"error"}, which
+    grow all their trees in one iteration (5,620 trees on the Gini score's
+    1,000 variables, 9,460 on the error score's 500).}
+  \item{iterations}{the largest number of iterations, at least 1; the
+    stability check may end the run earlier.  Default \code{NULL}: 1 for
+    the scores \code{"gini"} and \code{"error"} (their trees are grown at
+    uniform weights), 200 for \code{"weights"}.}
+  \item{vars_per_tree}{variables drawn, with replacement, into each tree's
+    list: between 1 and \eqn{V}.  Default \code{NULL}: \code{min(20, V)}
+    for \code{"gini"}, \code{min(10, V)} for \code{"error"},
+    \code{min(2, V)} for \code{"weights"}.}
+  \item{check_period}{the stability check runs at every iteration whose
+    number is a multiple of \code{check_period}; 0 turns it off, so that
+    all iterations run.  Default \code{NULL}: 10.}
+  \item{check_size}{how many of the best-ranked variables the stability
+    check compares.  While checks run it must be smaller than the \eqn{V}
+    variables that can split: a set of all of them never changes, so the
+    first check would stop the run.  When more than about 20 variables
+    matter, raise it, or the top set may settle before the rest is sorted.
+    Default \code{NULL}: \code{min(20, V - 1)}.}
   \item{node_capacity}{the largest number of nodes of one tree, odd and at
-    least 3.  By default \code{2 * nrow(x) - 1}, which no tree can exceed;
-    a smaller value stops the growth of big trees.}
-  \item{keep_all_trees}{keep every tree of the last iteration, rather than
-    only its last tree.}
+    least 3; a smaller value stops the growth of big trees.  Default
+    \code{NULL}: \code{2 * nrow(x) - 1}, which no tree can exceed.}
+  \item{keep_all_trees}{keep every tree of the last iteration, not only
+    its last tree.  Default \code{FALSE}.}
   \item{keep_bag_counts}{keep how often each sample was drawn into each
-    tree of the last iteration.}
+    tree of the last iteration.  Default \code{FALSE}.}
   \item{class_weighted}{measure each tree's out-of-bag error with class
-    weights instead of as the plain error rate: an out-of-bag sample of a
-    class with \eqn{n_k} samples in \code{y} (\eqn{K} classes) counts with
-    weight \eqn{1/(K n_k)}, and the error is the weight of the misclassified
-    out-of-bag samples over the weight of all out-of-bag samples.  Classes
-    then weigh about the same in total, exactly so only when the
-    out-of-bag samples keep the class proportions of \code{y}.}
-  \item{threads}{the number of threads that grow the trees of an
-    iteration at once.  By default the option \code{quill.threads}, or,
-    when it is not set, the number of cores the machine reports (at most 2
-    under \code{R CMD check --as-cran}).  The result does not depend on
-    it (see Details).  A thread once started stays for the session, so a
-    count above four per core is lowered to that, with a warning.}
+    weights: an out-of-bag sample of a class with \eqn{n_k} samples in
+    \code{y} (\eqn{K} classes) counts with weight \eqn{1/(K n_k)}, and the
+    error is the weight of the misclassified out-of-bag samples over the
+    weight of all of them.  Default \code{FALSE}: the plain error rate.}
+  \item{threads}{the threads that grow the trees of an iteration at once;
+    the result does not depend on it.  Default \code{NULL}: the option
+    \code{quill.threads}, else the cores the machine reports (at most 2
+    under \code{R CMD check --as-cran}).  A thread once started stays for
+    the session, so a count above four per core is lowered to that, with
+    a warning.}
   \item{rng}{where the random numbers come from: \code{"streams"} (the
     default) gives every tree a random stream of its own, so that the trees
-    can grow on any number of threads with the same result;
+    grow on any number of threads with the same result;
     \code{"sequential"} draws every number from R's generator in turn, on
-    one thread, exactly as the native routine \code{classAgregTree} does.}
-  \item{verbose}{report the progress lines of the stability check
-    (\code{"iteration ..."} and \code{"  stable variables: ..."}, and on
-    long runs an estimate of the time left) as messages, which
-    \code{\link{suppressMessages}} quiets.  The results are the same
-    either way.}
+    one thread, as the native routine \code{classAgregTree} does.}
+  \item{verbose}{report the lines of the screen and the stability check
+    (\code{"iteration ..."}, \code{"  stable variables: ..."}, and on long
+    runs an estimate of the time left) as messages.  Default \code{TRUE};
+    the results are the same either way.}
+  \item{top_count}{the former name of \code{check_size}, taken with a
+    deprecation warning in this version.}
   \item{\dots}{for the formula method, the settings of the default
     method (\code{trees}, \code{iterations}, \dots); otherwise not used.
     The settings must be named in full: an unknown or abbreviated name is
@@ -198,151 +192,24 @@ learn_weights(x, ...)
   every score are those of \code{score = "weights"} with the same other
   settings.
 
-  \emph{What it costs and what it finds.}  The screen grows
-  \code{screen_listings} small trees per variable and the zoom, for the
-  Gini score, 5,620 trees of twenty variables on 1,000 (6,690 on 2,000
-  from 50,000 variables on), so the time grows about linearly with the
-  number of variables and on wide data is mostly the screen's.  Twenty
-  candidates per split in half as many trees as ten do the same
-  split-search work, and made the Gini score find more of the weak
-  variables; the error score keeps ten, because twenty share each tree's
-  error and found fewer.  The ranking-quality benchmark of the package
-  (\file{bench/quality.R}, \file{bench/DEFAULTS.md} section
-  \dQuote{The zoom's contest}, figures in
-  \file{bench/quality-results.md}; 200 samples, 5 seeds, 15 at 1,000
-  and 10,000 variables on the two harder designs) measured at these
-  defaults:
-  \itemize{
-    \item Informative variables among the top 20 (of 20), at 1,000 /
-      10,000 / 50,000 / 100,000 variables: strong shifts
-      (\code{simulate_wide}) 20 / 20 / 20 / 20, ranger 20 / 20 / 19.8 /
-      19.8; moderate and weak shifts in correlated noise 13.8 / 12.2 /
-      9.4 / 8.8, ranger 13.6 / 11.7 / 8.0 / 7.2; twenty shifts of 0.5
-      to 1.2 standard deviations 18.4 / 16.7 / 14.8 / 13.8, ranger 18.1
-      / 15.8 / 11.2 / 10.0.
-    \item Time against ranger's (impurity importance, 500 trees) on the
-      same thread count: on 8 threads 0.6 to 0.8 at 1,000 variables and
-      0.3 to 0.4 from 10,000 on; on one thread 0.8 to 1.3 at 1,000, 0.5
-      to 0.6 at 10,000 and 0.7 to 0.9 at 50,000.  With 100 samples it
-      found as many as ranger or more at every size too.
-    \item Real data (Sonar and five gene expression sets, 38 to 208
-      samples; stratified 5-fold cross-validation repeated 20 times, a
-      random forest on each ranking's top 10): the default's error minus ranger's was 0.004 (standard error 0.004) on
-      Sonar, \eqn{-0.002} (0.007) on \code{Colon}, 0.004 (0.008) on
-      \code{leukemia} and 0.001 (0.003) on \code{prostate} (two classes,
-      the Gini score), \eqn{-0.004} (0.005) on \code{SRBCT} and
-      \eqn{-0.006} (0.007) on \code{lymphoma} (four and three classes,
-      the error score), where ranger's own errors were 0.257, 0.166,
-      0.031, 0.070, 0.041 and 0.043.  The earlier zoom of ten variables
-      per tree on 500 lost on \code{prostate} by 0.008 (0.003) and on
-      Sonar by 0.008 (0.004).
-  }
-  Earlier checks (\code{Rscript bench/score-checks.R}, 100 samples unless
-  said otherwise, 5 seeds, 4 threads, with the zoom of ten variables per
-  tree that the Gini score then had) found:
-  \itemize{
-    \item On designs of moderate and weak mean shifts in correlated noise
-      (\code{hardDesign} of the benchmark: 20 informative variables, 4 of
-      them acting only in pairs) the Gini score put 10.2 and 7.2 of the 20
-      in its top 20 at 1,000 and 10,000 variables, the error score 9.2 and
-      6.8, ranger's impurity importance 10.0 and 6.4, the learned weights
-      4.6 and 1.6.  Each took 0.1 to 0.3 seconds, the Gini score about
-      ranger's time.
-    \item On a strong signal (80 samples, 1,000 variables, 8 informative,
-      class means 3 standard deviations apart) every score found all 8.
-    \item Four classes are harder for the screen: on 4-class data of 2,000
-      variables (20 informative) the screen let 12.8 of the 20 through,
-      the Gini score found 11.6, the error score 11.4 and ranger 14.0;
-      \code{screen_listings = 10} with \code{zoom_size = 1000} found 15.2
-      at about twice the time.
-    \item On gene expression data with 38 to 83 samples (\code{SRBCT},
-      \code{leukemia} and \code{Colon} of package \pkg{plsgenomics},
-      \code{lymphoma} of \pkg{spls}), a random forest on the top 10 of
-      the error score erred in stratified 5-fold cross-validation (3
-      repeats) by 0.033, 0.016, 0.160 and 0.042, against 0.042, 0.017,
-      0.166 and 0.078 for ranger's top 10 and 0.061, 0.031, 0.182 and
-      0.047 for the Gini score's (standard errors of the differences to
-      ranger 0.012 to 0.025).  Hence the default: the Gini score, which
-      found more on the two-class designs, for two classes, and the error
-      score for more, where the Gini score lost on \code{SRBCT} by more
-      than a standard error.  The error score ranked better than the Gini
-      score on all four sets, the two-class ones too.
-  }
-  On very wide data the screen is the limit: the benchmark
-  (\file{bench/DEFAULTS.md}, section \dQuote{Scores and stages}; 200
-  samples, 8 threads, 5 seeds) found that from 50,000 variables on a zoom
-  of 2,000 instead of 500 finds 0.6 to 1.6 more of the 20 informative
-  variables of its hard and B3 designs at the same time (about half of
-  ranger's), hence the default \code{zoom_size} there; a screen of ten
-  trees per variable on top (\code{screen_listings = 10}) finds another
-  0.4 to 0.8 at 0.8 to 1.1 times ranger's time.
-  What neither score sees: variables that matter only jointly (an
-  exclusive or) and not alone, and informative variables that the
-  screen's few trees missed.
-
-  \emph{What the learned weights contribute.}  The Gini and error scores
-  are measured at uniform weights: their defaults grow all the trees in
-  one iteration, so the returned weights are those after a single step.
-  Weights that move do not help these scores, and can hurt them: grown
-  as 20 iterations of 473 trees (\code{iterations = 20, trees = 473}),
-  the Gini score found 10.0 and 7.2 informative variables on the hard
-  designs above and only 4.8 of the 8 strong ones (the error score 8.2,
-  7.4 and 7.6), because learned weights fill the later lists with the
-  strongest variables, against which every other informative variable
-  loses its splits, while noise variables listed early among noise keep a
-  good gain per listing.  Ranked by themselves the weights find far fewer
-  informative variables on hard data: weights near \eqn{1/V} are so small
-  that one gradient term is many times a weight, and the projection onto
-  the simplex sets to 0 most variables that were drawn at all, whatever
-  their trees did, so that the order in which they come back says more
-  about their draws than about their trees.
-
-  \emph{The weights score and its defaults.}  At the uniform start every
-  weight is \eqn{1/V}, and one tree's gradient term lowers the weights of
-  its variables by about \eqn{eV/40000} (with \eqn{e} its error) at the
-  first step, more than the weight itself once there are a few hundred
-  variables.  What a variable ends with then depends on how sharply a
-  tree's error is laid at its door and on how often it is drawn: short
-  lists (two variables) make a tree's error belong to the variables it
-  drew, and many trees per iteration give every variable enough draws,
-  while too many make one iteration's summed gradient a step too big.  The
-  benchmark of the package (\file{bench/DEFAULTS.md} in its sources) found
-  the best number of trees to grow about as \eqn{V^{1/4}}; it held from 50
-  to 500 samples.  On \code{\link{simulate_wide}} data with 20 informative
-  variables (class means \eqn{\pm 1}) and 200 samples, these defaults put
-  20.0, 18.4, 18.2 and 11.4 of the 20 in the top 20 at 100, 1,000, 10,000
-  and 50,000 variables (the defaults of earlier versions, 100 trees of
-  \eqn{\sqrt{V}} variables: 14.0, 7.4, 4.2 and 0.6), in about 0.15, 0.5, 3
-  and 8 seconds on one thread.  Smaller nodes, deeper trees or longer lists
-  did not rank better.
-
-  \emph{Time against quality, for the weights score.}  The time grows with \code{trees} times the
-  iterations run.  More iterations help most on wide data (at 10,000 and
-  more variables 200 iterations rank better than 100 with twice the
-  trees); more trees per iteration help only up to about the default and
-  then hurt.  A check every 10 iterations on the top 20 ends the run at
-  about the same ranking as running all 200 iterations, after 20 to 60
-  iterations on 1,000 variables and 130 to 160 on 10,000; a smaller
-  \code{top_count} or \code{check_period} stops sooner and ranks worse,
-  a larger one the other way round.  When more than about 20 variables
-  matter, raise \code{top_count}, or the top 20 may settle before the rest
-  is sorted.  The trees of an iteration grow on \code{threads} threads.
-
-  \emph{What the weights score cannot see.}  Each tree sees two variables, so a
-  variable that matters only jointly with another (an interaction, as in
-  an exclusive or) is found only when a tree draws the pair: with two such
-  pairs among 100 variables neither quill nor ranger ranks them near the
-  top, and among 20 variables quill finds them no better than chance (0.8
-  to 1.2 of 4) where ranger finds 3.2 to 4.  Weak signals need many more
-  draws than the defaults give: with class means \eqn{\pm 0.5} quill finds
-  about 11 of 20 informative variables among 1,000 (ranger 19.8) and 3 of
-  20 among 10,000 (ranger 18.8).  The benchmark's figures are in
-  \file{bench/RESULTS.md}.
+  \emph{How the defaults were chosen.}  Each default is the setting that
+  ranked best in the ranking-quality benchmark of the package (200
+  samples, designs of strong, moderate and weak signals from 1,000 to
+  100,000 variables, and Sonar and five gene expression sets, against
+  ranger's impurity importance on the same threads): the Gini score with
+  contests of twenty variables per tree in one iteration for two classes,
+  the error score for more, where the Gini decrease of a few dozen in-bag
+  samples lost; a zoom of 1,000 (Gini) or 500 (error), 2,000 from
+  50,000 variables on, where the screen's best 500 missed informative
+  variables; and for the weights score short lists and trees growing as
+  \eqn{V^{1/4}}.  The figures, and what the scores cannot see (variables
+  that matter only jointly), are in \file{bench/DEFAULTS.md} of the
+  package sources, the timings against ranger in \file{bench/RESULTS.md}.
 
   \emph{Stability check.}  At every iteration whose number is a multiple
   of \code{check_period}, the variables are ranked after the projection,
   by the chosen score (its sums so far, or the weights), and the best
-  \code{top_count} are compared with those of the previous check; when
+  \code{check_size} are compared with those of the previous check; when
   they are the same set (in any order) the run stops
   and \code{stopped_at} records the iteration.  The first check compares
   with the ranking taken right after the projection of iteration 1.  A check at
@@ -366,7 +233,14 @@ learn_weights(x, ...)
   through \code{\link{model.frame}}, which cannot hold more than about
   10,000 variables.  The result keeps the coding in \code{design}, so
   that \code{\link[=predict.quill_weights]{predict}} and the test data of
-  \code{\link{learn_curves}} are read the same way.
+  \code{\link{learn_curves}} are read the same way.  Where R's modelling
+  functions would drop a column or take the labels in without a word, a
+  formula is refused with a message that names the cause: a right side
+  that reads a variable of the left side (\code{Class ~ . + Class},
+  \code{Class:V1}, \code{I(Class == "a")}; \code{.} itself leaves the
+  labels out), an \code{offset()}, which trees have no use for, and data
+  (training, test or new) whose columns that the formula reads have no
+  name or share one.
 
   \emph{Reproducibility and threads.}  \code{set.seed(s)} before a call
   makes it repeat exactly, whatever \code{threads} is.  With
@@ -418,7 +292,7 @@ learn_weights(x, ...)
   \item{stopped_at}{the iteration at which the stability check stopped the
     run, or \code{NA}.}
   \item{stable_counts}{for every check that ran, named by its iteration:
-    how many of the previous check's top \code{top_count} variables were
+    how many of the previous check's top \code{check_size} variables were
     again among the top.  \code{print} and \code{summary} show the last
     ones, so that a run that ran out of iterations says how far its top set
     was from settling.}
@@ -471,7 +345,7 @@ learn_weights(x, ...)
 sim <- simulate_wide(n = 40, p = 50, informative = 4, seed = 1)
 set.seed(10)
 fit <- learn_weights(sim$x, sim$y, trees = 20, iterations = 10,
-                     check_period = 2, top_count = 5, verbose = FALSE)
+                     check_period = 2, check_size = 5, verbose = FALSE)
 fit
 fit$stopped_at
 head(fit$trees)
@@ -488,7 +362,7 @@ intersect(head(staged$ranking, 4), wide$informative)
 ## the learned weights rank instead, as earlier versions did
 set.seed(10)
 byWeight <- learn_weights(sim$x, sim$y, score = "weights", trees = 20,
-                          iterations = 10, check_period = 2, top_count = 5,
+                          iterations = 10, check_period = 2, check_size = 5,
                           verbose = FALSE)
 top_variables(byWeight, 5)
 
@@ -496,7 +370,7 @@ top_variables(byWeight, 5)
 df <- data.frame(Class = sim$y, sim$x)
 set.seed(10)
 fit2 <- learn_weights(Class ~ ., data = df, trees = 20, iterations = 10,
-                      check_period = 2, top_count = 5, verbose = FALSE)
+                      check_period = 2, check_size = 5, verbose = FALSE)
 identical(fit$weights, fit2$weights)
 
 ## R's formula conventions: removed columns, interactions, factors

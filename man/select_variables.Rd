@@ -36,59 +36,64 @@ select_variables(x, ...)
     (\code{subset} and \code{na.action} are not taken: give the rows
     to use).  The result keeps the formula's design, so that
     \code{predict} reads new data frames the same way.}
-  \item{\dots}{settings of \code{\link{learn_weights}} (\code{trees},
-    \code{iterations}, \code{vars_per_tree}, \code{check_period},
-    \code{top_count}, \dots), used for every fold and for the ranking on
-    all samples; for the formula method also the settings of the default
-    method.  They must be named in full.  \code{threads} is not among
-    them: the threads follow the plan (see Details).  The weights are
-    learned silently; progress is reported through \pkg{progressr}.}
+  \item{\dots}{settings of \code{\link{learn_weights}} (\code{score},
+    \code{trees}, \code{iterations}, \code{vars_per_tree},
+    \code{check_period}, \code{check_size}, \dots), used for every fold
+    and for the ranking on all samples, named in full; for the formula
+    method also the settings of the default method.  Those not given take
+    \code{learn_weights}'s defaults, worked out on each fold's training
+    part.  \code{threads} is not among them: the threads follow the plan
+    (see Details).  The weights are learned silently; progress is
+    reported through \pkg{progressr}.}
   \item{folds}{the number of folds K, from 2 to the number of samples of
-    the smallest class (every fold holds a sample of every class).}
+    the smallest class (every fold holds a sample of every class); a class
+    of a single sample is refused.  Default 5.}
   \item{repeats}{how many times the cross-validation is repeated, each
-    time on new folds.}
+    time on new folds.  Default 3.}
   \item{top_counts}{the grid: the numbers of best-ranked variables whose
     held-out error is measured, whole numbers from 1 to \code{ncol(x)}
-    (sorted, duplicates dropped).  By default 1 to 8, 10, 12, 15, 20, 25,
-    30, 40, 50, 70, 100, 150, 200, cut at \code{ncol(x)}, which is added
-    when smaller than 200.  A curve fit costs little next to a fold's
-    weights, so the grid is fine where one variable more or less matters.}
+    (sorted, duplicates dropped).  Default \code{NULL}: 1 to 8, 10, 12,
+    15, 20, 25, 30, 40, 50, 70, 100, 150, 200, cut at \code{ncol(x)},
+    which is added when smaller than 200.}
   \item{rule}{which count decides the selection: \code{"one_se"} (the
     default), the smallest count whose mean error lies within one standard
     error of the lowest; or \code{"min"}, the count with the lowest mean
     error.  Both counts are reported either way.}
   \item{min_frequency}{with \code{shadows = 0}: the share of the folds,
     above 0 and at most 1, in which a variable must be among the best
-    \emph{chosen count} variables to be selected.}
+    \emph{chosen count} variables to be selected.  Default 0.5.  Given
+    while the shadows decide, it is not used, and a warning says so.}
   \item{shadows}{the number of shadow variables, from 0 to
     \code{ncol(x)}: permuted copies of that many columns (all of them, or
-    a random subset), each permuted once and ranked in every fold.  By
-    default every column up to 2,000 columns, and a random 2,000 beyond.
-    \code{0} turns the shadows off: the selection then goes by
-    \code{min_frequency}.}
+    a random subset), each permuted once and ranked in every fold; 0
+    turns them off, and the selection then goes by \code{min_frequency}.
+    Default \code{NULL}: every column up to 2,000 columns, a random 2,000
+    beyond.}
   \item{alpha}{the level, above 0 and at most 1, below which a
     variable's adjusted p-value makes it a candidate (with \code{adjust =
     "BH"}, the estimated share of false candidates among the candidates).
-    By default 0.2 when the candidates are confirmed, else 0.05.}
+    Default \code{NULL}: 0.2 when the candidates are confirmed, else
+    0.05.}
+  \item{adjust}{how the p-values are adjusted over the variables, one of
+    \code{\link[stats]{p.adjust.methods}}.  Default \code{"BH"}, Benjamini
+    and Hochberg's, whose adjusted value estimates the share of false
+    selections among the variables at least as strong.}
   \item{confirm}{confirm the candidates among permuted copies of
     themselves on all samples (see Details); \code{FALSE} selects every
-    candidate.}
-  \item{adjust}{how the p-values are adjusted over the variables, one of
-    \code{\link[stats]{p.adjust.methods}}; by default Benjamini and
-    Hochberg's, whose adjusted value estimates the share of false
-    selections among the variables at least as strong.}
-  \item{verbose}{\code{FALSE} silences the message that says why nothing
-    was selected and the progress report.}
+    candidate.  Default \code{TRUE}.}
   \item{curve_settings}{a named list of settings of
     \code{\link{learn_curves}} for the held-out errors and the final
     forest, such as \code{trees}, \code{vars_per_tree},
     \code{class_prior} or \code{class_weighted}.  \code{top_count},
-    \code{score}, \code{threads} and the data are set by
-    \code{select_variables}.  A fixed \code{vars_per_tree} is capped at
-    each top count.}
+    \code{score}, \code{keep_forest}, \code{threads} and the data are set
+    by \code{select_variables}; a fixed \code{vars_per_tree} is capped at
+    each top count.  Default \code{list()}: \code{learn_curves}'s
+    defaults.}
   \item{keep_forest}{grow the final forest on all samples and the selected
-    variables and keep it, for \code{\link[=predict.quill_selection]{predict}};
-    \code{FALSE} skips it.}
+    variables and keep it, for \code{\link[=predict.quill_selection]{predict}}.
+    Default \code{TRUE}.}
+  \item{verbose}{report progress and the message that says why nothing
+    was selected.  Default \code{TRUE}.}
 }
 \details{
   \emph{The procedure.}  For every repeat the samples are dealt into
@@ -164,22 +169,17 @@ select_variables(x, ...)
   copy's score in \code{confirmation}) says by how much a candidate beat
   its copies.
 
-  The null, the adjustment, the level and the confirmation are the
-  benchmark's choice (\file{bench/selection-results.md}, 1,000 and 5,000
-  variables, 15 seeds).  Without the confirmation, Benjamini and
-  Hochberg's at 0.05 took 11.1 and 10.5 of the 20 informative variables
-  of a hard design with 1.4 and 1.6 others, all 20 of an easy design with
-  0.9 and 2.2 others (variables of chance association that beat every
-  shadow in up to all 15 folds), and nothing on data without signal.
-  With the confirmation at 0.2: 11.9 and 11.0 informative variables of
-  the hard design with 1.9 and 1.7 others, all 20 of the easy design with
-  0.13 and 0.07 others (Boruta at its defaults on the same data: 11.7 /
-  1.1, 11.1 / 2.6, 20 / 0.13, 20 / 0.07).  On the real sets a forest on
-  the selection errs on held-out folds no more than on the selection
-  without the confirmation (\file{bench/selection-outer.R}); the
-  confirmation without the stand-ins had erred 0.045 more on Sonar.  Shadows
-  permuted anew in every fold with a binomial test of the hits had taken
-  about one informative variable fewer on the hard design.
+  \emph{How the defaults were chosen.}  The shadows, their beta-binomial
+  null, Benjamini and Hochberg's adjustment, the level and the
+  confirmation are the choice of the selection benchmark of the package
+  (designs of 1,000 and 5,000 variables with 20 informative ones and data
+  without signal, 15 seeds each, against Boruta at its defaults on the
+  same data, and the held-out error of a forest on the selection of real
+  sets): the confirmation at 0.2 took as many informative variables as
+  the level 0.05 without it, and fewer others.  The figures are in
+  \file{bench/results/selection-results.md} of the package sources; the
+  defaults of the weights in \file{bench/DEFAULTS.md}.
+
   On data
   without signal a variable that happens to follow the labels can still
   beat the shadows in many folds.  What guards such data is the held-out
@@ -325,13 +325,18 @@ future::plan(future.batchtools::batchtools_slurm,
   \item{selected}{the names of the selected variables, possibly none:
     with shadows the variables decided selected, by decreasing hits (equal
     hits by frequency), else by decreasing frequency.}
-  \item{ranking}{the variable names by decreasing weight, learned on all
-    samples.}
+  \item{ranking}{the variable names, best first, in the order of the
+    score that ranked them on all samples (the \code{ranking} of
+    \code{weights}: by decreasing Gini or error score, or by decreasing
+    weight for \code{score = "weights"}).}
   \item{weights}{the \code{\link[=quill_weights]{quill_weights}} object
     learned on all samples.}
   \item{forest}{the \code{\link[=quill_curves]{quill_curves}} object of
     the final forest, grown on all samples and the selected variables, or
-    \code{NULL} with \code{keep_forest = FALSE}.}
+    \code{NULL} with \code{keep_forest = FALSE}.  Its test set is its
+    training set (\code{test_is_training} is \code{TRUE}), so its views
+    show the error on the samples it grew on, as such: no estimate of the
+    error, which \code{cv_error} is.}
   \item{fold_ranking}{a character matrix: the best
     \code{max(top_counts)} variables of every fold (columns as the rows of
     \code{fold_error}), from which the frequencies for another count or

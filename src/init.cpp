@@ -55,6 +55,7 @@ static const R_CMethodDef cMethods[] = {
     ENTRY(quill_test_modA),
     ENTRY(quill_test_findbestsplit),
     ENTRY(quill_test_buildtree),
+    ENTRY(quill_test_growPacked),
     ENTRY(quill_test_Xtranslate),
     ENTRY(quill_test_predictClassTree),
     ENTRY(quill_test_oobTree),

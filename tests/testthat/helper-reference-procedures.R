@@ -10,6 +10,10 @@
 # Argument lists are named lists holding exactly what .C() receives (built by
 # helper-routine-procedures.R), and the references return the same list with
 # every vector as the routine leaves it.
+#
+# The R functions' trees on missing cells are the same procedures over
+# lit_missing_ops(x): their lists then also hold missingLeft, the record's
+# side of every split's missing samples, which prediction follows.
 
 lit_ops <- list(
   makeA = function(x, V, n, valueRank) lit_makeA(x, V, n, valueRank),
@@ -26,9 +30,9 @@ lit_ops <- list(
     lit_Xtranslate(x, V, splitVar, splitLow, splitHigh, splitValue, nodeState,
                    nodeCount),
   predictClassTree = function(xPredict, count, rowLength, childNode, nodeState,
-                              splitValue, splitVar, terminalClass)
+                              splitValue, splitVar, terminalClass, missingLeft = NULL)
     lit_predictClassTree(xPredict, count, rowLength, childNode, nodeState,
-                         splitValue, splitVar, terminalClass),
+                         splitValue, splitVar, terminalClass, missingLeft),
   oobTree = lit_oobTree,
   oobTreeWeight = lit_oobTreeWeight,
   TestSetError = function(voteCounts, treeClass, classLabel, forestClass,
@@ -44,6 +48,22 @@ lit_ops <- list(
                     classCount, treeNumber, errorRate, voteDivisor,
                     useClassWeight, classWeight)
 )
+
+# The building blocks of the R functions' trees on data x (the library's
+# layout) with missing cells.
+lit_missing_ops <- function(x) {
+  missing <- is.na(as.double(x))
+  ops <- lit_ops
+  ops$buildtree <- function(args) do.call(lit_buildtree, c(args, list(missing = missing)))
+  ops
+}
+
+# A tree's classes of the samples of xPredict, through the record's side of
+# missing values when it has one.
+lit_predict_tree <- function(ops, missingLeft, ...) {
+  if (is.null(missingLeft)) ops$predictClassTree(...)
+  else ops$predictClassTree(..., missingLeft = missingLeft)
+}
 
 lit_zero <- function(v, from, count) {
   v[from + seq_len(count)] <- if (is.integer(v)) 0L else 0
@@ -161,6 +181,7 @@ lit_classForest <- function(a, ops = lit_ops) {
       a$treeNodeCount[t] <- grown$nodeCount
       a$classTotalRight <- grown$classTotalRight
       a$classTotalLeft <- grown$classTotalLeft
+      if (!is.null(grown$missingLeft)) a$missingLeft[slice] <- grown$missingLeft
       if (a$treeNodeCount[t] != 1L) break
     }
     nodeCount <- a$treeNodeCount[t]
@@ -170,9 +191,10 @@ lit_classForest <- function(a, ops = lit_ops) {
                                           a$nodeState[slice], nodeCount)
     a$treeClass <- lit_zero(a$treeClass, 0L, n)
     a$terminalNode <- lit_zero(a$terminalNode, 0L, n)
-    predicted <- ops$predictClassTree(a$x, n, V, a$childNode[slice2],
-                                      a$nodeState[slice], a$splitValue[slice],
-                                      a$splitVar[slice], a$terminalClass[slice])
+    predicted <- lit_predict_tree(ops, a$missingLeft[slice], a$x, n, V,
+                                  a$childNode[slice2], a$nodeState[slice],
+                                  a$splitValue[slice], a$splitVar[slice],
+                                  a$terminalClass[slice])
     a$treeClass <- predicted$treeClass
     a$terminalNode <- predicted$terminalNode
     a$treeError <- if (useClassWeight == 1L)
@@ -225,6 +247,7 @@ lit_classAgregTree <- function(a, ops = lit_ops) {
     f$splitValue <- a$splitValue
     f$treeBagCount <- a$treeBagCount
     f$meanOobError <- a$meanOobError
+    f$missingLeft <- a$missingLeft
     f <- lit_classForest(f, ops)
     a$treeNodeCount <- f$treeNodeCount
     a$nodeState <- f$nodeState
@@ -234,6 +257,7 @@ lit_classAgregTree <- function(a, ops = lit_ops) {
     a$splitValue <- f$splitValue
     a$treeBagCount <- f$treeBagCount
     a$meanOobError <- f$meanOobError
+    a$missingLeft <- f$missingLeft
     if (V >= 1L)
       for (j in seq_len(V)) a$proba[j] <- a$proba[j] - f$gradient[j] / (i + 1L)
     a$proba <- lit_simplexe(a$proba)
@@ -362,14 +386,15 @@ lit_classLearn <- function(a, ops = lit_ops) {
     a$treeNodeCount[counter + 1L] <- grown$nodeCount
     classTotalRight <- grown$classTotalRight
     classTotalLeft <- grown$classTotalLeft
+    if (!is.null(grown$missingLeft)) a$missingLeft <- grown$missingLeft
     nodeCount <- grown$nodeCount
     if (nodeCount == 1L) next
     a$splitValue <- ops$Xtranslate(a$x, V, M, n, a$splitVar, splitLow,
                                    splitHigh, a$splitValue, a$nodeState,
                                    nodeCount)
-    onTest <- ops$predictClassTree(a$testX, testCount, V, a$childNode,
-                                   a$nodeState, a$splitValue, a$splitVar,
-                                   a$terminalClass)
+    onTest <- lit_predict_tree(ops, a$missingLeft, a$testX, testCount, V,
+                               a$childNode, a$nodeState, a$splitValue,
+                               a$splitVar, a$terminalClass)
     counter <- counter + 1L
     voted <- ops$TestSetError(a$testVotes, onTest$treeClass, a$testLabel,
                               a$testForestClass, testCount, K, counter,
@@ -378,9 +403,9 @@ lit_classLearn <- function(a, ops = lit_ops) {
     a$testVotes <- voted$voteCounts
     a$testForestClass <- voted$forestClass
     a$testError[counter] <- voted$errorRate
-    onTrain <- ops$predictClassTree(a$x, n, V, a$childNode, a$nodeState,
-                                    a$splitValue, a$splitVar,
-                                    a$terminalClass)
+    onTrain <- lit_predict_tree(ops, a$missingLeft, a$x, n, V, a$childNode,
+                                a$nodeState, a$splitValue, a$splitVar,
+                                a$terminalClass)
     voted <- ops$inbagError(n, K, a$classLabel, a$trainVotes,
                             a$trainError[counter], a$trainForestClass,
                             a$voteDivisor, onTrain$treeClass, counter,

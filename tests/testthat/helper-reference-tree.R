@@ -5,19 +5,29 @@
 # moveScratch and nodeSamples hold position p at entry p; goesLeft holds
 # sample s at entry s. The tree record is returned whole, with every work
 # vector, so that a comparison covers everything the routine writes.
+#
+# With `missing` (as in lit_findbestsplit), the growth of the R functions'
+# trees on missing cells: the last missingCount positions of the split
+# column hold the samples that miss its variable, and they go left when
+# missingLeft. lit_buildtree then also returns missingLeft per node (1 when
+# a split's missing samples go left; the heavier child's side, equal: left,
+# when none of the node's samples missed its variable).
 
 lit_movedata <- function(sortOrder, moveScratch, varCount, sampleCount,
                          firstPos, lastPos, goesLeft, nodeSamples, bestVar,
-                         bestSplit) {
+                         bestSplit, missingCount = 0L, missingLeft = FALSE) {
   V <- varCount
   goesLeft[seq_len(sampleCount)] <- 0L
   moveScratch[seq_len(sampleCount)] <- 0L
   bv <- bestVar - 1L
+  presentEnd <- lastPos - missingCount
   for (p in seq(firstPos, length.out = bestSplit - firstPos + 1L))
     goesLeft[sortOrder[(p - 1L) * V + bv + 1L]] <- 1L
-  for (p in seq(bestSplit + 1L, length.out = lastPos - bestSplit))
+  for (p in seq(bestSplit + 1L, length.out = presentEnd - bestSplit))
     goesLeft[sortOrder[(p - 1L) * V + bv + 1L]] <- 0L
-  leftEnd <- bestSplit
+  for (p in seq(presentEnd + 1L, length.out = missingCount))
+    goesLeft[sortOrder[(p - 1L) * V + bv + 1L]] <- as.integer(missingLeft)
+  leftEnd <- bestSplit + if (missingLeft) missingCount else 0L
   positions <- seq(firstPos, length.out = lastPos - firstPos + 1L)
   for (v in seq_len(V) - 1L) {
     idx <- (positions - 1L) * V + v + 1L
@@ -41,10 +51,11 @@ lit_buildtree <- function(sortOrder, valueRank, classLabel, varCount,
                           nodeSamples, varsPerTree, splitVarFlag,
                           terminalClass, nodeCount, sampleWeight,
                           classTotalRight, classTotalLeft, inBagCount, omega,
-                          findbestsplit = lit_findbestsplit) {
+                          findbestsplit = lit_findbestsplit, missing = NULL) {
   V <- varCount
   K <- classCount
   M <- nodeCapacity
+  missingLeft <- integer(M)
   nodeState[seq_len(M)] <- 0L
   nodeFirstPos[seq_len(M)] <- 0L
   nodeSpan[seq_len(M)] <- 0L
@@ -65,10 +76,16 @@ lit_buildtree <- function(sortOrder, valueRank, classLabel, varCount,
       firstPos <- nodeFirstPos[k]
       lastPos <- firstPos + nodeSpan[k] - 1L
       classTotal[seq_len(K)] <- nodeClassTotal[row(k)]
-      found <- findbestsplit(sortOrder, valueRank, classLabel, V, K, firstPos,
-                             lastPos, classTotal, bestVar, bestSplit,
-                             varsPerTree, sampleWeight, classTotalRight,
-                             classTotalLeft, omega)
+      found <- if (is.null(missing))
+        findbestsplit(sortOrder, valueRank, classLabel, V, K, firstPos,
+                      lastPos, classTotal, bestVar, bestSplit,
+                      varsPerTree, sampleWeight, classTotalRight,
+                      classTotalLeft, omega)
+      else
+        findbestsplit(sortOrder, valueRank, classLabel, V, K, firstPos,
+                      lastPos, classTotal, bestVar, bestSplit,
+                      varsPerTree, sampleWeight, classTotalRight,
+                      classTotalLeft, omega, missing)
       bestVar <- found$bestVar
       bestSplit <- found$bestSplit
       classTotalRight <- found$classTotalRight
@@ -83,9 +100,12 @@ lit_buildtree <- function(sortOrder, valueRank, classLabel, varCount,
         giniDecrease[bestVar] <- giniDecrease[bestVar] + decrease
         splitLow[k] <- sortOrder[(bestSplit - 1L) * V + bestVar]
         splitHigh[k] <- sortOrder[bestSplit * V + bestVar]
+        absent <- lit_missing_count(sortOrder, missing, V, bestVar - 1L,
+                                    firstPos, lastPos)
         moved <- lit_movedata(sortOrder, moveScratch, V, sampleCount,
                               firstPos, lastPos, goesLeft, nodeSamples,
-                              bestVar, bestSplit)
+                              bestVar, bestSplit, absent,
+                              identical(found$missingSide, 1L))
         sortOrder <- moved$sortOrder
         moveScratch <- moved$moveScratch
         goesLeft <- moved$goesLeft
@@ -116,6 +136,9 @@ lit_buildtree <- function(sortOrder, valueRank, classLabel, varCount,
           for (c in seq_len(K)) total <- total + pops[c]
           for (c in seq_len(K)) if (pops[c] == total) nodeState[child] <- -1L
         }
+        if (!is.null(missing))
+          missingLeft[k] <- lit_missing_side(found$missingSide, nodeClassTotal,
+                                             left, right, K)
         childNode[2L * (k - 1L) + 1L] <- left
         childNode[2L * (k - 1L) + 2L] <- right
         nodeState[k] <- 1L
@@ -144,18 +167,33 @@ lit_buildtree <- function(sortOrder, valueRank, classLabel, varCount,
       }
     }
   }
-  list(sortOrder = sortOrder, valueRank = valueRank, classLabel = classLabel,
-       varCount = varCount, sampleCount = sampleCount, classCount = classCount,
-       childNode = childNode, splitVar = splitVar, splitLow = splitLow,
-       splitHigh = splitHigh, giniDecrease = giniDecrease,
-       nodeState = nodeState, nodeSpan = nodeSpan,
-       nodeFirstPos = nodeFirstPos, nodeClassTotal = nodeClassTotal,
-       classTotal = classTotal, moveScratch = moveScratch,
-       nodeCapacity = nodeCapacity, goesLeft = goesLeft,
-       minNodeSize = minNodeSize, nodeSamples = nodeSamples,
-       varsPerTree = varsPerTree, splitVarFlag = splitVarFlag,
-       terminalClass = terminalClass, nodeCount = nodeCount,
-       sampleWeight = sampleWeight, classTotalRight = classTotalRight,
-       classTotalLeft = classTotalLeft, inBagCount = inBagCount,
-       omega = omega)
+  out <- list(sortOrder = sortOrder, valueRank = valueRank, classLabel = classLabel,
+              varCount = varCount, sampleCount = sampleCount, classCount = classCount,
+              childNode = childNode, splitVar = splitVar, splitLow = splitLow,
+              splitHigh = splitHigh, giniDecrease = giniDecrease,
+              nodeState = nodeState, nodeSpan = nodeSpan,
+              nodeFirstPos = nodeFirstPos, nodeClassTotal = nodeClassTotal,
+              classTotal = classTotal, moveScratch = moveScratch,
+              nodeCapacity = nodeCapacity, goesLeft = goesLeft,
+              minNodeSize = minNodeSize, nodeSamples = nodeSamples,
+              varsPerTree = varsPerTree, splitVarFlag = splitVarFlag,
+              terminalClass = terminalClass, nodeCount = nodeCount,
+              sampleWeight = sampleWeight, classTotalRight = classTotalRight,
+              classTotalLeft = classTotalLeft, inBagCount = inBagCount,
+              omega = omega)
+  if (!is.null(missing)) out$missingLeft <- missingLeft
+  out
+}
+
+# 1 when a split's missing samples go left: the cut's side, or the heavier
+# child's (equal: left) when none of the node's samples missed its variable.
+lit_missing_side <- function(side, nodeClassTotal, left, right, K) {
+  if (side != -1L) return(side)
+  leftWeight <- 0
+  rightWeight <- 0
+  for (c in seq_len(K)) {
+    leftWeight <- leftWeight + nodeClassTotal[(left - 1L) * K + c]
+    rightWeight <- rightWeight + nodeClassTotal[(right - 1L) * K + c]
+  }
+  if (rightWeight > leftWeight) 0L else 1L
 }

@@ -55,6 +55,11 @@ void quill_test_philox(double *counter, double *key, double *block);
 void quill_test_tree_stream(double *key, double *first, double *second, int *count,
     double *uniforms);
 void quill_test_modA(int *sortOrder, int *dims, int *inBag, int *inBagCount);
+void quill_test_growPacked(double *x, int *dims, int *classLabel, int *classCount,
+    double *sampleWeight, int *inBag, double *classTotal, int *omega, int *varsPerTree,
+    int *nodeCapacity, int *minNodeSize, int *nodeState, int *splitVar, int *childNode,
+    int *terminalClass, int *missingLeft, int *splitLow, int *splitHigh, double *giniDecrease,
+    int *splitVarFlag, int *nodeCount);
 void quill_test_Xtranslate(double *x, int *varCount, int *nodeCapacity, int *sampleCount,
     int *splitVar, int *splitLow, int *splitHigh, double *splitValue, int *nodeState,
     int *nodeCount);

@@ -15,7 +15,7 @@ test_that("keeping every tree changes nothing else, and its last tree is the one
     weights <- function(keep, rng, threads) {
         set.seed(8)
         fit <- learn_weights(sim$x, sim$y, trees = 7, iterations = 3, vars_per_tree = 3,
-                             top_count = 3, keep_all_trees = keep, rng = rng,
+                             check_size = 3, keep_all_trees = keep, rng = rng,
                              threads = threads, verbose = FALSE)
         list(rest = withoutRecord(fit, "trees", "keep_all_trees"),
              trees = fit$trees, last = fit$trees, seed = .Random.seed)

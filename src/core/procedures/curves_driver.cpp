@@ -64,7 +64,7 @@ void growCurvesBatchTree(void *context, int index, int workerNumber)
                      trees.testClasses + static_cast<long>(index) * z.testCount,
                      worker.testTerminalNode,
                      trees.trainClasses + static_cast<long>(index) * z.sampleCount,
-                     worker.tree.terminalNode);
+                     worker.tree.terminalNode, worker.trees.mayMiss(tree.nodes, grown.nodeCount));
 }
 
 // What follows a tree's growth on the caller's thread, in tree order.

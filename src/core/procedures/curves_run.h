@@ -24,6 +24,8 @@ struct CurvesData {
     const double *classPrior;  // weight of a training sample of each class
     const double *voteDivisor; // per class, divides its vote share
     const double *classWeight; // per class, of the class-weighted errors
+    bool testMayMiss = false;  // some test cell is missing (the training
+                               // data's columns tell of themselves)
 };
 
 // What the run writes: the error curves, the forests' votes and classes,

@@ -75,13 +75,13 @@ GrownTree growCurvesTree(const CurvesSettings &z, const CurvesData &data, const 
 
 void classifyWithTree(const CurvesData &data, const TreeRecord &tree, int nodeCount,
                       NodeStep *steps, int *testClass, int *testNode, int *trainClass,
-                      int *trainNode)
+                      int *trainNode, bool trainMayMiss)
 {
     setThresholds(data.train, tree.nodes, tree.splitLow, tree.splitHigh, nodeCount);
     classifyThroughSteps(data.test, tree.nodes, nodeCount, steps, testClass, testNode, nullptr,
-                         0);
+                         0, data.testMayMiss);
     classifyThroughSteps(data.train, tree.nodes, nodeCount, steps, trainClass, trainNode, nullptr,
-                         0);
+                         0, trainMayMiss);
 }
 
 void measureForests(const CurvesSettings &z, const CurvesData &data, CurvesOutputs &out,

@@ -30,10 +30,11 @@ GrownTree growCurvesTree(const CurvesSettings &z, const CurvesData &data, const 
                            const TreeRecord &tree, TreeWork &tw, PackedTrees &trees,
                            RandomSource &random, const RunHooks &hooks);
 
-// The tree's thresholds and its classes of the test and training samples.
+// The tree's thresholds and its classes of the test and training samples;
+// trainMayMiss: a training sample may miss a split variable.
 void classifyWithTree(const CurvesData &data, const TreeRecord &tree, int nodeCount,
                       NodeStep *steps, int *testClass, int *testNode, int *trainClass,
-                      int *trainNode);
+                      int *trainNode, bool trainMayMiss);
 
 // The forests of the first treeNumber trees on the test and training sets,
 // the test set first (its vote ties draw first).

@@ -7,15 +7,19 @@ namespace quill {
 
 namespace {
 
-// Walks v's order as the split search does at the root, with the same sums.
+// Walks v's order as the split search does at the root, with the same sums
+// over the samples that hold a value (the order lists them first).
 bool rootSplitsOn(ColumnStore &store, int v, const PresortWork &presort,
                   const double *sampleWeight, double totalWeight)
 {
     ensureSorted(store, v, presort);
     const int *order = store.orderOf(v);
     const double *values = store.column(v);
+    const int present = store.presentCount[v];
     double leftWeight = 0.0, rightWeight = totalWeight;
-    for (int p = 0; p + 1 < store.sampleCount; p++) {
+    for (int p = present; p < store.sampleCount; p++)
+        rightWeight -= sampleWeight[orderedSample(order[p]) - 1];
+    for (int p = 0; p + 1 < present; p++) {
         const int s = orderedSample(order[p]), next = orderedSample(order[p + 1]);
         double w = sampleWeight[s - 1];
         leftWeight = leftWeight + w;

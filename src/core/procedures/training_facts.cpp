@@ -19,4 +19,18 @@ bool variableVaries(const DataMatrix &data, int v)
     return false;
 }
 
+bool holdsMissing(const DataMatrix &data)
+{
+    for (int v = 0; v < data.varCount; v++) {
+        const double *column = data.values + data.columnOffset(v);
+        bool missing = false;
+        // Without an early exit within the column, so that the loop vectorises.
+        for (int s = 0; s < data.sampleCount; s++)
+            missing |= column[s * data.sampleStride] != column[s * data.sampleStride];
+        if (missing)
+            return true;
+    }
+    return false;
+}
+
 } // namespace quill

@@ -12,6 +12,9 @@ void countClasses(const int *label, int count, int classCount, int *classSize);
 // Whether variable v (0-based) takes two different values over the samples.
 bool variableVaries(const DataMatrix &data, int v);
 
+// Whether some cell of the data is missing (NaN).
+bool holdsMissing(const DataMatrix &data);
+
 } // namespace quill
 
 #endif

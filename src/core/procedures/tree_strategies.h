@@ -8,6 +8,7 @@
 #include "core/tree/presort.h"
 #include "core/tree/sorted_layouts.h"
 #include "core/tree/tree_builder.h"
+#include "core/tree/tree_predict.h"
 #include "core/weights/variable_sampler.h"
 
 namespace quill {
@@ -42,6 +43,8 @@ struct FullOrderTrees {
     VariableSampler sampler; // cumWeights and varOrder, rebuilt for every list
     // The exported classForest hands back every sample's class.
     static const bool classifiesInBag = true;
+    // Its data has no missing cells.
+    bool mayMiss(const NodeArrays &, int) const { return false; }
     void beginIteration(int *) {}
     void clearFlags(int *flags, const int *, int)
     {
@@ -81,6 +84,12 @@ struct PackedTrees {
     bool pristineReady;
     // Only the out-of-bag samples' classes are read.
     static const bool classifiesInBag = false;
+    // Whether a training sample may miss a split variable of the tree (its
+    // split variables are all sorted).
+    bool mayMiss(const NodeArrays &nodes, int nodeCount) const
+    {
+        return splitsOnMissing(nodes, nodeCount, store->holdsNaN);
+    }
     void beginIteration(int *flags)
     {
         for (int v = 0; v < store->varCount; v++)

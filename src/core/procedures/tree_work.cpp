@@ -20,6 +20,7 @@ TreeWork makeTreeWork(int varCount, int sampleCount, int classCount, int nodeCap
     work.growth.classTotalRight = arena.array<double>(K);
     work.growth.goesLeft = arena.array<int>(n);
     work.growth.nodeSamples = arena.array<int>(n);
+    work.growth.classTotalMissing = arena.array<double>(K);
     work.splitLow = arena.array<int>(M);
     work.splitHigh = arena.array<int>(M);
     work.splitVarFlag = arena.array<int>(varCount);

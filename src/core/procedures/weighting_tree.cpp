@@ -108,7 +108,7 @@ GrownTree growAcceptedTree(WeightingRun &run, TreeWork &work, Trees &trees,
 }
 
 double outOfBagErrorOf(const WeightingRun &run, TreeWork &work, const TreeRecord &tree,
-                       int nodeCount, bool classifyInBag)
+                       int nodeCount, bool classifyInBag, bool mayMiss)
 {
     const TrainingData &training = run.training;
     setThresholds(training.data, tree.nodes, tree.splitLow, tree.splitHigh, nodeCount);
@@ -120,7 +120,7 @@ double outOfBagErrorOf(const WeightingRun &run, TreeWork &work, const TreeRecord
         }
     classifyThroughSteps(training.data, tree.nodes, nodeCount, work.nodeSteps, work.treeClass,
                          work.terminalNode, classifyInBag ? nullptr : work.outOfBagSamples,
-                         listed);
+                         listed, mayMiss);
     const double *classWeight = run.settings.useClassWeight == 1 ? run.state.classWeight : nullptr;
     if (!classifyInBag)
         return listedOutOfBagError(work.outOfBagSamples, listed, training.classLabel,
@@ -142,7 +142,8 @@ Failure growIterationTree(WeightingRun &run, TreeWork &work, Trees &trees, const
         return grown.failure;
     run.forest.treeNodeCount[t] = grown.nodeCount;
     run.state.treeError[t] =
-        outOfBagErrorOf(run, work, tree, grown.nodeCount, Trees::classifiesInBag);
+        outOfBagErrorOf(run, work, tree, grown.nodeCount, Trees::classifiesInBag,
+                        trees.mayMiss(tree.nodes, grown.nodeCount));
     return noFailure();
 }
 

@@ -16,20 +16,20 @@ std::atomic<int> *atomicCounters(long count, Arena &arena)
     return counters;
 }
 
-// Marks the steps of a sorted order (see ColumnStore); returns whether a
-// value is NaN.
-bool markSteps(const double *column, int sampleCount, int *order)
+// Marks the steps of a sorted order (see ColumnStore); returns how many
+// values are not NaN.
+int markSteps(const double *column, int sampleCount, int *order)
 {
-    bool nan = false;
+    int present = 0;
     double previous = 0.0;
     for (int p = 0; p < sampleCount; p++) {
         const double value = column[order[p] - 1];
-        nan = nan || !(value == value);
+        present += value == value;
         if (p > 0 && value > previous)
             order[p] |= ORDER_STEP;
         previous = value;
     }
-    return nan;
+    return present;
 }
 
 } // namespace
@@ -44,6 +44,7 @@ ColumnStore makeColumnStore(const DataMatrix &data, Arena &arena)
     store.sortState = atomicCounters(V, arena);
     store.orderSlot = arena.array<int>(V, false);
     store.holdsNaN = arena.array<bool>(V, false);
+    store.presentCount = arena.array<int>(V, false);
     // Left untouched until a variable is sorted into it.
     store.orders = arena.array<int>(V * n, false);
     store.slotsUsed = atomicCounters(1, arena);
@@ -69,7 +70,8 @@ void ensureSorted(ColumnStore &store, int v, const PresortWork &work)
         int slot = store.slotsUsed->fetch_add(1, std::memory_order_relaxed);
         int *order = store.orders + static_cast<long>(slot) * store.sampleCount;
         presortColumn(store.column(v), store.sampleCount, order, work);
-        store.holdsNaN[v] = markSteps(store.column(v), store.sampleCount, order);
+        store.presentCount[v] = markSteps(store.column(v), store.sampleCount, order);
+        store.holdsNaN[v] = store.presentCount[v] < store.sampleCount;
         store.orderSlot[v] = slot;
         state.store(SORTED, std::memory_order_release);
         return;

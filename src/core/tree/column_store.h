@@ -22,15 +22,17 @@ namespace quill {
 //
 // Each entry of an order holds a sample number and, in its top bit
 // (ORDER_STEP), whether that sample's value is larger than the value of the
-// sample before it: in a variable without NaN, a sample's value exceeds
-// that of any earlier sample exactly when a step lies between them, which
-// an in-bag packing reads without touching the values.
+// sample before it: a sample's value exceeds that of any earlier sample
+// exactly when a step lies between them, which an in-bag packing reads
+// without touching the values. The samples whose value is NaN (a missing
+// cell) come last, in sample order, after presentCount numbers.
 struct ColumnStore {
     int varCount, sampleCount;
     DataMatrix data;               // by variable: each variable's values consecutive
     std::atomic<int> *sortState;   // per variable: UNSORTED, SORTING or SORTED
     int *orderSlot;                // per variable: its slot in orders once sorted
     bool *holdsNaN;                // per variable, once sorted: some value is NaN
+    int *presentCount;             // per variable, once sorted: its values not NaN
     int *orders;                   // one slot of n entries per sorted variable
     std::atomic<int> *slotsUsed;
     const double *column(int v) const { return data.values + data.columnOffset(v); }

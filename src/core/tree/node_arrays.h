@@ -19,12 +19,17 @@ struct NodeArrays {
     int *terminalClass;
     double *splitValue;
     int capacity;
+    // Per internal node: 1 when a sample that misses the split variable goes
+    // to the left child, 0 when it goes right. Null in the records of the
+    // exported routines, whose data has no missing cells.
+    int *missingLeft = nullptr;
 
     // The tree whose first node is node base + 1 of the arrays.
     NodeArrays at(long base) const
     {
         return NodeArrays{nodeState + base,     splitVar + base,   childNode + 2 * base,
-                          terminalClass + base, splitValue + base, capacity};
+                          terminalClass + base, splitValue + base, capacity,
+                          missingLeft ? missingLeft + base : nullptr};
     }
     void clear() const { clearFirst(capacity); }
     // Zeroes the first count nodes (at most all of them).
@@ -37,6 +42,8 @@ struct NodeArrays {
         clearArray(childNode, 2 * count);
         clearArray(terminalClass, count);
         clearArray(splitValue, count);
+        if (missingLeft)
+            clearArray(missingLeft, count);
     }
 };
 
@@ -44,9 +51,10 @@ struct NodeArrays {
 inline NodeArrays allocateNodeArrays(int capacity, long treeCount, Arena &arena)
 {
     const long slots = capacity * treeCount;
-    return NodeArrays{arena.array<int>(slots), arena.array<int>(slots),
+    return NodeArrays{arena.array<int>(slots),    arena.array<int>(slots),
                       arena.array<int>(2 * slots), arena.array<int>(slots),
-                      arena.array<double>(slots), capacity};
+                      arena.array<double>(slots), capacity,
+                      arena.array<int>(slots)};
 }
 
 } // namespace quill

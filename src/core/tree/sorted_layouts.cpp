@@ -1,4 +1,4 @@
-#include "core/common/bit_select.h"
+#include <algorithm>
 #include "core/tree/sorted_layouts.h"
 
 namespace quill {
@@ -36,15 +36,26 @@ void RowMajorLayout::beginSplit(int firstPos, int lastPos, int bestVar, int best
         nodeSamples[p - 1] = split.sample(p);
 }
 
-void PackedLayout::finishSplit(int firstPos, int lastPos, int bestVar, int bestSplit,
+void PackedLayout::beginSplit(int, int lastPos, int bestVar, int bestSplit, int leftEnd, int *,
+                              int *) const
+{
+    if (leftEnd == bestSplit)
+        return;
+    // Stable for both blocks: each child lists its present samples first.
+    SortedEntry *entries = columnEntries(bestVar - 1);
+    std::rotate(entries + bestSplit, entries + lastPos - (leftEnd - bestSplit),
+                entries + lastPos);
+}
+
+void PackedLayout::finishSplit(int firstPos, int lastPos, int bestVar, int leftEnd,
                                int *goesLeft, bool leftWaits, bool rightWaits) const
 {
     if ((!leftWaits && !rightWaits) || keptCount < 2)
         return;
     const SortedEntry *split = columnEntries(bestVar - 1);
-    for (int p = firstPos; p <= bestSplit; p++)
+    for (int p = firstPos; p <= leftEnd; p++)
         goesLeft[split[p - 1].sample - 1] = 1;
-    for (int p = bestSplit + 1; p <= lastPos; p++)
+    for (int p = leftEnd + 1; p <= lastPos; p++)
         goesLeft[split[p - 1].sample - 1] = 0;
     for (int j = 0; j < keptCount; j++) {
         SortedEntry *entries = columnEntries(keptVars[j]);
@@ -65,7 +76,7 @@ void PackedLayout::finishSplit(int firstPos, int lastPos, int bestVar, int bestS
                 right += 1 - goes;
             }
             for (int i = 0; i < right; i++)
-                entries[bestSplit + i] = scratch[i];
+                entries[leftEnd + i] = scratch[i];
         } else if (leftWaits) {
             int left = firstPos - 1;
             for (int p = firstPos - 1; p < lastPos; p++) {
@@ -108,35 +119,14 @@ namespace {
 // Every sample is written at the next free entry and kept or not by its
 // flag: whether a sample is in the bag is as good as random, and a branch
 // on it would be mispredicted a third of the time. A kept sample's rank
-// goes up when its value exceeds the last kept one.
-
-// From the values themselves, as a variable with NaN needs (a NaN exceeds
-// nothing).
-int packByValues(SortedEntry *entries, const int *order, const double *values,
-                 int sampleCount, int inBagCount, const int *inBag)
-{
-    int placed = 0, rank = 0;
-    double previous = 0.0;
-    for (int p = 0; p < sampleCount && placed < inBagCount; p++) {
-        int s = orderedSample(order[p]);
-        int kept = inBag[s - 1] != 0;
-        double value = values[s - 1];
-        rank += kept & ((placed == 0) | (value > previous));
-        previous = selectDouble(kept, value, previous);
-        entries[placed].sample = s;
-        entries[placed].rank = rank;
-        placed += kept;
-    }
-    return placed;
-}
-
-// From the order's steps: the value went up since the last kept sample when
-// a step lies after it.
-int packBySteps(SortedEntry *entries, const int *order, int sampleCount, int inBagCount,
+// goes up when a step of the order (its value went up) lies after the last
+// kept sample. Packs the order's first count entries; returns how many
+// were kept.
+int packBySteps(SortedEntry *entries, const int *order, int count, int inBagCount,
                 const int *inBag)
 {
     int placed = 0, rank = 0, stepped = 1;
-    for (int p = 0; p < sampleCount && placed < inBagCount; p++) {
+    for (int p = 0; p < count && placed < inBagCount; p++) {
         const int entry = order[p], s = orderedSample(entry);
         const int kept = inBag[s - 1] != 0;
         stepped |= orderStep(entry);
@@ -145,6 +135,19 @@ int packBySteps(SortedEntry *entries, const int *order, int sampleCount, int inB
         entries[placed].sample = s;
         entries[placed].rank = rank;
         placed += kept;
+    }
+    return placed;
+}
+
+// The samples that miss the variable, which the order lists last.
+int packMissing(SortedEntry *entries, int placed, const int *order, int from, int sampleCount,
+                int inBagCount, const int *inBag)
+{
+    for (int p = from; p < sampleCount && placed < inBagCount; p++) {
+        const int s = orderedSample(order[p]);
+        entries[placed].sample = s;
+        entries[placed].rank = MISSING_RANK;
+        placed += inBag[s - 1] != 0;
     }
     return placed;
 }
@@ -161,11 +164,11 @@ int packInBagColumns(PackedLayout &layout, const ColumnStore &store, const int *
     for (int j = 0; j < layout.keptCount; j++) {
         const int v = layout.keptVars[j];
         SortedEntry *entries = layout.columnEntries(v);
-        if (store.holdsNaN[v])
-            packByValues(entries, store.orderOf(v), store.column(v), sampleCount, inBagCount,
-                         inBag);
-        else
-            packBySteps(entries, store.orderOf(v), sampleCount, inBagCount, inBag);
+        const int *order = store.orderOf(v);
+        const int present = store.presentCount[v];
+        const int placed = packBySteps(entries, order, present, inBagCount, inBag);
+        if (present < sampleCount)
+            packMissing(entries, placed, order, present, sampleCount, inBagCount, inBag);
     }
     return inBagCount;
 }

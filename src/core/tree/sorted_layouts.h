@@ -49,10 +49,18 @@ struct RowMajorLayout {
         return c;
     }
     int sampleAt(int variable, int position) const { return column(variable).sample(position); }
+    // The exported routines take complete data only.
+    int missingCount(int, int, int) const { return 0; }
     // Partitions every column of the node at once (see movedata): callers of
     // the exported routines see the whole rearranged order.
     void beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit, int *goesLeft,
                     int *nodeSamples) const;
+    // The grower's call: the left side ends at the cut.
+    void beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit, int, int *goesLeft,
+                    int *nodeSamples) const
+    {
+        beginSplit(firstPos, lastPos, bestVar, bestSplit, goesLeft, nodeSamples);
+    }
     // The node's samples by position once it is split: those beginSplit listed.
     NodeSampleList splitSamples(int, const int *nodeSamples) const
     {
@@ -64,10 +72,14 @@ struct RowMajorLayout {
 // A compact working copy of only the columns a tree may split on: each kept
 // column's in-bag samples in ascending order, each with its value rank beside
 // it, so that the split search and the partition read contiguous memory.
+// The samples that miss the variable follow the others in every node's
+// range, in sample order, with the rank MISSING_RANK.
 struct SortedEntry {
     int sample;
     int rank;
 };
+
+const int MISSING_RANK = 0x7fffffff;
 
 struct PackedColumn {
     const SortedEntry *entries;
@@ -92,15 +104,27 @@ struct PackedLayout {
         return c;
     }
     int sampleAt(int variable, int position) const { return column(variable).sample(position); }
-    // Nothing to do before the children are known: the split column is
-    // already left side first, and it lists the node's samples itself.
-    void beginSplit(int, int, int, int, int *, int *) const {}
+    // How many of the node's samples at positions firstPos..lastPos miss the
+    // variable: the last of them tells whether any does.
+    int missingCount(int variable, int firstPos, int lastPos) const
+    {
+        const SortedEntry *e = columnEntries(variable);
+        int p = lastPos;
+        while (p >= firstPos && e[p - 1].rank == MISSING_RANK)
+            p--;
+        return lastPos - p;
+    }
+    // The split column lists the node's samples left side first once the
+    // samples that miss its variable follow the cut when they go left
+    // (leftEnd past bestSplit); when they go right they are in place.
+    void beginSplit(int firstPos, int lastPos, int bestVar, int bestSplit, int leftEnd, int *,
+                    int *) const;
     PackedColumn splitSamples(int bestVar, const int *) const { return column(bestVar - 1); }
     // Flags the node's samples by side and partitions the other kept columns
     // by the flags for the children that will be searched: the ranges of
     // leaves are never read again, and a tree of one column has nothing to
     // partition.
-    void finishSplit(int firstPos, int lastPos, int bestVar, int bestSplit, int *goesLeft,
+    void finishSplit(int firstPos, int lastPos, int bestVar, int leftEnd, int *goesLeft,
                      bool leftWaits, bool rightWaits) const;
 };
 
@@ -109,9 +133,10 @@ struct PackedLayout {
 void keepColumns(PackedLayout &layout, const int *varList, int varsPerTree);
 void releaseColumns(PackedLayout &layout);
 
-// Fills the kept columns from the store's presorted orders and values (every
-// kept variable sorted), keeping the samples flagged in inBag in their
-// ascending order, each with its dense rank among them; returns their number.
+// Fills the kept columns from the store's presorted orders (every kept
+// variable sorted), keeping the samples flagged in inBag in their ascending
+// order, each with its dense rank among them (those that miss the variable
+// last, with MISSING_RANK); returns their number.
 int packInBagColumns(PackedLayout &layout, const ColumnStore &store, const int *inBag);
 
 } // namespace quill

@@ -30,6 +30,9 @@ struct GrowthWork {
     double *classTotalRight;
     int *goesLeft;    // by sample, shifted to 0
     int *nodeSamples; // by position, shifted to 0
+    // classCount: the split search's totals of the samples that miss a
+    // variable; only layouts with missing cells need it.
+    double *classTotalMissing = nullptr;
 };
 
 struct GrowthInput {
@@ -99,6 +102,23 @@ inline void settleChildren(const NodeArrays &nodes, GrowthWork &work, const Grow
     }
 }
 
+// The side of the node's samples that miss the split variable: the cut's,
+// or, when none missed it, the heavier child's (equal: left).
+inline int missingGoesLeft(const BestSplit &split, const double *nodeClassTotal, int left,
+                           int classCount)
+{
+    if (split.missingSide != MISSING_UNDECIDED)
+        return split.missingSide == MISSING_LEFT;
+    const double *leftTotal = nodeClassTotal + static_cast<long>(left - 1) * classCount;
+    const double *rightTotal = leftTotal + classCount;
+    double leftWeight = 0.0, rightWeight = 0.0;
+    for (int c = 0; c < classCount; c++) {
+        leftWeight += leftTotal[c];
+        rightWeight += rightTotal[c];
+    }
+    return !(rightWeight > leftWeight);
+}
+
 } // namespace detail
 
 // Grows one tree on positions 1..inBagCount of the layout, splitting nodes in
@@ -131,8 +151,9 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
             const double *population = work.nodeClassTotal + static_cast<long>(k - 1) * K;
             for (int c = 0; c < K; c++)
                 work.classTotal[c] = population[c];
-            SplitNode node = {in.classLabel, in.sampleWeight, K, firstPos, lastPos,
-                              work.classTotal};
+            SplitNode node = {in.classLabel, in.sampleWeight, K,
+                              firstPos,      lastPos,         work.classTotal,
+                              work.classTotalMissing};
             BestSplit split = searchBestSplit(layout, node, in.varList, in.varsPerTree,
                                               work.classTotalLeft, work.classTotalRight, random);
             if (!split.found) {
@@ -145,9 +166,13 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
             giniDecrease[bestVar - 1] += split.decrease < 0.0 ? 0.0 : split.decrease;
             tree.splitLow[k - 1] = layout.sampleAt(bestVar - 1, bestSplit);
             tree.splitHigh[k - 1] = layout.sampleAt(bestVar - 1, bestSplit + 1);
-            layout.beginSplit(firstPos, lastPos, bestVar, bestSplit, work.goesLeft,
+            // Missing samples sent left join the left side after the cut.
+            const int leftEnd =
+                split.missingSide == MISSING_LEFT
+                    ? bestSplit + layout.missingCount(bestVar - 1, firstPos, lastPos)
+                    : bestSplit;
+            layout.beginSplit(firstPos, lastPos, bestVar, bestSplit, leftEnd, work.goesLeft,
                               work.nodeSamples);
-            int leftEnd = bestSplit;
             int left = created + 1;
             work.nodeFirstPos[left - 1] = firstPos;
             work.nodeSpan[left - 1] = leftEnd - firstPos + 1;
@@ -156,7 +181,10 @@ int growTree(const Layout &layout, const GrowthInput &in, const TreeRecord &tree
             detail::settleChildren(nodes, work, in,
                                    layout.splitSamples(bestVar, work.nodeSamples), left,
                                    firstPos, leftEnd, lastPos);
-            layout.finishSplit(firstPos, lastPos, bestVar, bestSplit, work.goesLeft,
+            if (nodes.missingLeft)
+                nodes.missingLeft[k - 1] =
+                    detail::missingGoesLeft(split, work.nodeClassTotal, left, K);
+            layout.finishSplit(firstPos, lastPos, bestVar, leftEnd, work.goesLeft,
                                nodes.nodeState[left - 1] == NODE_WAITING,
                                nodes.nodeState[left] == NODE_WAITING);
             nodes.childNode[2 * (k - 1)] = left;

@@ -49,7 +49,7 @@ int layOutSteps(const DataMatrix &data, const NodeArrays &tree, int nodeCount, N
         if (tree.nodeState[k] == NODE_TERMINAL) {
             step.column = anyColumn;
             step.threshold = 0.0;
-            step.child[0] = step.child[1] = k + 1;
+            step.child[0] = step.child[1] = step.child[2] = k + 1;
             deepest = step.depth > deepest ? step.depth : deepest;
             continue;
         }
@@ -58,6 +58,7 @@ int layOutSteps(const DataMatrix &data, const NodeArrays &tree, int nodeCount, N
         const int left = tree.childNode[2 * k], right = tree.childNode[2 * k + 1];
         step.child[0] = left;
         step.child[1] = right;
+        step.child[2] = tree.missingLeft && tree.missingLeft[k] ? left : right;
         if (left <= k + 1 || right <= k + 1 || left > nodeCount || right > nodeCount) {
             asGrown = false;
             continue;
@@ -68,23 +69,30 @@ int layOutSteps(const DataMatrix &data, const NodeArrays &tree, int nodeCount, N
 }
 
 // The node after one step of a descent from node k: the comparison picks
-// the child by index, so the step has no branch (NaN goes right).
-inline int stepFrom(const NodeStep *steps, int k, std::size_t row)
-{
-    const NodeStep &step = steps[k - 1];
-    return step.child[!(step.column[row] <= step.threshold)];
-}
+// the child by index, so the step has no branch. On complete data NaN
+// cannot occur, and would go right.
+struct CompleteStep {
+    static int from(const NodeStep *steps, int k, std::size_t row)
+    {
+        const NodeStep &step = steps[k - 1];
+        return step.child[!(step.column[row] <= step.threshold)];
+    }
+};
 
-} // namespace
+// A missing value takes the node's third child.
+struct MissingStep {
+    static int from(const NodeStep *steps, int k, std::size_t row)
+    {
+        const NodeStep &step = steps[k - 1];
+        const double value = step.column[row];
+        return step.child[(value > step.threshold) | ((value != value) << 1)];
+    }
+};
 
-void classifyThroughSteps(const DataMatrix &data, const NodeArrays &tree, int nodeCount,
-                          NodeStep *steps, int *treeClass, int *terminalNode,
-                          const int *samples, int count)
+template <class Step>
+void descend(const DataMatrix &data, const NodeStep *steps, int depth, const int *terminalClass,
+             int *treeClass, int *terminalNode, const int *samples, int count)
 {
-    const int depth = layOutSteps(data, tree, nodeCount, steps);
-    if (!samples)
-        count = data.sampleCount;
-    const int *terminalClass = tree.terminalClass;
     const std::size_t stride = data.sampleStride;
     // Every sample takes as many steps as the deepest leaf needs, a leaf
     // stepping to itself: no branch depends on where a sample goes, and
@@ -96,10 +104,10 @@ void classifyThroughSteps(const DataMatrix &data, const NodeArrays &tree, int no
         const std::size_t r0 = s0 * stride, r1 = s1 * stride, r2 = s2 * stride, r3 = s3 * stride;
         int k0 = 1, k1 = 1, k2 = 1, k3 = 1;
         for (int level = 0; level < depth; level++) {
-            k0 = stepFrom(steps, k0, r0);
-            k1 = stepFrom(steps, k1, r1);
-            k2 = stepFrom(steps, k2, r2);
-            k3 = stepFrom(steps, k3, r3);
+            k0 = Step::from(steps, k0, r0);
+            k1 = Step::from(steps, k1, r1);
+            k2 = Step::from(steps, k2, r2);
+            k3 = Step::from(steps, k3, r3);
         }
         treeClass[s0] = terminalClass[k0 - 1];
         treeClass[s1] = terminalClass[k1 - 1];
@@ -114,10 +122,35 @@ void classifyThroughSteps(const DataMatrix &data, const NodeArrays &tree, int no
         const int s = samples ? samples[i] : i;
         int k = 1;
         for (int level = 0; level < depth; level++)
-            k = stepFrom(steps, k, static_cast<std::size_t>(s) * stride);
+            k = Step::from(steps, k, static_cast<std::size_t>(s) * stride);
         treeClass[s] = terminalClass[k - 1];
         terminalNode[s] = k;
     }
+}
+
+} // namespace
+
+void classifyThroughSteps(const DataMatrix &data, const NodeArrays &tree, int nodeCount,
+                          NodeStep *steps, int *treeClass, int *terminalNode,
+                          const int *samples, int count, bool mayMiss)
+{
+    const int depth = layOutSteps(data, tree, nodeCount, steps);
+    if (!samples)
+        count = data.sampleCount;
+    if (mayMiss)
+        descend<MissingStep>(data, steps, depth, tree.terminalClass, treeClass, terminalNode,
+                             samples, count);
+    else
+        descend<CompleteStep>(data, steps, depth, tree.terminalClass, treeClass, terminalNode,
+                              samples, count);
+}
+
+bool splitsOnMissing(const NodeArrays &tree, int nodeCount, const bool *holdsMissing)
+{
+    for (int k = 0; k < nodeCount; k++)
+        if (tree.nodeState[k] == NODE_INTERNAL && holdsMissing[tree.splitVar[k] - 1])
+            return true;
+    return false;
 }
 
 } // namespace quill

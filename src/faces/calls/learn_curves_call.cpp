@@ -1,10 +1,12 @@
 // The curves run behind learn_curves(): R's training and test
-// matrices read in place, the results returned as a list. The draws and
-// results are those of classLearn on the same data and seed.
+// matrices read in place, the results returned as a list. With
+// sequential_rng the draws and results are those of classLearn on the same
+// data and seed; otherwise every tree draws from streams of its own.
 #include <cmath>
 #include "core/procedures/curves_driver.h"
 #include "core/procedures/root_reach.h"
 #include "core/procedures/stability_check.h"
+#include "core/procedures/training_facts.h"
 #include "core/tree/split_search.h"
 #include "faces/calls/call_args.h"
 #include "faces/calls/result_list.h"
@@ -96,6 +98,7 @@ extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLab
     requireClassCodes(data.classLabel, train.sampleCount, K, "y");
     requireClassCodes(data.testLabel, test.sampleCount, K, "ytest");
     requirePriors(data, train.sampleCount, K);
+    data.testMayMiss = holdsMissing(test);
     CurvesSettings z = curvesSettings(settings, train, test, K);
 
     double *scoreKeys = arena.array<double>(z.varCount);
@@ -109,7 +112,7 @@ extern "C" SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLab
                   "side): no tree can split",
                   z.drawnLists() ? z.topVarCount : z.varsPerTree, MIN_SIDE_WEIGHT);
 
-    ResultList results = newResultList(13);
+    ResultList results = newResultList(14);
     CurvesOutputs out = curveOutputs(results, z);
     const bool sequentialDraws = settingFlag(settings, "sequential_rng");
     RandomSource rStream = rUniformSource();

@@ -1,6 +1,7 @@
 // The weighting run behind learn_weights(): R's matrix read in place, the
-// results returned as a list. The draws and results are those of
-// classAgregTree on the same data and seed.
+// results returned as a list. With sequential_rng the draws and results
+// are those of classAgregTree on the same data and seed; otherwise every
+// tree draws from streams of its own.
 #include "core/procedures/weighting_driver.h"
 #include "faces/calls/call_args.h"
 #include "faces/calls/progress_report.h"
@@ -72,7 +73,7 @@ extern "C" SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP c
     const int *classLabel = intVector(labels, data.sampleCount, "y");
     requireClassCodes(classLabel, data.sampleCount, K, "y");
 
-    ResultList results = newResultList(15);
+    ResultList results = newResultList(16);
     WeightingSettings z = weightingSettings(settings, data.varCount, data.sampleCount, K);
     WeightingOutputs outputs = weightingOutputs(results, z);
     VariableStatistics statistics = makeVariableStatistics(

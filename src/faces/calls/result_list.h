@@ -27,7 +27,8 @@ struct ResultList {
     {
         return REAL(add(name, Rf_allocVector(REALSXP, length > 0 ? length : 0)));
     }
-    // The nodes of treeCount trees, as the R functions read a forest.
+    // The nodes of treeCount trees, as the R functions read a forest (six
+    // results).
     NodeArrays addNodeArrays(int capacity, long treeCount)
     {
         const long slots = capacity * treeCount;
@@ -36,7 +37,9 @@ struct ResultList {
         int *childNode = addInts("child_node", 2 * slots);
         int *terminalClass = addInts("terminal_class", slots);
         double *splitValue = addDoubles("split_value", slots);
-        return NodeArrays{nodeState, splitVar, childNode, terminalClass, splitValue, capacity};
+        int *missingLeft = addInts("missing_left", slots);
+        return NodeArrays{nodeState,  splitVar, childNode,  terminalClass,
+                          splitValue, capacity, missingLeft};
     }
 };
 

@@ -6,7 +6,11 @@
 #include "quill.h"
 #include "core/common/philox.h"
 #include "core/common/tree_streams.h"
+#include "core/procedures/tree_strategies.h"
+#include "core/procedures/tree_work.h"
 #include "core/tree/presort.h"
+#include "faces/common/r_arena.h"
+#include "faces/common/r_random.h"
 #include "faces/testing/test_entries.h"
 
 extern "C" {
@@ -139,6 +143,36 @@ void quill_test_buildtree(int *sortOrder, int *valueRank, int *classLabel, int *
               nodeClassTotal, classTotal, moveScratch, nodeCapacity, goesLeft, minNodeSize,
               nodeSamples, varsPerTree, splitVarFlag, terminalClass, nodeCount, sampleWeight,
               classTotalRight, classTotalLeft, inBagCount, omega);
+    PutRNGstate();
+}
+
+// One tree grown as the R functions grow theirs: on the packed layout over
+// R's matrix (samples in rows, missing cells allowed), whose record carries
+// the side of the missing samples of every split. classTotal holds the
+// root's class populations.
+void quill_test_growPacked(double *x, int *dims, int *classLabel, int *classCount,
+                           double *sampleWeight, int *inBag, double *classTotal, int *omega,
+                           int *varsPerTree, int *nodeCapacity, int *minNodeSize,
+                           int *nodeState, int *splitVar, int *childNode, int *terminalClass,
+                           int *missingLeft, int *splitLow, int *splitHigh,
+                           double *giniDecrease, int *splitVarFlag, int *nodeCount)
+{
+    using namespace quill;
+    const int n = dims[0], V = dims[1], K = *classCount, M = *nodeCapacity;
+    Arena arena = rTransientArena();
+    ColumnStore store = makeColumnStore(variableMajor(x, V, n), arena);
+    PackedTrees trees = makePackedTrees(store, nullptr, *varsPerTree, false, arena);
+    TreeWork work = makeTreeWork(V, n, K, M, *varsPerTree, arena);
+    for (int k = 0; k < K; k++)
+        work.growth.classTotal[k] = classTotal[k];
+    NodeArrays nodes = {nodeState,  splitVar,  childNode, terminalClass,
+                        arena.array<double>(M), M, missingLeft};
+    nodes.clear();
+    TreeRecord tree = {nodes, splitLow, splitHigh, nullptr};
+    GrowthInput in = {classLabel, sampleWeight, K, *minNodeSize, 0, omega, *varsPerTree};
+    RandomSource random = rUniformSource();
+    GetRNGstate();
+    *nodeCount = trees.grow(inBag, in, tree, work.growth, giniDecrease, splitVarFlag, random);
     PutRNGstate();
 }
 

@@ -38,6 +38,11 @@ void quill_test_buildtree(int *sortOrder, int *valueRank, int *classLabel, int *
     int *goesLeft, int *minNodeSize, int *nodeSamples, int *varsPerTree, int *splitVarFlag,
     int *terminalClass, int *nodeCount, double *sampleWeight, double *classTotalRight,
     double *classTotalLeft, int *inBagCount, int *omega);
+void quill_test_growPacked(double *x, int *dims, int *classLabel, int *classCount,
+    double *sampleWeight, int *inBag, double *classTotal, int *omega, int *varsPerTree,
+    int *nodeCapacity, int *minNodeSize, int *nodeState, int *splitVar, int *childNode,
+    int *terminalClass, int *missingLeft, int *splitLow, int *splitHigh, double *giniDecrease,
+    int *splitVarFlag, int *nodeCount);
 void quill_test_Xtranslate(double *x, int *varCount, int *nodeCapacity, int *sampleCount,
     int *splitVar, int *splitLow, int *splitHigh, double *splitValue, int *nodeState,
     int *nodeCount);

@@ -1,0 +1,67 @@
+## The internal entries of learn_curves(): forests on checked training
+## data (from prepareTraining() or madeTraining()), a checked test set and
+## a score lined up with the training columns.  learn_curves() and
+## select_variables() both come here; neither calls the other.
+
+## The quill_curves object of one forest.
+curvesFit <- function(d, test, score, s)
+    curvesResult(curvesRun(d, test, score, s), d, test, score, s)
+
+## The test error of the whole forest for every top count in `counts`, and
+## nothing else: one forest per count, on settings `a` (of askCurves()) at
+## that count.
+curvesErrors <- function(d, test, score, counts, a)
+    vapply(counts, function(k) {
+        s <- curvesSettings(d, test, atCount(a, k))
+        curvesRun(d, test, score, s)$test_error[s$trees]
+    }, double(1))
+
+## Settings for a forest on the best `count` variables of the score.  A
+## fixed vars_per_tree is capped at the count, since every tree would
+## otherwise take the best vars_per_tree variables, more than the count
+## under test.
+atCount <- function(settings, count) {
+    settings$top_count <- count
+    if (!is.null(settings$vars_per_tree))
+        settings$vars_per_tree <- min(settings$vars_per_tree, count)
+    settings
+}
+
+## The native run.  It reads the settings it needs by name.
+curvesRun <- function(d, test, score, s)
+    .Call(quill_learn_curves, d$x, as.integer(d$y), test$x,
+          as.integer(test$y), test$columns, d$K, score,
+          unname(s$class_prior), unname(s$vote_divisor),
+          unname(s$class_weights),
+          c(s, sequential_rng = s$rng == "sequential"))
+
+## The quill_curves object of a run.
+curvesResult <- function(res, d, test, score, s) {
+    classes <- levels(d$y)
+    votes <- function(v, rows, names)
+        matrix(v, nrow = rows, ncol = d$K, byrow = TRUE,
+               dimnames = list(names, classes))
+    asClass <- function(v) factor(classes[v], levels = classes)
+    record <- treeTable(res, if (s$keep_forest) seq_len(s$trees) else s$trees,
+                        s$node_capacity, d$vars, classes)
+    structure(list(
+        test_error = res$test_error,
+        train_error = res$train_error,
+        node_counts = res$node_counts,
+        test_votes = votes(res$test_votes, test$n, test$rows),
+        train_votes = votes(res$train_votes, d$n, d$rows),
+        test_class = asClass(res$test_class),
+        train_class = asClass(res$train_class),
+        test_labels = test$y,
+        train_labels = d$y,
+        last_tree = `rownames<-`(record[record$tree == s$trees, , drop = FALSE],
+                                 NULL),
+        forest = if (s$keep_forest) record,
+        vote_key = if (length(res$stream_key)) res$stream_key,
+        score = score,
+        ranking = d$vars[nativeRanking(score)],
+        classes = classes,
+        dims = c(samples = d$n, variables = d$p, test_samples = test$n),
+        settings = s,
+        call = NULL), class = "quill_curves")
+}

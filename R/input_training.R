@@ -1,0 +1,128 @@
+## The training data as every procedure reads them: one object, made by
+## prepareTraining() from what the user gave, and checked there once.  A
+## fold's rows, or real columns beside their shadows, are made from that
+## object by madeTraining() and are not checked again.
+
+## Turns a numeric matrix or a data frame of numeric columns (samples in
+## rows) into a double matrix, without copying a double matrix: the native
+## code reads it in place.  The column names travel beside it (setting them
+## on `x` would copy it); `Vj` stands in for a missing name of column j, and
+## `hadNames` tells later steps whether any name came from the user, since
+## only then may test data be matched by name.
+asDataMatrix <- function(x, arg) {
+    given <- if (is.data.frame(x)) names(x) else colnames(x)
+    if (is.data.frame(x)) {
+        ## by position: a name may be empty or taken twice
+        names(x) <- fillColumnNames(given, length(x))
+        if (anyDuplicated(names(x)))
+            refuseDuplicatedNames(given, names(x), arg)
+        bad <- nonNumericColumns(x)
+        if (length(bad))
+            refuseNonNumeric(bad, arg)
+        x <- frameMatrix(x)
+    } else if (is.matrix(x)) {
+        if (!is.numeric(x) && !is.logical(x))
+            argError(arg, "must be a numeric matrix or a data frame of ",
+                     "numeric columns, not a ", typeof(x), " matrix")
+        if (!is.double(x)) storage.mode(x) <- "double"
+    } else if (is.numeric(x) && is.null(dim(x))) {
+        x <- matrix(as.double(x), ncol = 1L)
+    } else {
+        argError(arg, "must be a numeric matrix or a data frame of numeric ",
+                 "columns")
+    }
+    hadNames <- !is.null(given) && !all(is.na(given) | !nzchar(given))
+    vars <- fillColumnNames(given, ncol(x))
+    if (anyDuplicated(vars))
+        refuseDuplicatedNames(given, vars, arg)
+    list(x = x, vars = vars, rows = rownames(x), hadNames = hadNames)
+}
+
+## One pass of the native code over the columns: refuses non-finite values
+## and reports the columns that take a single value.
+scanColumns <- function(m, arg) {
+    scan <- .Call(quill_scan_columns, m$x)
+    if (length(scan$non_finite)) {
+        cols <- m$vars[scan$non_finite]
+        argError(arg, "contains NA, NaN or Inf values (columns ",
+                 paste(firstOf(cols, 5L), collapse = ", "),
+                 if (length(cols) > 5L) ", ...", ")")
+    }
+    scan$constant
+}
+
+## Codes class labels as 1..K.  Levels without samples are dropped with a
+## warning, because the native procedures can never accept a bootstrap
+## sample for a class that does not occur.
+asClassLabels <- function(y, arg) {
+    if (is.factor(y)) {
+        ## keep the labels as given
+    } else if (is.character(y) || is.logical(y)) {
+        y <- factor(y)
+    } else if (is.numeric(y) && is.null(dim(y))) {
+        y <- numericLabels(y, arg)
+    } else {
+        argError(arg, "must be a factor, a character vector or whole-number ",
+                 "labels")
+    }
+    ## a factor's NA level reads as a class named NA; anyNA() misses it
+    if (anyNA(y) || anyNA(levels(y)[as.integer(y)]))
+        argError(arg, "must not contain missing labels")
+    empty <- levels(y)[tabulate(as.integer(y), nlevels(y)) == 0L]
+    if (length(empty)) {
+        warning(arg, ": dropping classes without samples: ",
+                paste(empty, collapse = ", "), call. = FALSE)
+        y <- droplevels(y)
+    }
+    y
+}
+
+## Checks the training pair and returns the pieces the native calls need:
+## the matrix and its names (asDataMatrix()), the labels y, the counts n,
+## p and K, and which columns take a single value.
+prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
+    m <- asDataMatrix(x, xArg)
+    constant <- scanColumns(m, xArg)
+    n <- nrow(m$x)
+    if (ncol(m$x) < 1L)
+        argError(xArg, "has no columns")
+    if (n < 2L)
+        argError(xArg, "needs at least 2 samples, has ", n)
+    refuseLabelTable(y, yArg)
+    if (length(y) != n)
+        argError(yArg, "has ", length(y), " labels but ", xArg, " has ", n,
+                 " rows (one label per sample)")
+    trainingData(m, asClassLabels(y, yArg), constant, xArg, yArg)
+}
+
+## Training data from checked values: `x` a double matrix of the columns
+## `vars` (a fold's rows, or columns joined to their shadows), `y` the
+## labels of its rows with the classes of the data they came from.  Which
+## columns take a single value depends on the rows, so it is asked again.
+madeTraining <- function(x, y, vars) {
+    m <- list(x = x, vars = vars, rows = rownames(x), hadNames = TRUE)
+    trainingData(m, y, .Call(quill_scan_columns, x)$constant)
+}
+
+## A test set from checked values, on the columns of the training set it
+## goes with, its labels coded as prepareTest() codes them.
+madeTest <- function(x, y)
+    list(x = x, rows = rownames(x), columns = NULL,
+         y = factor(levels(y)[y], levels = levels(y)), n = nrow(x))
+
+## The variable names of a checked matrix, as asDataMatrix() gave them.
+columnNames <- function(x) fillColumnNames(colnames(x), ncol(x))
+
+## What every training set needs, made or given: two classes, more samples
+## than classes, and a column that can split.
+trainingData <- function(m, y, constant, xArg = "x", yArg = "y") {
+    n <- nrow(m$x)
+    K <- nlevels(y)
+    if (K < 2L)
+        argError(yArg, "needs at least two classes with samples, has ", K)
+    if (n <= K)
+        argError(xArg, "needs more samples (", n, ") than classes (", K, ")")
+    if (all(constant))
+        argError(xArg, "every column is constant, so no tree can split")
+    c(m, list(y = y, n = n, p = ncol(m$x), K = K, constant = constant))
+}

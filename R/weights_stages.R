@@ -1,0 +1,85 @@
+## The stages of learn_weights() for wide data.  A weighting run on many
+## thousands of variables draws each too rarely for its trees to say much,
+## so a screen of one-variable trees first keeps the variables whose trees
+## classify best, and the weighting run (the zoom) ranks those alone.  The
+## variables the screen drops follow in the screen's order.
+
+## The screen: `screen_listings` one-variable trees per usable variable,
+## every variable scored by the shrunk mean error of its trees.  On R's
+## generator the trees are one weighting iteration from uniform weights
+## whose variables are drawn at random (the composition of the exported
+## routines); on streams the native kernel grows exactly `screen_listings`
+## trees on every variable.  Returns the screen's order of the usable
+## variables, the best `zoom_size` of it in column order, and its
+## statistics.
+screenVariables <- function(d, s) {
+    if (s$verbose)
+        message(sprintf("screen: %s one-variable trees over %d variables, keeping the best %d",
+                        format(s$screen_trees, big.mark = ","),
+                        length(s$usable), s$zoom_size))
+    res <- if (s$rng == "sequential") {
+        weightingRun(d, s$usable, replace(s, c(
+            "trees", "iterations", "vars_per_tree", "check_period", "check_size",
+            "keep_all_trees", "keep_bag_counts", "score"), list(
+            s$screen_trees, 1L, 1L, 0L, 1L, FALSE, FALSE, "error")))
+    } else {
+        screenKernel(d, s$usable,
+                     screenSettings(s$screen_listings,
+                                    max_splits = (s$node_capacity - 1L) %/% 2L,
+                                    score = if (s$class_weighted) "weighted_error"
+                                            else "error"),
+                     s$threads)
+    }
+    order <- s$usable[nativeRanking(res$score)]
+    list(order = order, zoomed = sort(order[seq_len(s$zoom_size)]),
+         listings = res$listings, error_sum = res$error_sum,
+         gini_sum = res$gini_sum, score = res$score, columns = s$usable)
+}
+
+## The screen as the result keeps it: a row per screened variable, in
+## column order.
+screenFrame <- function(screen, vars) {
+    if (is.null(screen)) return(NULL)
+    data.frame(listings = screen$listings, error_sum = screen$error_sum,
+               gini_sum = screen$gini_sum, score = screen$score,
+               row.names = vars[screen$columns])
+}
+
+## What the trees say about every variable, from the run that ranked it:
+## the weighting run for its variables, the screen for the ones it
+## dropped; left-out variables were never listed.
+variableStatistics <- function(res, screen, vars, zoomed) {
+    p <- length(vars)
+    statistics <- data.frame(listings = integer(p), error_sum = double(p),
+                             gini_sum = double(p), stage = rep("left out", p),
+                             row.names = vars, stringsAsFactors = FALSE)
+    fill <- function(statistics, from, columns, stage) {
+        statistics$listings[columns] <- from$listings
+        statistics$error_sum[columns] <- from$error_sum
+        statistics$gini_sum[columns] <- from$gini_sum
+        statistics$stage[columns] <- stage
+        statistics
+    }
+    if (!is.null(screen))
+        statistics <- fill(statistics, screen, screen$columns, "screen")
+    fill(statistics, res, zoomed, "weighting")
+}
+
+## Every variable's score under the chosen score: the weights themselves,
+## or the weighting run's score for its variables and NA for the others
+## (their place in the ranking comes from the screen).
+variableScore <- function(res, vars, zoomed, score, weights) {
+    if (score == "weights")
+        return(weights)
+    out <- stats::setNames(rep(NA_real_, length(vars)), vars)
+    out[zoomed] <- res$score
+    out
+}
+
+## The ranking: the weighting run's variables by the chosen score, then
+## those the screen dropped in its order, then the left-out ones.
+variableRanking <- function(res, vars, zoomed, screen, score, leftOut) {
+    values <- if (score == "weights") res$weights else res$score
+    dropped <- if (!is.null(screen)) setdiff(screen$order, zoomed)
+    vars[c(zoomed[nativeRanking(values)], dropped, leftOut)]
+}

@@ -1,0 +1,260 @@
+## Covers R/input_design.R, R/input_formula.R and the formula methods in
+## R/weights_learn.R, R/curves_learn.R.
+## The formula methods against the matrix methods on the model matrix that
+## R builds for the same formula, on the same seed.
+
+formulaData <- function(n = 36, seed = 51) {
+    sim <- simulate_wide(n = n, p = 6, informative = 3, effect = 1.5,
+                         seed = seed)
+    df <- data.frame(Class = sim$y, sim$x)
+    df$f <- factor(rep_len(c("lo", "mid", "hi"), n), levels = c("lo", "mid", "hi"))
+    df$ch <- rep_len(c("u", "v", "v"), n)
+    df$l <- rep_len(c(TRUE, FALSE), n)
+    df
+}
+
+## The matrix R's modelling functions would use: model.matrix() without its
+## intercept column.
+referenceMatrix <- function(formula, data) {
+    mm <- model.matrix(formula, model.frame(formula, data,
+                                            drop.unused.levels = TRUE))
+    x <- mm[, colnames(mm) != "(Intercept)", drop = FALSE]
+    rownames(x) <- NULL
+    x
+}
+
+strip <- function(fit) { fit$call <- NULL; fit$design <- NULL; fit }
+
+test_that("learn_weights on a formula equals the matrix call on its model matrix", {
+    df <- formulaData()
+    formulas <- list(
+        Class ~ .,
+        Class ~ . - V1,
+        Class ~ . - V2 - V4 + V2,
+        Class ~ V5 + V1,
+        Class ~ V1:V2,
+        Class ~ (V1 + V2 + V3)^2,
+        Class ~ V1 * f,
+        Class ~ I(V1^2) + log(abs(V2)) + poly(V3, 2),
+        Class ~ V1 + f + ch + l,
+        Class ~ 0 + f + V1,
+        Class ~ V1 + V2 - (V2 - V1),
+        Class ~ . - f - ch - l)
+    for (form in formulas) {
+        info <- deparse(form)
+        x <- referenceMatrix(form, df)
+        set.seed(8)
+        got <- learn_weights(form, data = df, trees = 6, iterations = 3,
+                             verbose = FALSE)
+        seedAfter <- .Random.seed
+        set.seed(8)
+        want <- learn_weights(x, df$Class, trees = 6, iterations = 3,
+                              verbose = FALSE)
+        expect_identical(seedAfter, .Random.seed, info = info)
+        expect_identical(strip(got), strip(want), info = info)
+    }
+})
+
+test_that("subset and na.action pick the samples as model.frame does", {
+    df <- formulaData()
+    df$V3[c(2, 9)] <- NA
+    df$Class[5] <- NA
+    complete <- setdiff(seq_len(nrow(df)), c(2, 5, 9))
+    clean <- formulaData()
+    set.seed(3)
+    got <- learn_weights(Class ~ . - V3, data = clean, subset = V1 > -0.5,
+                         trees = 5, iterations = 2, verbose = FALSE)
+    rows <- which(clean$V1 > -0.5)
+    set.seed(3)
+    want <- learn_weights(referenceMatrix(Class ~ . - V3, clean[rows, ]),
+                          clean$Class[rows], trees = 5, iterations = 2,
+                          verbose = FALSE)
+    expect_identical(strip(got), strip(want))
+    cases <- list(
+        list(args = list(Class ~ ., na.action = na.omit), rows = complete),
+        list(args = list(Class ~ V1 + V3 + f, na.action = "na.exclude"),
+             rows = complete),
+        list(args = list(Class ~ I(V1^2) + V3, na.action = na.omit,
+                         subset = quote(V2 < 1)),
+             rows = intersect(complete, which(df$V2 < 1))))
+    for (case in cases) {
+        form <- case$args[[1]]
+        info <- deparse(form)
+        call <- as.call(c(quote(learn_weights), case$args,
+                          list(data = quote(df), trees = 5, iterations = 2,
+                               verbose = FALSE)))
+        set.seed(3)
+        got <- eval(call)
+        set.seed(3)
+        want <- learn_weights(referenceMatrix(form, df[case$rows, ]),
+                              df$Class[case$rows], trees = 5, iterations = 2,
+                              verbose = FALSE)
+        got$na.action <- NULL
+        expect_identical(strip(got), strip(want), info = info)
+    }
+    set.seed(3)
+    omitted <- learn_weights(Class ~ ., data = df, na.action = na.exclude,
+                             trees = 2, iterations = 1, verbose = FALSE)
+    expect_identical(as.vector(omitted$na.action), c(2L, 5L, 9L))
+    expect_s3_class(omitted$na.action, "exclude")
+    expect_error(learn_weights(Class ~ ., data = df, trees = 2, iterations = 1),
+                 "^data: contains NA or NaN values \\(columns V3\\); na.action = na.omit")
+    expect_error(learn_weights(Class ~ . - V3, data = df, trees = 2,
+                               iterations = 1),
+                 "^the response of formula: must not contain missing labels")
+})
+
+test_that("formula mistakes are refused naming the formula or the data", {
+    df <- formulaData()
+    lw <- function(...) learn_weights(..., trees = 2, iterations = 1,
+                                      verbose = FALSE)
+    cases <- list(
+        list(quote(lw(~ V1, data = df)), "^formula: must have the form"),
+        list(quote(lw(Class ~ 1, data = df)), "^formula: names no variables"),
+        list(quote(lw(Class ~ . - Class - V1 - V2 - V3 - V4 - V5 - V6 - f - ch - l,
+                      data = df)), "^formula: names no variables"),
+        list(quote(lw(Class ~ V1 + V99, data = df)), "^formula: .*V99"),
+        list(quote(lw(Class ~ ., data = 42)), "^data: must be a data frame"),
+        list(quote(lw(Class ~ ., data = df, subset = c(TRUE, FALSE))),
+             "^subset: has 2 values but data has 36 rows"),
+        list(quote(lw(Class ~ ., data = df, na.action = 3)), "^na.action: "),
+        list(quote(lw(Class ~ ., data = transform(df, k = factor("z")))),
+             "^data: column k has a single value"),
+        list(quote(lw(Class ~ ., data = df, tree = 3)),
+             "^unknown argument: tree; settings must be named in full"))
+    for (case in cases)
+        expect_error(eval(case[[1]]), case[[2]], info = deparse(case[[1]]))
+})
+
+test_that("a formula never drops a column nor hands the labels to the trees", {
+    df <- formulaData()
+    lw <- function(form, data = df)
+        learn_weights(form, data = data, trees = 2, iterations = 1,
+                      verbose = FALSE)
+    twice <- df; names(twice)[3] <- "V1"          # V1 and V1, no V2
+    twins <- df; names(twins)[2] <- "Class"       # the labels' name twice
+    blank <- df; names(blank)[4] <- ""
+    refused <- list(
+        list(quote(lw(Class ~ ., twice)), "^data: has more than one column named V1;"),
+        list(quote(lw(Class ~ V1 + V3, twice)), "^data: has more than one column named V1;"),
+        list(quote(lw(Class ~ I(V1^2), twice)), "^data: has more than one column named V1;"),
+        list(quote(lw(Class ~ ., twins)), "^data: has more than one column named Class;"),
+        list(quote(lw(Class ~ ., blank)), "^data: column 4 has no name"),
+        list(quote(lw(Class ~ . + Class)), "^formula: the right side reads the labels \\(Class\\) in Class;"),
+        list(quote(lw(Class ~ Class)), "^formula: the right side reads the labels \\(Class\\) in Class;"),
+        list(quote(lw(Class ~ V1 + Class:V2)), "^formula: the right side reads the labels \\(Class\\) in (V2:Class|Class:V2);"),
+        list(quote(lw(Class ~ I(Class == "class2") + V1)),
+             "^formula: the right side reads the labels \\(Class\\) in I\\(Class == \"class2\"\\);"),
+        list(quote(lw(factor(Class) ~ . + Class)), "^formula: the right side reads the labels"),
+        list(quote(lw(Class ~ . + offset(V1))), "^formula: has an offset\\(\\)"),
+        list(quote(lw(Class ~ V2 + offset(log(abs(V1))))), "^formula: has an offset\\(\\)"))
+    for (case in refused)
+        expect_error(eval(case[[1]]), case[[2]], info = deparse(case[[1]]))
+    ## columns the formula does not read may share a name or have none
+    for (data in list(twice, blank))
+        expect_identical(names(lw(Class ~ V4 + V5, data)$weights), c("V4", "V5"))
+    ## removing the labels, or the intercept, keeps every other column
+    for (form in list(Class ~ . - Class, Class ~ . - 1, Class ~ 0 + .))
+        expect_setequal(names(lw(form)$weights),
+                        colnames(referenceMatrix(form, df)))
+    ## test data and new data are read by name too: a twin column refused
+    withTwin <- function(data, name) {
+        data[[ncol(data) + 1L]] <- data[[name]]
+        names(data)[ncol(data)] <- name
+        data
+    }
+    train <- df[1:24, ]
+    test <- df[25:36, ]
+    for (form in list(Class ~ ., Class ~ V1 * f))
+        expect_error(learn_curves(form, data = train, test_data = withTwin(test, "V1"),
+                                  score = rep(1, ncol(referenceMatrix(form, train))),
+                                  trees = 2),
+                     "^test_data: has more than one column named V1",
+                     info = deparse(form))
+    plain <- df[c("Class", paste0("V", 1:6))]
+    set.seed(1)
+    one <- learn_curves(Class ~ ., data = plain[1:24, ], test_data = plain[25:36, ],
+                        score = rep(1, 6), trees = 1)
+    used <- one$last_tree$split_var[one$last_tree$state == "split"][1]
+    expect_error(predict(one, withTwin(plain[25:36, ], used)),
+                 paste0("^newdata: has more than one column named ", used))
+})
+
+test_that("the matrix method reads a data frame's unnamed column as the matrix's", {
+    df <- formulaData()[2:7]
+    names(df)[3] <- ""
+    x <- as.matrix(df)
+    expect_identical(colnames(x)[3], "")
+    set.seed(2)
+    got <- learn_weights(df, formulaData()$Class, trees = 3, iterations = 2,
+                         verbose = FALSE)
+    set.seed(2)
+    want <- learn_weights(x, formulaData()$Class, trees = 3, iterations = 2,
+                          verbose = FALSE)
+    expect_identical(strip(got), strip(want))
+    expect_identical(names(got$weights)[3], "V3")
+    names(df)[4] <- "V3"
+    expect_error(learn_weights(df, formulaData()$Class),
+                 "^x: column 3 has no name and would be called V3, the name of column 4")
+})
+
+test_that("learn_curves on formulas equals the matrix call, test data coded alike", {
+    df <- formulaData(n = 48, seed = 52)
+    train <- df[1:32, ]
+    test <- df[33:48, ]
+    test$f[1] <- "lo"   # levels and codings come from the training data
+    formulas <- list(Class ~ ., Class ~ V1 * f + ch, Class ~ poly(V2, 2) + V4)
+    for (form in formulas) {
+        info <- deparse(form)
+        x <- referenceMatrix(form, train)
+        tt <- delete.response(terms(model.frame(form, train)))
+        xt <- model.matrix(tt, model.frame(tt, test, xlev = .getXlevels(tt,
+                           model.frame(form, train))))
+        xt <- xt[, colnames(xt) != "(Intercept)", drop = FALSE]
+        rownames(xt) <- NULL
+        score <- setNames(rev(seq_len(ncol(x))), colnames(x))
+        top <- min(4L, ncol(x))
+        set.seed(5)
+        got <- learn_curves(form, data = train, test_data = test,
+                            score = score, trees = 8, top_count = top)
+        set.seed(5)
+        want <- learn_curves(x, train$Class, xt, test$Class, score = score,
+                             trees = 8, top_count = top)
+        expect_identical(strip(got), strip(want), info = info)
+    }
+    bad <- test
+    bad$f <- as.character(bad$f)
+    bad$f[2] <- "new"
+    expect_error(learn_curves(Class ~ ., data = train, test_data = bad,
+                              score = rep(1, 11), trees = 2),
+                 "^test_data: .*new")
+    expect_error(learn_curves(Class ~ ., data = train, test_data = test[-2],
+                              score = rep(1, 11), trees = 2),
+                 "^test_data: lacks the variables V1")
+    expect_error(learn_curves(Class ~ ., data = train, score = rep(1, 11)),
+                 "^test_data: is missing")
+    expect_error(learn_curves(Class ~ ., data = train, test_data = test,
+                              score = rep(1, 11), tree = 2),
+                 "^unknown argument: tree")
+})
+
+test_that("a formula on 20,000 variables needs no model frame", {
+    ## model.frame() runs out of protection stack here
+    set.seed(1)
+    p <- 20000
+    x <- matrix(round(rnorm(12 * p), 2), 12, p,
+                dimnames = list(NULL, paste0("g", seq_len(p))))
+    y <- factor(rep(c("a", "b"), 6))
+    df <- data.frame(Class = y, x)
+    set.seed(2)
+    got <- learn_weights(Class ~ ., data = df, trees = 2, iterations = 1,
+                         verbose = FALSE)
+    set.seed(2)
+    want <- learn_weights(x, y, trees = 2, iterations = 1, verbose = FALSE)
+    expect_identical(strip(got), strip(want))
+    set.seed(2)
+    minus <- learn_weights(Class ~ . - g1 - g20000, data = df, trees = 2,
+                           iterations = 1, verbose = FALSE)
+    expect_identical(minus$dims[["variables"]], 19998L)
+    expect_false(any(c("g1", "g20000") %in% names(minus$weights)))
+})
