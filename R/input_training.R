@@ -5,11 +5,15 @@
 
 ## Turns a numeric matrix or a data frame of numeric columns (samples in
 ## rows) into a double matrix, without copying a double matrix: the native
-## code reads it in place.  The column names travel beside it (setting them
+## code reads it in place.  The kinds read where they are (input_source.R)
+## give their source instead, and no matrix.  The column names travel beside it (setting them
 ## on `x` would copy it); `Vj` stands in for a missing name of column j, and
 ## `hadNames` tells later steps whether any name came from the user, since
 ## only then may test data be matched by name.
 asDataMatrix <- function(x, arg) {
+    src <- inputSource(x, arg)
+    if (!is.null(src))
+        return(sourceData(src, arg))
     given <- if (is.data.frame(x)) names(x) else colnames(x)
     if (is.data.frame(x)) {
         ## by position: a name may be empty or taken twice
@@ -41,7 +45,8 @@ asDataMatrix <- function(x, arg) {
 ## One pass of the native code over the columns: refuses non-finite values
 ## and reports the columns that take a single value.
 scanColumns <- function(m, arg) {
-    scan <- .Call(quill_scan_columns, m$x)
+    scan <- if (is.null(m$x)) scanSource(m$source)
+            else .Call(quill_scan_columns, m$x)
     if (length(scan$non_finite)) {
         cols <- m$vars[scan$non_finite]
         argError(arg, "contains NA, NaN or Inf values (columns ",
@@ -83,8 +88,8 @@ asClassLabels <- function(y, arg) {
 prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
     m <- asDataMatrix(x, xArg)
     constant <- scanColumns(m, xArg)
-    n <- nrow(m$x)
-    if (ncol(m$x) < 1L)
+    n <- dataRows(m)
+    if (dataColumnCount(m) < 1L)
         argError(xArg, "has no columns")
     if (n < 2L)
         argError(xArg, "needs at least 2 samples, has ", n)
@@ -95,13 +100,17 @@ prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
     trainingData(m, asClassLabels(y, yArg), constant, xArg, yArg)
 }
 
-## Training data from checked values: `x` a double matrix of the columns
-## `vars` (a fold's rows, or columns joined to their shadows), `y` the
-## labels of its rows with the classes of the data they came from.  Which
-## columns take a single value depends on the rows, so it is asked again.
+## Training data from checked values: `x` a double matrix (or a source) of
+## the columns `vars` (a fold's rows, or columns joined to their shadows),
+## `y` the labels of its rows with the classes of the data they came from.
+## Which columns take a single value depends on the rows, so it is asked
+## again.
 madeTraining <- function(x, y, vars) {
-    m <- list(x = x, vars = vars, rows = rownames(x), hadNames = TRUE)
-    trainingData(m, y, .Call(quill_scan_columns, x)$constant)
+    m <- if (isSource(x)) list(x = NULL, source = x, vars = vars,
+                               rows = x$rowNames, hadNames = TRUE)
+         else list(x = x, vars = vars, rows = rownames(x), hadNames = TRUE)
+    trainingData(m, y, if (isSource(x)) scanSource(x)$constant
+                       else .Call(quill_scan_columns, x)$constant)
 }
 
 ## A test set from checked values, on the columns of the training set it
@@ -116,7 +125,7 @@ columnNames <- function(x) fillColumnNames(colnames(x), ncol(x))
 ## What every training set needs, made or given: two classes, more samples
 ## than classes, and a column that can split.
 trainingData <- function(m, y, constant, xArg = "x", yArg = "y") {
-    n <- nrow(m$x)
+    n <- dataRows(m)
     K <- nlevels(y)
     if (K < 2L)
         argError(yArg, "needs at least two classes with samples, has ", K)
@@ -124,5 +133,5 @@ trainingData <- function(m, y, constant, xArg = "x", yArg = "y") {
         argError(xArg, "needs more samples (", n, ") than classes (", K, ")")
     if (all(constant))
         argError(xArg, "every column is constant, so no tree can split")
-    c(m, list(y = y, n = n, p = ncol(m$x), K = K, constant = constant))
+    c(m, list(y = y, n = n, p = dataColumnCount(m), K = K, constant = constant))
 }

@@ -9,7 +9,8 @@
 ## generator the trees are one weighting iteration from uniform weights
 ## whose variables are drawn at random (the composition of the exported
 ## routines); on streams the native kernel grows exactly `screen_listings`
-## trees on every variable.  Returns the screen's order of the usable
+## trees on every variable, in parts as futures under a plan of several
+## workers (engine_screen_parts.R).  Returns the screen's order of the usable
 ## variables, the best `zoom_size` of it in column order, and its
 ## statistics.
 screenVariables <- function(d, s) {
@@ -23,12 +24,12 @@ screenVariables <- function(d, s) {
             "keep_all_trees", "keep_bag_counts", "score"), list(
             s$screen_trees, 1L, 1L, 0L, 1L, FALSE, FALSE, "error")))
     } else {
-        screenKernel(d, s$usable,
-                     screenSettings(s$screen_listings,
-                                    max_splits = (s$node_capacity - 1L) %/% 2L,
-                                    score = if (s$class_weighted) "weighted_error"
-                                            else "error"),
-                     s$threads)
+        screenColumns(d, s$usable,
+                      screenSettings(s$screen_listings,
+                                     max_splits = (s$node_capacity - 1L) %/% 2L,
+                                     score = if (s$class_weighted) "weighted_error"
+                                             else "error"),
+                      s$threads, s$verbose)
     }
     order <- s$usable[nativeRanking(res$score)]
     list(order = order, zoomed = sort(order[seq_len(s$zoom_size)]),

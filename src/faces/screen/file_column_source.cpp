@@ -234,8 +234,8 @@ ColumnSource fileSource(SEXP spec, SourceRows rows, int wanted, long blockBytes,
     if (columns > 2147483647.0)
         callError("%s: has more columns than a native call can take", arg);
     SEXP na = specElement(spec, "na", arg);
-    f->hasNa = Rf_asInteger(na) != NA_INTEGER;
-    f->naCode = Rf_asInteger(na);
+    f->hasNa = na != R_NilValue;
+    f->naCode = f->hasNa ? Rf_asInteger(na) : 0;
     f->floatNa = Rf_asLogical(specElement(spec, "float_na", arg)) == TRUE;
     SEXP code = specElement(spec, "code", arg);
     f->code = nullptr;

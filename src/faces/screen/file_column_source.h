@@ -18,7 +18,7 @@ namespace quill {
 //   path   the file
 //   type   "f64", "f32", "i32", "i16", "i8", "u16" or "u8", the stored cell
 //   nrow, ncol  its stored rows and columns
-//   na     the stored whole number that means a missing cell, or NA for none
+//   na     the stored whole number that means a missing cell, or NULL for none
 //   float_na  whether the float with the bits of FLT_MIN means missing
 //   code   NULL, or for "u8" the 256 values its bytes stand for
 // Missing cells read as R's NA. The file is checked to hold every cell.
