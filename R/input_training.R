@@ -119,8 +119,9 @@ madeTest <- function(x, y)
     list(x = x, rows = rownames(x), columns = NULL,
          y = factor(levels(y)[y], levels = levels(y)), n = nrow(x))
 
-## The variable names of a checked matrix, as asDataMatrix() gave them.
-columnNames <- function(x) fillColumnNames(colnames(x), ncol(x))
+## The variable names of a checked matrix (or source), as asDataMatrix()
+## gave them.
+columnNames <- function(x) fillColumnNames(givenNames(x), columnCountOf(x))
 
 ## What every training set needs, made or given: two classes, more samples
 ## than classes, and a column that can split.
