@@ -138,10 +138,10 @@ partColumns <- function(src, columns, what) {
 
 ## A double matrix of these columns must fit in this machine's memory;
 ## beyond it R would grow until the system ends it.
-checkColumnMemory <- function(src, count, what) {
+checkColumnMemory <- function(src, count, what, memory = NULL) {
     bytes <- 8 * as.double(src$n) * count
     if (bytes < 2^28) return(invisible())
-    memory <- machineMemory()
+    if (is.null(memory)) memory <- machineMemory()
     if (!is.na(memory) && bytes > memory / 2)
         stop(what, " would read ", format(count, big.mark = ","), " columns of the ",
              src$kind, " (", byteText(bytes), " as doubles) into memory, more ",
