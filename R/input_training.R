@@ -37,7 +37,8 @@ asDataMatrix <- function(x, arg) {
     }
     hadNames <- !is.null(given) && !all(is.na(given) | !nzchar(given))
     vars <- fillColumnNames(given, ncol(x))
-    if (anyDuplicated(vars))
+    ## names made for every column cannot be taken twice
+    if (!is.null(given) && anyDuplicated(vars))
         refuseDuplicatedNames(given, vars, arg)
     list(x = x, vars = vars, rows = rownames(x), hadNames = hadNames)
 }

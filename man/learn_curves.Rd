@@ -22,7 +22,11 @@ learn_curves(x, ...)
 }
 \arguments{
   \item{x, y}{the training data and labels, as for
-    \code{\link{learn_weights}}.}
+    \code{\link{learn_weights}}, which also says how data read where they
+    are (FBMs, \code{big.matrix}, sparse matrices) are read: the trees read
+    only the best \code{max(top_count, vars_per_tree)} columns of the
+    score, of \code{x} and of \code{xtest}, and only those are read into
+    memory.}
   \item{xtest, ytest}{the test data and labels.  When both \code{x} and
     \code{xtest} have column names, the columns of \code{xtest} are matched
     to those of \code{x} by name (they must be the same set, in any order);

@@ -24,7 +24,10 @@
     frame is coded with the fit's design (factor levels, transformations),
     and needs only the variables of the formula's terms that the trees
     read.  \code{NA} and \code{NaN} are refused in the columns the trees
-    read.  For \code{quill_curves},
+    read.  An integer or logical matrix, an FBM, a \code{big.matrix} or a
+    sparse matrix (see \code{\link{learn_weights}}) is read where it is:
+    only the columns the trees split on are read into memory.  For
+    \code{quill_curves},
     \code{newdata} may be left out (and then no argument but \code{type}
     given): the result is then the one the call computed for its own test
     set.}

@@ -30,7 +30,12 @@ select_variables(x, ...)
 }
 \arguments{
   \item{x, y}{the data and the class labels, as for
-    \code{\link{learn_weights}}.}
+    \code{\link{learn_weights}}.  Data read where they are (an FBM, a
+    file-backed \code{big.matrix}, a sparse matrix) travel to the workers
+    as the description of their file or as their stored cells, and every
+    fold reads its rows as the screen reads the columns; a
+    \code{big.matrix} in memory is refused under a plan whose workers run
+    in other processes (forked workers share it).}
   \item{formula, data}{a formula \code{labels ~ variables} and the data
     frame holding them, read as \code{\link{learn_weights}} reads them
     (\code{subset} and \code{na.action} are not taken: give the rows
