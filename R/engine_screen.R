@@ -14,12 +14,14 @@
 ## every variable's trees on the same `trees` bootstrap samples instead of
 ## samples of their own.  `keep_bag_counts` returns every tree's draws of
 ## every sample (for checks on small data).
+screenScores <- c("error", "weighted_error", "gini")
+
 screenSettings <- function(trees = 5L, max_splits = 0L, node_size = NULL,
                            score = "error", shared_bags = FALSE,
                            keep_bag_counts = FALSE) {
     list(trees = as.integer(trees), max_splits = as.integer(max_splits),
          node_size = if (is.null(node_size)) -1L else as.integer(node_size),
-         score = match(score, c("error", "weighted_error", "gini")) - 1L,
+         score = match(score, screenScores) - 1L,
          shared_bags = shared_bags, keep_bag_counts = keep_bag_counts)
 }
 

@@ -20,7 +20,8 @@ screenColumns <- function(d, columns, settings, threads, verbose = FALSE) {
     key <- stats::runif(2L)
     jobs <- screenJobs(if (is.null(d$x)) d$source else d$x, columns)
     workers <- future::nbrOfWorkers()
-    least <- getOption("quill.future_columns", 5000)
+    least <- checkCount(getOption("quill.future_columns", 5000),
+                        "options(quill.future_columns)", min = 1L)
     chunks <- if (is.finite(workers) && workers > 1L)
                   min(4L * workers, length(columns) %/% least)
               else 0L
@@ -31,7 +32,7 @@ screenColumns <- function(d, columns, settings, threads, verbose = FALSE) {
         screenCall(run$spec, d$y, d$K, run$columns, settings, threads,
                    key = key, base = run$base)
     })
-    joinedScreens(results, settings$score == 2L)
+    joinedScreens(results, settings$score == match("gini", screenScores) - 1L)
 }
 
 ## One job per part (or per block R reads), each knowing how to load what

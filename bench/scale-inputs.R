@@ -22,7 +22,7 @@
 # The sizes of the full run:
 #   fbm       200 x 5,000,000 doubles (8 GB), beside 200 x 1,000,000 in memory
 #   genotype  5,000 x 1,000,000 bytes of genotypes 0/1/2 (5 GB), beside
-#             5,000 x 20,000 doubles in memory
+#             5,000 x 50,000 doubles in memory (the same zoom of 2,000)
 #   sparse    10,000 x 20,000, 10 % non-zeros, quill and ranger on the same
 #             dgCMatrix
 #   futures   the screen of a 200 x 1,000,000 FBM on plan(sequential), one
@@ -45,7 +45,7 @@ sizes <- if (quick) {
          genotypeMemory = c(1000, 5000), sparse = c(2000, 4000), futures = c(200, 100000))
 } else {
     list(fbm = c(200, 5e6), fbmMemory = c(200, 1e6), genotype = c(5000, 1e6),
-         genotypeMemory = c(5000, 20000), sparse = c(10000, 20000), futures = c(200, 1e6))
+         genotypeMemory = c(5000, 50000), sparse = c(10000, 20000), futures = c(200, 1e6))
 }
 informative <- 20L
 
@@ -201,9 +201,11 @@ if ("genotype" %in% parts) {
 }
 
 ## A sparse matrix: in each column 10 % of the samples, at random, hold a
-## value N(1, 1); in the informative columns that value is shifted by 1
-## between classes.
-sparseData <- function(n, V, signal) {
+## value N(1, 1); in the informative columns that value is `effect` higher
+## in one class than in the other.  At 10,000 samples an effect of 0.3 is
+## about 4 standard errors over the 1,000 samples that hold a value, near
+## the best of 20,000 columns without signal; an effect of 1 is plain.
+sparseData <- function(n, V, signal, effect) {
     set.seed(2)
     y <- factor(rep(c("a", "b"), length.out = n))
     per <- as.integer(n / 10)
@@ -211,25 +213,30 @@ sparseData <- function(n, V, signal) {
     x <- stats::rnorm(length(i), 1)
     column <- rep(seq_len(V), each = per)
     hit <- column %in% signal
-    x[hit] <- x[hit] + (as.integer(y)[i[hit] + 1L] - 1.5) * 2
+    x[hit] <- x[hit] + (as.integer(y)[i[hit] + 1L] - 1.5) * effect
     s <- methods::new("dgCMatrix", i = i, p = as.integer(c(0, cumsum(rep(per, V)))), x = x,
                       Dim = as.integer(c(n, V)),
                       Dimnames = list(NULL, sprintf("V%d", seq_len(V)))) # ranger needs names
     list(x = s, y = y)
 }
 
-if ("sparse" %in% parts) {
+## QUILL_SCALE_SPARSE_EFFECTS: the effects of the sparse part (default 1
+## and 0.3).
+effects <- as.double(strsplit(Sys.getenv("QUILL_SCALE_SPARSE_EFFECTS", "1,0.3"), ",")[[1L]])
+if ("sparse" %in% parts) for (effect in effects) {
     size <- sizes$sparse
-    say("## sparse: ", size[1L], " x ", format(size[2L], big.mark = ",", scientific = FALSE))
+    say("## sparse: ", size[1L], " x ", format(size[2L], big.mark = ",", scientific = FALSE),
+        ", effect ", effect)
     signal <- signalColumns(size[2L])
-    setup <- function(n, V, signal, make) {
+    setup <- function(n, V, signal, effect, make) {
         suppressPackageStartupMessages(library(Matrix))
-        make(n, V, signal)
+        make(n, V, signal, effect)
     }
-    args <- list(n = size[1L], V = size[2L], signal = signal, make = sparseData)
+    args <- list(n = size[1L], V = size[2L], signal = signal, effect = effect,
+                 make = sparseData)
     q <- inChild(setup, rankRun, args)
     hits <- recall(q$value$ranking, size[2L])
-    addRow("dgCMatrix, quill", size, q,
+    addRow(sprintf("dgCMatrix, effect %g, quill", effect), size, q,
            extra = sprintf("recall %d/20 in top 20, %d/20 in top 100; dense would be %s MB",
                            hits[1], hits[2], format(round(8 * prod(size) / 2^20), big.mark = ",")))
     rg <- inChild(setup, function(d) {
@@ -239,7 +246,7 @@ if ("sparse" %in% parts) {
         list(ranking = names(imp)[order(-imp)][1:100])
     }, args)
     hits <- recall(rg$value$ranking, size[2L])
-    addRow("dgCMatrix, ranger (impurity)", size, rg,
+    addRow(sprintf("dgCMatrix, effect %g, ranger (impurity)", effect), size, rg,
            extra = sprintf("recall %d/20 in top 20, %d/20 in top 100", hits[1], hits[2]))
 }
 
@@ -257,13 +264,13 @@ if ("futures" %in% parts) {
         if (workers > 1L)
             invisible(future.apply::future_lapply(seq_len(workers), function(i)
                 requireNamespace("quill", quietly = TRUE), future.chunk.size = 1))
-        t <- system.time({
-            set.seed(3)
-            training <- quill:::prepareTraining(d$x, d$y)
-            res <- quill:::screenColumns(training, which(!training$constant),
-                                         quill:::screenSettings(5L, max_splits = nrow(d$x) - 1L),
-                                         threads = 1L)
-        })[["elapsed"]]
+        # the checks' pass over the data runs in the calling process
+        # whatever the plan, so the clock times the screen alone
+        training <- quill:::prepareTraining(d$x, d$y)
+        set.seed(3)
+        t <- system.time(res <- quill:::screenColumns(
+            training, which(!training$constant),
+            quill:::screenSettings(5L, max_splits = nrow(d$x) - 1L), threads = 1L))[["elapsed"]]
         list(seconds = t, digest = sum(res$score * seq_along(res$score)),
              score = res$score[1:1000], listings = sum(res$listings))
     }

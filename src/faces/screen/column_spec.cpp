@@ -78,10 +78,10 @@ void raiseSourceFailure(const Failure &failure, SEXP spec, const char *arg)
     if (failure.kind != UNREADABLE_COLUMNS)
         raiseFailure(failure, false);
     SEXP path = TYPEOF(spec) == VECSXP ? element(spec, "path") : R_NilValue;
-    callError("%s: could not read column %d and the next of its backing file %s (has it been "
-              "removed or shortened?)",
-              arg, failure.attempts + 1,
-              TYPEOF(path) == STRSXP ? CHAR(STRING_ELT(path, 0)) : "?");
+    const int error = fileReadError();
+    callError("%s: could not read column %d and the next of its backing file %s (%s)", arg,
+              failure.attempts + 1, TYPEOF(path) == STRSXP ? CHAR(STRING_ELT(path, 0)) : "?",
+              error ? std::strerror(error) : "it ends before them: has it been shortened?");
 }
 
 } // namespace quill

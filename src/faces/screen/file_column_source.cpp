@@ -1,5 +1,7 @@
 // 64-bit file offsets on every system (before any header).
 #define _FILE_OFFSET_BITS 64
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -34,13 +36,22 @@ struct FileColumns {
     double missing;     // R's NA, found on R's thread
 };
 
+// The system's error of the last read that failed, for the message.
+std::atomic<int> lastReadError(0);
+
+// A signal that reaches a worker thread (R's own, or a child process
+// ending) interrupts a system call, which is then made again.
 int openForReading(const char *path)
 {
+    int file;
+    do {
 #ifdef _WIN32
-    return _open(path, _O_RDONLY | _O_BINARY);
+        file = _open(path, _O_RDONLY | _O_BINARY);
 #else
-    return open(path, O_RDONLY);
+        file = open(path, O_RDONLY);
 #endif
+    } while (file < 0 && errno == EINTR);
+    return file;
 }
 
 // Reads length bytes at offset into to; false when the file holds fewer.
@@ -57,6 +68,8 @@ bool readAt(int file, std::int64_t offset, std::int64_t length, char *to)
 #else
         const long got = static_cast<long>(pread(file, to, chunk, static_cast<off_t>(offset)));
 #endif
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got <= 0)
             return false;
         to += got;
@@ -165,10 +178,15 @@ const double *readFileBlock(const void *context, int first, int count, double *s
     const long cells = f.rows.stored * count;
     char *bytes = reinterpret_cast<char *>(scratch) + cells * (8 - f.cellBytes);
     const int file = openForReading(f.path);
-    if (file < 0)
+    if (file < 0) {
+        lastReadError = errno;
         return nullptr;
+    }
     const std::int64_t offset = static_cast<std::int64_t>(first) * f.rows.stored * f.cellBytes;
+    errno = 0;
     const bool read = readAt(file, offset, cells * f.cellBytes, bytes);
+    if (!read)
+        lastReadError = errno;
     closeFile(file);
     if (!read)
         return nullptr;
@@ -216,6 +234,11 @@ const char *specPath(SEXP spec, const char *arg, Arena &arena)
 }
 
 } // namespace
+
+int fileReadError()
+{
+    return lastReadError;
+}
 
 long fileRows(SEXP spec, const char *arg)
 {

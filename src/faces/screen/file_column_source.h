@@ -25,6 +25,10 @@ namespace quill {
 ColumnSource fileSource(SEXP spec, SourceRows rows, int wanted, long blockBytes, Arena &arena,
                         const char *arg);
 
+// The system's error number of the last block that could not be read (0:
+// the file ended before it).
+int fileReadError();
+
 // The stored rows of the file of spec.
 long fileRows(SEXP spec, const char *arg);
 
