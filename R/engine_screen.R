@@ -1,6 +1,6 @@
 ## The native screen: `trees` one-variable trees for every variable of
-## `columns` (1-based) of the matrix d$x, grown by the kernel over blocks
-## of its columns.  Each variable's trees draw from streams of their own
+## `columns` (1-based) of the matrix d$x (or of any column source, through
+## screenCall()), grown by the kernel over blocks of its columns.  Each variable's trees draw from streams of their own
 ## under a key of two draws of R's generator, so the figures do not depend
 ## on the threads or on the blocks the columns are read in.
 ##

@@ -57,8 +57,15 @@ test_that("the screen cut into chunks for workers gives the figures of one scree
     }
 })
 
-test_that("the screen's figures and R's random state are the same on every future plan", {
+## Workers are R sessions of their own, which a sanitizer's preloaded
+## runtime does not start.
+skipWithoutWorkers <- function() {
     skip_on_cran()
+    skip_if(nzchar(Sys.getenv("QUILL_SANITIZER")), "worker sessions do not start under a sanitizer")
+}
+
+test_that("the screen's figures and R's random state are the same on every future plan", {
+    skipWithoutWorkers()
     data <- partsData(4)
     columns <- setdiff(seq_len(300), 7L)
     labels <- c("integer matrix", "FBM of doubles", "big.matrix of shorts in memory",
@@ -86,7 +93,7 @@ test_that("the screen's figures and R's random state are the same on every futur
 })
 
 test_that("learn_weights() and select_variables() are the same on a plan of workers that read a file", {
-    skip_on_cran()
+    skipWithoutWorkers()
     skip_if_not_installed("bigstatsr")
     data <- kindData(5, n = 36, p = 200)
     fbm <- bigstatsr::as_FBM(data$x)
