@@ -2,10 +2,11 @@
 # Install quill into a throw-away library and the peers (ranger,
 # randomForest, Boruta, and the packages shipping the real data sets; see
 # bench/install-peers.R) into their own library (kept in BENCH_LIB between
-# runs), then run the benchmark: speed (bench/run.R, bench/RESULTS.md),
-# ranking quality on simulated and real data (bench/quality.R,
-# bench/quality-results.md), selection (bench/selection.R,
-# bench/selection-outer.R). The peers are never needed by the tests.
+# runs), then run the benchmark's entry points (bench/README.md says what
+# each writes into bench/results/ and how long it takes): speed
+# (bench/run.R), ranking quality on simulated and real data
+# (bench/quality.R), selection (bench/selection.R, bench/selection-outer.R).
+# The peers are never needed by the tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 peers="${BENCH_LIB:-$HOME/.cache/quill-bench-peers}"
@@ -29,4 +30,4 @@ R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/quality.R
     echo "## Real sets: the selection's held-out error (bench/selection-outer.R)"
     echo
     R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/selection-outer.R
-} | tee bench/selection-results.md
+} | tee bench/results/selection-results.md

@@ -75,7 +75,7 @@ checkScore <- function(score) {
 }
 
 ## The score that ranks when none is asked for: the one that ranked best
-## for that many classes (bench/score-checks.R): the Gini decrease on two
+## for that many classes (bench/search/score-checks.R): the Gini decrease on two
 ## classes, the trees' error on more, where the Gini decrease of a few
 ## dozen in-bag samples lost on gene expression data.
 defaultScore <- function(classCount)
@@ -142,7 +142,7 @@ weightSettings <- function(usable, n, score, a) {
 }
 
 ## The defaults of learn_weights(), from the ranking-quality benchmark
-## (bench/DEFAULTS.md, bench/score-checks.R).  Ranked by their weights,
+## (bench/DEFAULTS.md, bench/search/score-checks.R).  Ranked by their weights,
 ## short variable lists make a tree's error belong to the variables it
 ## drew, and trees that grow slowly with the number of variables get each
 ## one drawn often while one iteration's summed gradient stays a small

@@ -161,7 +161,7 @@ checkShadows <- function(shadows, p) {
 
 ## By default 0.2 when the candidates are confirmed, which takes out most
 ## of the false candidates that the looser level lets in, else 0.05
-## (bench/selection-results.md).
+## (bench/results/selection-results.md).
 checkAlpha <- function(alpha, confirmed) {
     if (is.null(alpha))
         return(if (confirmed) 0.2 else 0.05)

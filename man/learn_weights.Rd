@@ -204,7 +204,7 @@ learn_weights(x, ...)
   variables; and for the weights score short lists and trees growing as
   \eqn{V^{1/4}}.  The figures, and what the scores cannot see (variables
   that matter only jointly), are in \file{bench/DEFAULTS.md} of the
-  package sources, the timings against ranger in \file{bench/RESULTS.md}.
+  package sources, the timings against ranger in \file{bench/results/RESULTS.md}.
 
   \emph{Stability check.}  At every iteration whose number is a multiple
   of \code{check_period}, the variables are ranked after the projection,
