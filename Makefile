@@ -10,8 +10,8 @@
 #   make bench      benchmark against ranger / randomForest / Boruta: speed, ranking
 #                   quality, selection (reports in bench/results/; bench/README.md
 #                   says which script writes what and how long it takes, and each
-#                   runs alone too); about 2 hours on 8 free cores, most of it
-#                   the ranking quality on one thread
+#                   runs alone too); about 2.5 hours on 8 free cores, most of
+#                   it the ranking quality on one thread
 #
 # QUILL_LIB=DIR keeps the installed library of `make test` in DIR instead of a
 # throw-away folder; BENCH_LIB is where the benchmark peers are installed.

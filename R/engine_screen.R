@@ -13,7 +13,10 @@
 ## the mean Gini decrease of their splits ("gini"); `shared_bags` grows
 ## every variable's trees on the same `trees` bootstrap samples instead of
 ## samples of their own.  `keep_bag_counts` returns every tree's draws of
-## every sample (for checks on small data).
+## every sample (for checks on small data).  The defaults are what
+## learn_weights() asks for (bench/native/README.md): smaller trees passed
+## more of the weak variables of the two-class designs, and shared bags made
+## the screen about 30 % faster, but both lost on the prostate set.
 screenScores <- c("error", "weighted_error", "gini")
 
 screenSettings <- function(trees = 5L, max_splits = 0L, node_size = NULL,

@@ -81,7 +81,7 @@ checkScore <- function(score) {
 defaultScore <- function(classCount)
     if (classCount == 2L) "gini" else "error"
 
-## The variables the screen keeps (bench/DEFAULTS.md, "Scores and
+## The variables the screen keeps (bench/history/defaults-search-2026.md, "Scores and
 ## stages"): 2,000 from 50,000 variables on, where the screen's best 500
 ## miss informative variables that a zoom of 2,000 finds at about the same
 ## time; below that 500 for the error score and 1,000 for the Gini score,

@@ -67,26 +67,36 @@ subsetRows <- function(subset, data, env, n) {
     seq_len(n)[keep]
 }
 
-## What na.action asks for, as one of "refuse", "omit" or "exclude"; NULL
-## for a function of the user's own, which only model.frame() can apply.
+## What na.action asks for, as one of "keep" (the default: missing cells
+## go to the trees, which grow on them), "refuse", "omit" or "exclude";
+## NULL for a function of the user's own, which only model.frame() can
+## apply.
 naMode <- function(na.action) {
-    if (is.null(na.action)) return("refuse")
+    if (is.null(na.action)) return("keep")
     if (is.character(na.action) && length(na.action) == 1L)
         na.action <- get(na.action, mode = "function", envir = parent.frame(2L))
     if (!is.function(na.action))
         argError("na.action", "must be a function such as na.omit")
-    known <- list(refuse = stats::na.fail, refuse = stats::na.pass,
+    known <- list(keep = stats::na.pass, refuse = stats::na.fail,
                   omit = stats::na.omit, exclude = stats::na.exclude)
     for (i in seq_along(known))
         if (identical(na.action, known[[i]])) return(names(known)[i])
     NULL
 }
 
-naRefused <- function(columns, arg, training)
+naRefused <- function(columns, arg)
     argError(arg, "contains NA or NaN values (columns ",
              paste(firstOf(columns, 5L), collapse = ", "),
-             if (length(columns) > 5L) ", ...", ")",
-             if (training) "; na.action = na.omit leaves those samples out")
+             if (length(columns) > 5L) ", ...", "), which na.action = ",
+             "na.fail refuses; without na.action the trees take them as ",
+             "missing cells, and na.omit leaves those samples out")
+
+## A sample without a label is refused whatever na.action does with
+## missing cells (a label that na.omit drops is never seen here).
+refuseUnlabelled <- function(y, rowNames)
+    if (is.null(dim(y)) && length(y) == length(rowNames))
+        refuseMissingLabels(y, rowNames, "the response of formula",
+                            "; na.action = na.omit leaves those samples out")
 
 ## The variables of `formula` in `data` as a list: x (a double matrix), y
 ## (the labels), the design to read new data with, and the rows left out
@@ -171,7 +181,11 @@ columnDesign <- function(plan, data, y, rows, mode, xArg) {
     if (!length(plan$columns))
         argError("formula", "names no variables on the right of ~")
     omitted <- NULL
-    if (!identical(mode, "refuse")) {
+    if (mode == "refuse") {
+        withNA <- naColumns(data, plan$columns, rows)
+        if (length(withNA))
+            naRefused(withNA, xArg)
+    } else if (mode != "keep") {
         lost <- naRows(data, plan$columns, rows)
         if (length(y) == length(lost)) lost <- lost | is.na(y)
         if (any(lost)) {
@@ -182,6 +196,8 @@ columnDesign <- function(plan, data, y, rows, mode, xArg) {
             y <- y[!lost]
         }
     }
+    refuseUnlabelled(y, row.names(data)[if (is.null(rows)) seq_len(nrow(data))
+                                        else rows])
     design <- list(route = "columns", columns = plan$columns,
                    intercept = plan$intercept, levels = list(), outputs = list())
     built <- readColumns(design, data, rows, xArg, training = TRUE)
@@ -200,6 +216,12 @@ naRows <- function(data, columns, rows) {
     }
     lost
 }
+
+## The columns, of those named, that miss a value in the samples `rows`
+## (all when NULL).
+naColumns <- function(data, columns, rows)
+    columns[vapply(.subset(data, columns), function(col)
+        anyNA(pickRows(col, rows)), NA)]
 
 ## The samples `rows` (all when NULL) of a column, which may be a matrix.
 pickRows <- function(col, rows) {
@@ -222,11 +244,6 @@ readColumns <- function(design, data, rows, arg, training = FALSE) {
     kind <- nonNumericColumns(data, columns, logicals = FALSE)
     plain <- if (length(kind)) setdiff(columns, names(kind)) else columns
     x <- frameMatrix(data, plain, rows)
-    withNA <- c(plain[colSums(is.na(x)) > 0],
-                names(kind)[vapply(names(kind), function(name)
-                    anyNA(pickRows(data[[name]], rows)), NA)])
-    if (length(withNA))
-        naRefused(columns[columns %in% withNA], arg, training)
     if (!length(kind)) return(list(x = x, design = design))
     blocks <- list()
     for (name in names(kind)) {
@@ -249,13 +266,18 @@ readColumns <- function(design, data, rows, arg, training = FALSE) {
 
 ## One non-numeric column as model.matrix() codes it next to an intercept.
 ## On training data its levels are taken from the data (and a column of
-## one value refused, as model.matrix() cannot code it); on new data the
-## training levels are used.
+## one value, or none, refused, as model.matrix() cannot code it); on new
+## data the training levels are used.  A missing value is missing in every
+## column it becomes.
 expandColumn <- function(name, frame, levels, arg, training) {
     values <- frame[[1L]]
-    if (training && is.null(dim(values)) && length(unique(values)) < 2L)
-        argError(arg, "column ", name, " has a single value, so it cannot ",
-                 "separate the samples; leave it out of the formula")
+    present <- if (is.null(dim(values))) unique(values[!is.na(values)])
+    if (training && is.null(dim(values)) && length(present) < 2L)
+        argError(arg, "column ", name,
+                 if (length(present)) " has a single value"
+                 else " is missing in every sample",
+                 ", so it cannot separate the samples; leave it out of the ",
+                 "formula")
     form <- stats::reformulate(sprintf("`%s`", name))
     xlev <- if (!training && !is.null(levels))
                 stats::setNames(list(levels), name)
@@ -268,12 +290,12 @@ expandColumn <- function(name, frame, levels, arg, training) {
          levels = stats::.getXlevels(attr(mf, "terms"), mf)[[name]])
 }
 
-## The "model" route: model.frame() applies subset and na.action (a
-## missing value is refused unless na.action says otherwise).
+## The "model" route: model.frame() applies subset and na.action (missing
+## cells are kept unless na.action says otherwise).
 modelDesign <- function(formula, data, subset, na.action, mode, env, xArg) {
     args <- list(formula = formula, data = data, drop.unused.levels = TRUE,
-                 na.action = if (identical(mode, "refuse")) stats::na.pass
-                             else na.action)
+                 na.action = if (is.null(mode) || mode %in% c("omit", "exclude"))
+                                 na.action else stats::na.pass)
     if (!is.null(subset)) args$subset <- subset
     mf <- tryCatch(do.call(stats::model.frame, args), error = function(e)
         argError("formula", conditionMessage(e),
@@ -299,9 +321,10 @@ modelDesign <- function(formula, data, subset, na.action, mode, env, xArg) {
     if (!ncol(x))
         argError("formula", "names no variables on the right of ~")
     if (identical(mode, "refuse") && anyNA(x))
-        naRefused(colnames(x)[colSums(is.na(x)) > 0], xArg, TRUE)
-    list(x = x, y = unname(stats::model.response(mf)), design = design,
-         omitted = attr(mf, "na.action"))
+        naRefused(colnames(x)[colSums(is.na(x)) > 0], xArg)
+    y <- unname(stats::model.response(mf))
+    refuseUnlabelled(y, row.names(mf))
+    list(x = x, y = y, design = design, omitted = attr(mf, "na.action"))
 }
 
 ## A model matrix without its intercept column, with row names only where
@@ -314,7 +337,8 @@ modelColumns <- function(mm, data) {
 }
 
 ## The design's variables read from new data (test samples, or samples to
-## predict), with the levels and codings of the training data.
+## predict), with the levels and codings of the training data.  Missing
+## cells stay missing: the trees send them down the side they recorded.
 designMatrix <- function(design, data, arg, used = NULL) {
     if (!is.data.frame(data) && !is.list(data))
         argError(arg, "must be a data frame holding the variables of the ",
@@ -332,12 +356,7 @@ designMatrix <- function(design, data, arg, used = NULL) {
                    error = function(e) argError(arg, conditionMessage(e)))
     mm <- stats::model.matrix(design$terms, mf,
                               contrasts.arg = design$contrasts)
-    x <- modelColumns(mm, data)
-    checked <- if (is.null(used)) x else x[, intersect(used, colnames(x)),
-                                           drop = FALSE]
-    if (anyNA(checked))
-        naRefused(colnames(checked)[colSums(is.na(checked)) > 0], arg, FALSE)
-    x
+    modelColumns(mm, data)
 }
 
 ## The model-matrix columns of every term, with the variables each reads.

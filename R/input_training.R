@@ -43,18 +43,23 @@ asDataMatrix <- function(x, arg) {
     list(x = x, vars = vars, rows = rownames(x), hadNames = hadNames)
 }
 
-## One pass of the native code over the columns: refuses non-finite values
-## and reports the columns that take a single value.
+## One pass of the native code over the columns.  Missing cells (NA, NaN)
+## are taken: every split of the trees sends the samples that miss its
+## variable to one side (see ?learn_weights).  Infinite values are refused,
+## since a cut between an infinite value and a finite one has no midpoint
+## to split at.  Returns the scan: per column, its missing cells and
+## whether it takes at most one value in the others.
 scanColumns <- function(m, arg) {
     scan <- if (is.null(m$x)) scanSource(m$source)
             else .Call(quill_scan_columns, m$x)
-    if (length(scan$non_finite)) {
-        cols <- m$vars[scan$non_finite]
-        argError(arg, "contains NA, NaN or Inf values (columns ",
+    if (length(scan$infinite)) {
+        cols <- m$vars[scan$infinite]
+        argError(arg, "contains infinite values (columns ",
                  paste(firstOf(cols, 5L), collapse = ", "),
-                 if (length(cols) > 5L) ", ...", ")")
+                 if (length(cols) > 5L) ", ...",
+                 "); missing cells (NA, NaN) are taken, Inf and -Inf are not")
     }
-    scan$constant
+    scan
 }
 
 ## Codes class labels as 1..K.  Levels without samples are dropped with a
@@ -71,9 +76,7 @@ asClassLabels <- function(y, arg) {
         argError(arg, "must be a factor, a character vector or whole-number ",
                  "labels")
     }
-    ## a factor's NA level reads as a class named NA; anyNA() misses it
-    if (anyNA(y) || anyNA(levels(y)[as.integer(y)]))
-        argError(arg, "must not contain missing labels")
+    refuseMissingLabels(y, seq_along(y), arg)
     empty <- levels(y)[tabulate(as.integer(y), nlevels(y)) == 0L]
     if (length(empty)) {
         warning(arg, ": dropping classes without samples: ",
@@ -85,10 +88,11 @@ asClassLabels <- function(y, arg) {
 
 ## Checks the training pair and returns the pieces the native calls need:
 ## the matrix and its names (asDataMatrix()), the labels y, the counts n,
-## p and K, and which columns take a single value.
+## p and K, and per column its missing cells and whether it takes at most
+## one value.
 prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
     m <- asDataMatrix(x, xArg)
-    constant <- scanColumns(m, xArg)
+    scan <- scanColumns(m, xArg)
     n <- dataRows(m)
     if (dataColumnCount(m) < 1L)
         argError(xArg, "has no columns")
@@ -98,20 +102,20 @@ prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
     if (length(y) != n)
         argError(yArg, "has ", length(y), " labels but ", xArg, " has ", n,
                  " rows (one label per sample)")
-    trainingData(m, asClassLabels(y, yArg), constant, xArg, yArg)
+    trainingData(m, asClassLabels(y, yArg), scan, xArg, yArg)
 }
 
 ## Training data from checked values: `x` a double matrix (or a source) of
 ## the columns `vars` (a fold's rows, or columns joined to their shadows),
 ## `y` the labels of its rows with the classes of the data they came from.
-## Which columns take a single value depends on the rows, so it is asked
-## again.
+## Which columns take a single value, or none, depends on the rows, so it
+## is asked again.
 madeTraining <- function(x, y, vars) {
     m <- if (isSource(x)) list(x = NULL, source = x, vars = vars,
                                rows = x$rowNames, hadNames = TRUE)
          else list(x = x, vars = vars, rows = rownames(x), hadNames = TRUE)
-    trainingData(m, y, if (isSource(x)) scanSource(x)$constant
-                       else .Call(quill_scan_columns, x)$constant)
+    trainingData(m, y, if (isSource(x)) scanSource(x)
+                       else .Call(quill_scan_columns, x))
 }
 
 ## A test set from checked values, on the columns of the training set it
@@ -125,15 +129,20 @@ madeTest <- function(x, y)
 columnNames <- function(x) fillColumnNames(givenNames(x), columnCountOf(x))
 
 ## What every training set needs, made or given: two classes, more samples
-## than classes, and a column that can split.
-trainingData <- function(m, y, constant, xArg = "x", yArg = "y") {
+## than classes, and a column that can split.  `constant` marks the
+## columns that take at most one value (a column missing in every sample
+## among them), `missing` counts every column's missing cells.
+trainingData <- function(m, y, scan, xArg = "x", yArg = "y") {
     n <- dataRows(m)
     K <- nlevels(y)
     if (K < 2L)
         argError(yArg, "needs at least two classes with samples, has ", K)
     if (n <= K)
         argError(xArg, "needs more samples (", n, ") than classes (", K, ")")
-    if (all(constant))
-        argError(xArg, "every column is constant, so no tree can split")
-    c(m, list(y = y, n = n, p = dataColumnCount(m), K = K, constant = constant))
+    if (all(scan$constant))
+        argError(xArg, "every column is constant",
+                 if (any(scan$missing == n)) " or missing in every sample",
+                 ", so no tree can split")
+    c(m, list(y = y, n = n, p = dataColumnCount(m), K = K, constant = scan$constant,
+              missing = scan$missing))
 }

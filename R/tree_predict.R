@@ -24,7 +24,8 @@ predictionType <- function(type) {
 ## and only those: they alone are read, checked and required.  A formula
 ## fit given a data frame reads it through its design; otherwise columns
 ## are taken by name (or by position when newdata has no names and all
-## the fit's variables).
+## the fit's variables).  Missing cells are taken, infinite values not,
+## as in the training data.
 newSamples <- function(object, newdata, forest) {
     vars <- names(if (inherits(object, "quill_weights")) object$weights
                   else object$score)
@@ -32,10 +33,12 @@ newSamples <- function(object, newdata, forest) {
     design <- object$design
     expands <- !is.null(design) && (design$route == "model" ||
                                     length(design$levels) > 0L)
-    if (!is.null(design) && is.data.frame(newdata))
+    if (!is.null(design) && is.data.frame(newdata)) {
         x <- designMatrix(designReading(design, used), newdata, "newdata",
                           used)
-    else if (expands)
+        read <- x[, intersect(used, colnames(x)), drop = FALSE]
+        scanColumns(list(x = read, vars = colnames(read)), "newdata")
+    } else if (expands)
         argError("newdata", "must be a data frame with the variables of ",
                  "the formula, which expands some of them")
     else

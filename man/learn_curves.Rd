@@ -22,24 +22,29 @@ learn_curves(x, ...)
 }
 \arguments{
   \item{x, y}{the training data and labels, as for
-    \code{\link{learn_weights}}, which also says how data read where they
-    are (FBMs, \code{big.matrix}, sparse matrices) are read: the trees read
-    only the best \code{max(top_count, vars_per_tree)} columns of the
-    score, of \code{x} and of \code{xtest}, and only those are read into
-    memory.}
+    \code{\link{learn_weights}}: missing cells (\code{NA}, \code{NaN})
+    are taken as the trees of \code{learn_weights} take them (its Details,
+    \emph{Missing values}), infinite values are refused.  A variable that
+    takes a single value, or none, in the training samples cannot split:
+    when the best-ranked variables the trees may use are all of that kind,
+    the call is refused.}
   \item{xtest, ytest}{the test data and labels.  When both \code{x} and
     \code{xtest} have column names, the columns of \code{xtest} are matched
     to those of \code{x} by name (they must be the same set, in any order);
     otherwise by position, and \code{xtest} must have as many columns as
     \code{x}.  One test sample may be given as a vector (\code{x[i, ]}):
-    named, or with one value per column of \code{x}.  The labels must be
-    classes of \code{y}; numbers are matched by value.}
+    named, or with one value per column of \code{x}.  \code{xtest} may
+    hold missing cells, which go down every split the way the split
+    records, but no infinite value.  The labels must be classes of
+    \code{y}; numbers are matched by value, and none may be missing.}
   \item{formula, data, subset, na.action}{the training data as for the
     formula method of \code{\link{learn_weights}}.}
   \item{test_data}{the test samples: a data frame with the variables and
     the labels of \code{formula}.  It is coded with the training data's
-    design (the same columns, factor levels and transformations); it must
-    not miss values.}
+    design (the same columns, factor levels and transformations); its
+    missing cells are taken as those of \code{xtest}, whatever
+    \code{na.action} does with the training data, and its labels must not
+    miss.}
   \item{score}{the ranking: a numeric vector with a score per variable
     (higher ranks first), matched to the columns of \code{x} by name when
     it has names (\code{V1}, \code{V2}, \dots stand for the columns of an

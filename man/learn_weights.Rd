@@ -29,21 +29,23 @@ learn_weights(x, ...)
 }
 \arguments{
   \item{x}{a numeric matrix or a data frame of numeric (or logical)
-    columns, one row per sample and one column per variable.  \code{NA},
-    \code{NaN} and \code{Inf} are refused, and so are factor, character
-    and matrix columns (the message says how to convert them; the formula
-    method expands factors and characters itself).  A column without a
-    name is called \code{V} and its number.  Data that a double matrix in
-    memory would not suit are read where they are: integer and logical
-    matrices, \pkg{bigstatsr} file-backed matrices (\code{FBM}, also the
-    byte-coded \code{FBM.code256}), \pkg{bigmemory} \code{big.matrix}
-    objects and \pkg{Matrix} sparse matrices (see \sQuote{Data read where
-    they are}).}
+    columns, one row per sample and one column per variable.  \code{NA}
+    and \code{NaN} are missing values, which the trees take as they are
+    (see Details, \emph{Missing values}); \code{Inf} and \code{-Inf} are
+    refused, and so are factor, character and matrix columns (the message
+    says how to convert them; the formula method expands factors and
+    characters itself).  A column without a name is called \code{V} and
+    its number.  Data that a double matrix in memory would not suit are
+    read where they are: integer and logical matrices, \pkg{bigstatsr}
+    file-backed matrices (\code{FBM}, also the byte-coded
+    \code{FBM.code256}), \pkg{bigmemory} \code{big.matrix} objects and
+    \pkg{Matrix} sparse matrices (see \sQuote{Data read where they are}).}
   \item{y}{the class labels, one per row of \code{x}: a factor, a character
     vector or finite whole numbers (a number is a value: \code{100000L} and
-    \code{1e5} are one class, named \code{"100000"}).  Classes without
-    samples are dropped with a warning; at least two classes must remain,
-    with more samples than classes.}
+    \code{1e5} are one class, named \code{"100000"}).  A missing label is
+    refused, naming its samples.  Classes without samples are dropped with
+    a warning; at least two classes must remain, with more samples than
+    classes.}
   \item{formula}{a formula \code{labels ~ variables}, for example
     \code{Class ~ .}, \code{Class ~ . - batch} or
     \code{Class ~ V1 * V2 + log(V3)}; see Details.}
@@ -53,10 +55,14 @@ learn_weights(x, ...)
     picks the samples to use (logical, or row numbers), as in
     \code{\link{lm}}.}
   \item{na.action}{what to do with samples that miss a value.  By default
-    they are refused with a message naming the columns;
-    \code{\link{na.omit}} or \code{\link{na.exclude}} leave them out (their
-    row numbers are kept in \code{na.action} of the result).  Only the
-    variables and labels the formula uses are looked at.}
+    (or with \code{\link{na.pass}}) they stay, and the trees take their
+    missing cells as the default method does (a factor's missing value is
+    missing in each of its indicator columns); \code{\link{na.fail}}
+    refuses them, naming the columns; \code{\link{na.omit}} or
+    \code{\link{na.exclude}} leave them out (their row numbers are kept in
+    \code{na.action} of the result).  Only the variables and labels the
+    formula uses are looked at.  A sample whose label is missing is
+    refused unless \code{na.action} leaves it out.}
   \item{score}{what ranks the variables (see Details): \code{"gini"},
     the Gini decrease of a variable's splits per tree that listed it;
     \code{"error"}, the mean out-of-bag error of the trees that listed it;
@@ -225,6 +231,28 @@ learn_weights(x, ...)
   \code{"iteration     i"} before the iteration and
   \code{"  stable variables:     s"} after it.
 
+  \emph{Missing values.}  Nothing is imputed.  At every split, the cut
+  is searched over the node's samples that hold a value of the variable,
+  as on complete data; the samples that miss it then go, all together, to
+  the side where they give the larger Gini decrease over all the node's
+  in-bag samples (the left side when both give the same).  When no in-bag
+  sample of the node misses the variable, the side is the one with more
+  in-bag (bootstrap-weighted) samples, the left one on a tie.  The side
+  is recorded with the split (\code{missing} in the tree tables), and the
+  out-of-bag errors, the test set of \code{\link{learn_curves}} and
+  \code{\link[=predict.quill_weights]{predict}} send a sample that misses
+  the variable that way.  A variable's Gini decrease is so measured on
+  all the node's samples: what its cut gains among the samples that have
+  a value, and what sending the others to one side gains, so that a
+  variable missing more often in one class carries that signal too.  The
+  screen's one-variable trees follow the same rule, and its scores (their
+  out-of-bag errors) are measured on all samples.  A variable that takes
+  a single value, or none, in its present cells of the training samples
+  can never split and is left out, with a message that says how many of
+  them are missing in every sample.  On data without missing cells the
+  results and the random draws are those of the rule's absence, and the
+  raw routine \code{classAgregTree} keeps refusing missing values.
+
   \emph{Formulas.}  The formula method follows R's conventions: the
   variables are the columns of \code{\link{model.matrix}(formula, data)}
   without its intercept column, so \code{-} removes terms, \code{:} and
@@ -360,15 +388,18 @@ learn_weights(x, ...)
     again among the top.  \code{print} and \code{summary} show the last
     ones, so that a run that ran out of iterations says how far its top set
     was from settling.}
-  \item{left_out}{the names of the variables that take a single value and
-    were left out of the run (weight 0).}
+  \item{left_out}{the names of the variables that take a single value, or
+    none (missing in every sample), in the training samples and were left
+    out of the run (weight 0).}
   \item{trees}{the trees of the last iteration (all of them with
     \code{keep_all_trees = TRUE}, else its last one) as one data frame with
     a row per node: \code{tree} (its number within the iteration),
     \code{node}, \code{state} (\code{"split"} or \code{"terminal"}),
     \code{split_var} (variable name), \code{split_value} (a sample goes to
     the \code{left} child when its value is at most this, else to the
-    \code{right} child), \code{left}, \code{right} (child node numbers) and
+    \code{right} child), \code{left}, \code{right} (child node numbers),
+    \code{missing} (\code{"left"} or \code{"right"}: where a sample that
+    misses the split variable goes; \code{NA} for terminal nodes) and
     \code{class} (the class of a terminal node).}
   \item{statistics}{a data frame with a row per variable (named by it)
     of what every tree of every iteration says about it:

@@ -23,11 +23,13 @@
     be a vector (\code{x[i, ]}).  For a fit of the formula methods, a data
     frame is coded with the fit's design (factor levels, transformations),
     and needs only the variables of the formula's terms that the trees
-    read.  \code{NA} and \code{NaN} are refused in the columns the trees
-    read.  An integer or logical matrix, an FBM, a \code{big.matrix} or a
-    sparse matrix (see \code{\link{learn_weights}}) is read where it is:
-    only the columns the trees split on are read into memory.  For
-    \code{quill_curves},
+    read.  Missing cells (\code{NA}, \code{NaN}) are taken: a sample
+    that misses the variable of a split goes the way the split records
+    (\code{missing} in the tree table); \code{Inf} and \code{-Inf} are
+    refused in the columns the trees read.  An integer or logical matrix,
+    an FBM, a \code{big.matrix} or a sparse matrix (see
+    \code{\link{learn_weights}}) is read where it is: only the columns the
+    trees split on are read into memory.  For \code{quill_curves},
     \code{newdata} may be left out (and then no argument but \code{type}
     given): the result is then the one the call computed for its own test
     set.}
@@ -41,7 +43,12 @@
 \details{
   Every sample goes down every tree: to the left child when its value of
   the node's variable is at most the split value, else to the right one,
-  until a terminal node, whose class is the tree's vote.  The class is the
+  and to the side in the node's \code{missing} column when the value is
+  missing, until a terminal node, whose class is the tree's vote.  The
+  side is the one the training samples without a value took (see
+  \code{\link{learn_weights}}, \emph{Missing values}), so a missing cell
+  is neither imputed nor refused, and \code{predict} on the fit's own
+  training or test samples repeats the votes the run counted.  The class is the
   one with the largest vote share divided by its vote divisor
   (\code{settings$vote_divisor} for curves, 1 for weights).
 

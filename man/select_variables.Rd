@@ -30,16 +30,22 @@ select_variables(x, ...)
 }
 \arguments{
   \item{x, y}{the data and the class labels, as for
-    \code{\link{learn_weights}}.  Data read where they are (an FBM, a
-    file-backed \code{big.matrix}, a sparse matrix) travel to the workers
-    as the description of their file or as their stored cells, and every
-    fold reads its rows as the screen reads the columns; a
-    \code{big.matrix} in memory is refused under a plan whose workers run
-    in other processes (forked workers share it).}
+    \code{\link{learn_weights}}, missing cells included: every fold's
+    runs, the shadows (each permuted with its missing cells), the
+    confirmation and the final forest take them as its trees do
+    (\code{\link{learn_weights}}, Details, \emph{Missing values}).  A
+    variable that takes a single value, or none, in a fold's training part
+    is left out of that fold's ranking, which then ranks it last.  Data
+    read where they are (an FBM, a file-backed \code{big.matrix}, a sparse
+    matrix) travel to the workers as the description of their file or as
+    their stored cells, and every fold reads its rows as the screen reads
+    the columns; a \code{big.matrix} in memory is refused under a plan
+    whose workers run in other processes (forked workers share it).}
   \item{formula, data}{a formula \code{labels ~ variables} and the data
     frame holding them, read as \code{\link{learn_weights}} reads them
     (\code{subset} and \code{na.action} are not taken: give the rows
-    to use).  The result keeps the formula's design, so that
+    to use; missing cells are kept, as \code{learn_weights} keeps them by
+    default).  The result keeps the formula's design, so that
     \code{predict} reads new data frames the same way.}
   \item{\dots}{settings of \code{\link{learn_weights}} (\code{score},
     \code{trees}, \code{iterations}, \code{vars_per_tree},
@@ -162,7 +168,8 @@ select_variables(x, ...)
   what one of them measures (neighbouring bands of a spectrum, genes
   expressed together), which a forest still gains from; such a candidate
   is correlated with a confirmed one within the classes (the columns
-  centred on their class means), while a variable of chance association
+  centred on their class means; on missing cells, the means and each
+  correlation take the samples present), while a variable of chance association
   is independent of the signals there.  A candidate below the copies whose
   within-class correlation with a candidate above them reaches 0.3 in
   absolute value stands in for it and is selected too; the other

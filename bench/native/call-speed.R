@@ -1,4 +1,4 @@
-# The whole call against ranger's on B3's data (bench/quality-data.R: two
+# The whole call against ranger's on B3's data (bench/lib/quality-data.R: two
 # classes, 20 shifts of 0.5-1.2 sd, the rest noise): learn_weights() at its
 # defaults against ranger with 500 trees and impurity importance, on the
 # same thread count, alternating call after call so that a busy machine
@@ -8,8 +8,8 @@
 local({
 file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
 here <- if (length(file)) dirname(normalizePath(file)) else "bench/native"
-source(file.path(dirname(here), "common.R"))
-source(file.path(dirname(here), "quality-data.R"))
+source(file.path(dirname(here), "lib", "common.R"))
+source(file.path(dirname(here), "lib", "quality-data.R"))
 suppressPackageStartupMessages(library(quill))
 args <- commandArgs(trailingOnly = TRUE)
 repeats <- if (length(args) >= 1L) as.integer(args[[1L]]) else 3L

@@ -1,5 +1,5 @@
 # The screen's choices, by how many informative variables pass it: for
-# every design of bench/quality-data.R, the share of them among the
+# every design of bench/lib/quality-data.R, the share of them among the
 # screen's best 500, 1,000 and 2,000 (the zoom sizes learn_weights() keeps)
 # and among its best k (k their number), for the screen at its defaults and
 # for variants of the native kernel's settings (bench/native/README.md).
@@ -13,8 +13,8 @@
 local({
 file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
 benchDir <- if (length(file)) dirname(dirname(normalizePath(file))) else "bench"
-source(file.path(benchDir, "common.R"))
-source(file.path(benchDir, "quality-data.R"))
+source(file.path(benchDir, "lib", "common.R"))
+source(file.path(benchDir, "lib", "quality-data.R"))
 suppressPackageStartupMessages(library(quill))
 out <- commandArgs(trailingOnly = TRUE)[1]
 listed <- function(name, default) {
@@ -28,7 +28,8 @@ seeds <- seq_len(as.integer(listed("QUILL_SCREEN_SEEDS", 10)))
 threads <- as.integer(listed("QUILL_SCREEN_THREADS", 4))
 native <- exists("screenKernel", envir = asNamespace("quill"), inherits = FALSE)
 
-# name = the kernel's settings (quill:::screenSettings()).
+# name = the kernel's settings (quill:::screenSettings()); bags_own is
+# what learn_weights() asks for.
 screenVariants <- list(
     bags_own = list(),
     bags_shared = list(shared_bags = TRUE),
@@ -56,10 +57,12 @@ for (design in designs) for (V in sizes) for (n in samples) for (seed in seeds) 
     informative <- match(unlist(data$kinds, use.names = FALSE), colnames(data$x))
     d <- list(x = data$x, y = data$y, K = nlevels(data$y), p = V, n = n)
     run <- list(threads = threads, sequential_rng = FALSE, verbose = FALSE)
-    runs <- if (native) variants else "default"
+    runs <- if (native) variants else "weighting_run"
     for (variant in runs) {
         set.seed(seed)
-        seconds <- system.time(score <- if (variant == "default" || !native) {
+        seconds <- system.time(score <- if (!native) {
+            # the screen before the kernel: a weighting run of one-variable
+            # trees (this build's signature)
             quill:::screenVariables(d, seq_len(V), 5, 500, 2L * n - 1L, FALSE, run)$score
         } else {
             settings <- do.call(quill:::screenSettings, screenVariants[[variant]])

@@ -37,10 +37,13 @@ paired <- function(rows, keys, value, by, lowerIsBetter = FALSE) {
     out$beyond_se <- ifelse(gain < -out$se, "loss", ifelse(gain > out$se, "gain", ""))
     out
 }
-designs <- do.call(rbind, lapply(builds, read, "designs"))
-cat(sprintf("designs: recall (of the informative variables in the top k), base = %s\n",
-            builds[[1L]]))
-print(paired(designs, "seed", "recall", c("design", "V", "n")), digits = 3, row.names = FALSE)
+if (file.exists(file.path(dir, sprintf("screen-%s-designs.csv", builds[[1L]])))) {
+    designs <- do.call(rbind, lapply(builds, read, "designs"))
+    cat(sprintf("designs: recall (of the informative variables in the top k), base = %s\n",
+                builds[[1L]]))
+    print(paired(designs, "seed", "recall", c("design", "V", "n")), digits = 3,
+          row.names = FALSE)
+}
 real <- do.call(rbind, lapply(builds, read, "real"))
 real$error <- real$wrong / real$held_out
 cat(sprintf("\nreal sets: held-out error of the judging forest, base = %s\n", builds[[1L]]))

@@ -1,5 +1,5 @@
 # The screen's time beside its floor (bench/native/screen_floor.cpp: the
-# same trees with nothing else), on the data of B3 (bench/quality-data.R:
+# same trees with nothing else), on the data of B3 (bench/lib/quality-data.R:
 # two classes, 20 shifts of 0.5-1.2 sd, the rest noise), n = 200. The
 # screen is the native kernel of learn_weights() at its settings there,
 # called alone (quill:::screenKernel); the two alternate, repeat after
@@ -9,8 +9,8 @@
 local({
 file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
 here <- if (length(file)) dirname(normalizePath(file)) else "bench/native"
-source(file.path(dirname(here), "common.R"))
-source(file.path(dirname(here), "quality-data.R"))
+source(file.path(dirname(here), "lib", "common.R"))
+source(file.path(dirname(here), "lib", "quality-data.R"))
 suppressPackageStartupMessages(library(quill))
 args <- commandArgs(trailingOnly = TRUE)
 repeats <- if (length(args) >= 1L) as.integer(args[[1L]]) else 3L

@@ -11,8 +11,6 @@ inputData <- function() {
 test_that("learn_weights refuses bad input", {
     d <- inputData()
     x <- d$x; y <- d$y
-    xna <- x; xna[3, 2] <- NA
-    xnan <- x; xnan[1, 1] <- NaN
     xinf <- x; xinf[2, 4] <- -Inf
     dfchr <- as.data.frame(x); dfchr$V3 <- letters[1:20]
     dffac <- as.data.frame(x); dffac$V2 <- factor(rep(1:2, 10))
@@ -23,9 +21,8 @@ test_that("learn_weights refuses bad input", {
         list(quote(learn_weights(matrix(letters[1:20], 10), y[1:10])),
              "^x: must be a numeric matrix"),
         list(quote(learn_weights(list(1, 2), y)), "^x: must be a numeric"),
-        list(quote(learn_weights(xna, y)), "^x: contains NA.*V2"),
-        list(quote(learn_weights(xnan, y)), "^x: contains NA.*V1"),
-        list(quote(learn_weights(xinf, y)), "^x: contains NA.*V4"),
+        list(quote(learn_weights(xinf, y)),
+             "^x: contains infinite values \\(columns V4\\); missing cells \\(NA, NaN\\) are taken"),
         list(quote(learn_weights(x, y[-1])), "^y: has 19 labels but x has 20"),
         list(quote(learn_weights(x, factor(rep("a", 20)))),
              "^y: needs at least two classes"),
@@ -60,8 +57,9 @@ test_that("learn_weights refuses bad input", {
         list(quote(learn_weights(~ V1, data = d$df)), "^formula: "),
         list(quote(learn_weights(Class ~ ., data = transform(d$df, V9 = "a"))),
              "^data: column V9 has a single value"),
-        list(quote(learn_weights(Class ~ ., data = replace(d$df, "V1", NA))),
-             "^data: contains NA"))
+        list(quote(learn_weights(Class ~ ., data = replace(d$df, "V1", NA),
+                                 na.action = na.fail)),
+             "^data: contains NA or NaN values \\(columns V1\\), which na.action = na.fail"))
     for (case in bad)
         expect_error(eval(case[[1]]), case[[2]], info = deparse(case[[1]]))
 })
@@ -83,11 +81,11 @@ test_that("learn_curves refuses bad input", {
     d <- inputData()
     x <- d$x; y <- d$y; xt <- d$xt; yt <- d$yt
     sc <- setNames(6:1, colnames(x))
-    xtna <- xt; xtna[2, 2] <- NA
+    xtinf <- xt; xtinf[2, 2] <- Inf
     xtren <- xt; colnames(xtren)[6] <- "W6"
     lc <- function(...) learn_curves(trees = 3, ...)
     bad <- list(
-        list(quote(lc(x, y, xtna, yt, sc)), "^xtest: contains NA"),
+        list(quote(lc(x, y, xtinf, yt, sc)), "^xtest: contains infinite values \\(columns V2\\)"),
         list(quote(lc(x, y, xtren, yt, sc)), "^xtest: must have the columns of x; missing: V6; not in x: W6"),
         list(quote(lc(x, y, xt[, 1:5], yt, sc)), "^xtest: must have the columns of x; missing: V6"),
         list(quote(lc(x, y, unname(xt[, 1:5]), yt, sc)), "^xtest: has 5 columns but x has 6"),

@@ -15,9 +15,9 @@ formulaData <- function(n = 36, seed = 51) {
 
 ## The matrix R's modelling functions would use: model.matrix() without its
 ## intercept column.
-referenceMatrix <- function(formula, data) {
+referenceMatrix <- function(formula, data, ...) {
     mm <- model.matrix(formula, model.frame(formula, data,
-                                            drop.unused.levels = TRUE))
+                                            drop.unused.levels = TRUE, ...))
     x <- mm[, colnames(mm) != "(Intercept)", drop = FALSE]
     rownames(x) <- NULL
     x
@@ -97,11 +97,51 @@ test_that("subset and na.action pick the samples as model.frame does", {
                              trees = 2, iterations = 1, verbose = FALSE)
     expect_identical(as.vector(omitted$na.action), c(2L, 5L, 9L))
     expect_s3_class(omitted$na.action, "exclude")
-    expect_error(learn_weights(Class ~ ., data = df, trees = 2, iterations = 1),
-                 "^data: contains NA or NaN values \\(columns V3\\); na.action = na.omit")
-    expect_error(learn_weights(Class ~ . - V3, data = df, trees = 2,
-                               iterations = 1),
-                 "^the response of formula: must not contain missing labels")
+    ## a label is never missing: without na.action, and under na.fail
+    for (form in list(Class ~ ., Class ~ . - V3, Class ~ log(abs(V1)) + V3))
+        expect_error(learn_weights(form, data = df, trees = 2, iterations = 1),
+                     paste0("^the response of formula: must not contain missing labels ",
+                            "\\(sample 5\\); na.action = na.omit leaves those samples out"),
+                     info = deparse(form))
+    expect_error(learn_weights(Class ~ ., data = df[-5, ], na.action = na.fail,
+                               trees = 2, iterations = 1),
+                 "^data: contains NA or NaN values \\(columns V3\\), which na.action = na.fail refuses")
+    expect_error(learn_weights(Class ~ V1 + f, data = df, na.action = "na.fail",
+                               trees = 2, iterations = 1),
+                 "^the response of formula: must not contain missing labels \\(sample 5\\)")
+})
+
+test_that("without na.action the missing cells reach the trees as in the matrix call", {
+    df <- formulaData()
+    set.seed(2)
+    df$V2[sample(36, 6)] <- NA
+    df$V5[c(3, 4)] <- NaN
+    df$f[c(1, 8)] <- NA
+    df$ch[5] <- NA
+    test <- formulaData(seed = 52)
+    test$V2[c(1, 7)] <- NA
+    test$f[2] <- NA
+    formulas <- list(Class ~ ., Class ~ V1 * f + log(abs(V2)), Class ~ V2 + V5 + ch)
+    for (form in formulas) for (na in c("default", "na.pass")) {
+        info <- paste(deparse(form), na)
+        given <- if (na == "na.pass") list(na.action = stats::na.pass)
+        set.seed(8)
+        got <- do.call(learn_weights, c(list(form, data = df), given,
+                                        list(trees = 6, iterations = 2, verbose = FALSE)))
+        set.seed(8)
+        want <- learn_weights(referenceMatrix(form, df, na.action = na.pass), df$Class,
+                              trees = 6, iterations = 2, verbose = FALSE)
+        expect_identical(strip(got), strip(want), info = info)
+        expect_null(got$na.action, info = info)
+        xt <- referenceMatrix(form, test, na.action = na.pass)
+        set.seed(9)
+        cur <- do.call(learn_curves, c(list(form, data = df, test_data = test,
+                                            score = got, trees = 5), given))
+        set.seed(9)
+        ref <- learn_curves(referenceMatrix(form, df, na.action = na.pass), df$Class,
+                            xt, test$Class, score = want, trees = 5)
+        expect_identical(strip(cur), strip(ref), info = info)
+    }
 })
 
 test_that("formula mistakes are refused naming the formula or the data", {

@@ -57,7 +57,7 @@ test_that("bad settings are refused, naming the argument", {
         list(quote(select_variables(x, y, curve_settings = list(vars_per_tree = 0))),
              "^curve_settings\\$vars_per_tree: must be at least 1"),
         list(quote(select_variables(x)), "^y: is missing"),
-        list(quote(select_variables(replace(x, 3, NA), y)), "^x: contains NA"),
+        list(quote(select_variables(replace(x, 3, -Inf), y)), "^x: contains infinite values \\(columns V1\\)"),
         list(quote(select_variables(x, y[-1])), "^y: has 19 labels but x has 20"),
         list(quote(select_variables(Class ~ ., data = transform(df, V9 = "a"))),
              "^data: column V9"),
