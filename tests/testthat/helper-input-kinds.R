@@ -3,18 +3,20 @@
 ## give, draw for draw.
 
 ## Whole numbers from 0 to 20, which every cell type stores as they are
-## (none of them any type's code for a missing cell).
-kindData <- function(seed, n = 40, p = 240) {
+## (none of them any type's code for a missing cell), `missing` of them NA.
+kindData <- function(seed, n = 40, p = 240, missing = 0) {
     sim <- simulate_wide(n = n, p = p, informative = 6, classes = 2, effect = 1.5,
                          seed = seed)
     x <- pmin(pmax(round(sim$x * 3) + 10, 0), 20)
+    if (missing > 0) x[sample(length(x), missing)] <- NA
     list(x = x, y = sim$y)
 }
 
-## A kind: the package it needs and a maker from the double matrix x to
-## list(object, dense), dense being what the object holds as doubles.
-kindCase <- function(label, package, make) list(label = label, package = package,
-                                                make = make)
+## A kind: the package it needs, a maker from the double matrix x to
+## list(object, dense), dense being what the object holds as doubles, and
+## whether the kind stores missing cells.
+kindCase <- function(label, package, make, missing = TRUE)
+    list(label = label, package = package, make = make, missing = missing)
 
 same <- function(object, x) list(object = object, dense = x)
 
@@ -33,6 +35,7 @@ bigMatrixOf <- function(type, file) function(x) {
 codedFbm <- function(x) {
     code <- c(0.25, 1, 4, rep(NA_real_, 253))
     bytes <- x %% 3
+    bytes[is.na(bytes)] <- 3
     fbm <- bigstatsr::FBM.code256(nrow(x), ncol(x), code = code)
     fbm[] <- as.integer(bytes)
     list(object = fbm, dense = matrix(code[bytes + 1], nrow(x)))
@@ -47,8 +50,8 @@ kindCases <- list(
     kindCase("FBM of doubles", "bigstatsr", fbmOf("double")),
     kindCase("FBM of floats", "bigstatsr", fbmOf("float")),
     kindCase("FBM of integers", "bigstatsr", fbmOf("integer")),
-    kindCase("FBM of unsigned shorts", "bigstatsr", fbmOf("unsigned short")),
-    kindCase("FBM of unsigned chars", "bigstatsr", fbmOf("unsigned char")),
+    kindCase("FBM of unsigned shorts", "bigstatsr", fbmOf("unsigned short"), missing = FALSE),
+    kindCase("FBM of unsigned chars", "bigstatsr", fbmOf("unsigned char"), missing = FALSE),
     kindCase("FBM.code256", "bigstatsr", codedFbm),
     kindCase("big.matrix of doubles in memory", "bigmemory", bigMatrixOf("double", FALSE)),
     kindCase("big.matrix of shorts in memory", "bigmemory", bigMatrixOf("short", FALSE)),
@@ -66,11 +69,11 @@ kindCases <- list(
         same(methods::as(methods::as(x, "CsparseMatrix"), "TsparseMatrix"), x)
     }))
 
-## The cases whose package is installed (the others are skipped, and said
-## to be).
-availableKinds <- function(cases = kindCases) {
-    have <- vapply(cases, function(k) is.null(k$package) ||
-        requireNamespace(k$package, quietly = TRUE), NA)
+## The cases whose package is installed (the others are skipped), of
+## those that store missing cells when `missing`.
+availableKinds <- function(cases = kindCases, missing = FALSE) {
+    have <- vapply(cases, function(k) (is.null(k$package) ||
+        requireNamespace(k$package, quietly = TRUE)) && (!missing || k$missing), NA)
     cases[have]
 }
 

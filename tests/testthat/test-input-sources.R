@@ -33,6 +33,25 @@ test_that("every procedure gives on each kind of data what it gives on the doubl
     }
 })
 
+test_that("missing cells of each kind that stores them are missing cells, as in the double matrix", {
+    data <- kindData(13, missing = 400)
+    test <- kindData(14, n = 15, missing = 30)
+    set.seed(5)
+    forest <- learn_weights(data$x, data$y, trees = 40, keep_all_trees = TRUE,
+                            threads = 2, verbose = FALSE)
+    for (kind in availableKinds(missing = TRUE)) {
+        made <- suppressWarnings(kind$make(data$x))
+        madeTest <- suppressWarnings(kind$make(test$x))
+        runs <- list(
+            weights = kindRuns(function(x) learn_weights(
+                x, data$y, zoom_size = 60, trees = 300, threads = 2, verbose = FALSE), made, 3),
+            predict = kindRuns(function(x) predict(forest, x, type = "votes"), madeTest, 7))
+        for (what in names(runs))
+            expect_identical(runs[[what]]$got, runs[[what]]$want,
+                             label = paste(kind$label, what))
+    }
+})
+
 test_that("select_variables() on each kind of data is its selection on the double matrix", {
     data <- kindData(21, n = 36, p = 80)
     select <- function(x) select_variables(x, data$y, folds = 2, repeats = 1,
