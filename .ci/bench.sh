@@ -9,7 +9,9 @@
 # (bench/kinds.R: 1 and 8 threads, randomForest only up to V = 1,000 so that
 # this part stays under about half an hour), selection (bench/selection.R;
 # bench/selection-wide.R, -real.R, -block.R and -time.R against Boruta and
-# VSURF, whose runs QUILL_BENCH_CACHE=DIR keeps for the next run).
+# VSURF, whose runs QUILL_BENCH_CACHE=DIR keeps for the next run), and data
+# beyond memory (bench/scale-inputs.R: 8 GB and 5 GB files in
+# QUILL_SCALE_DIR, deleted at the end).
 # The peers are never needed by the tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,3 +40,10 @@ QUILL_KINDS_THREADS="${QUILL_KINDS_THREADS:-1,8}" QUILL_KINDS_RF_MAX_V="${QUILL_
         R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file "bench/selection-$part.R"
     done
 } | tee bench/results/selection-results.md
+{
+    echo "# Data beyond memory"
+    echo
+    echo "Made by \`make bench\` (bench/scale-inputs.R) on $(date -u '+%Y-%m-%d %H:%M') UTC."
+    echo
+    R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/scale-inputs.R
+} | tee bench/results/scale-inputs.md

@@ -47,7 +47,7 @@ confirmationCopies <- function(candidates, n)
 ## copies.
 confirmCandidates <- function(d, candidates, weightSettings, threads) {
     y <- d$y
-    xc <- d$x[, match(candidates, d$vars), drop = FALSE]
+    xc <- variableColumns(d, candidates)
     colnames(xc) <- candidates
     copies <- permutedCopies(xc, confirmationCopies(length(candidates),
                                                     nrow(xc)))

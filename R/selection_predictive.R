@@ -19,7 +19,7 @@ predictiveSet <- function(d, leaders, foldOf, plan) {
     if (!length(leaders))
         return(NULL)
     counts <- defaultTopCounts(length(leaders))
-    work <- leaderWorker(d$x[, match(leaders, d$vars), drop = FALSE], d$y,
+    work <- leaderWorker(variableColumns(d, leaders), d$y,
                          leaders, counts, plan$curves)
     errors <- future.apply::future_lapply(selectionTasks(foldOf)[-1L], work,
                                           future.seed = TRUE,

@@ -180,6 +180,11 @@ selectFrequent <- function(frequency, min_frequency) {
     names(frequency)[frequency >= min_frequency - tol]
 }
 
+## The columns `vars` of checked data d as a double matrix, read from the
+## source when the data stay where they are.
+variableColumns <- function(d, vars)
+    columnsOf(trainingSet(d), match(vars, d$vars))
+
 ## The estimated share of false selections in the selected set: the
 ## largest q-value among them (with adjust = "BH", the level at which the
 ## whole set is selected).  NA without shadows or without a selection.
@@ -240,7 +245,7 @@ reportSelection <- function(why, chance, count, counts, p, verbose) {
 ## the error (cv_error is), and the forest says so (test_is_training).
 ## The forest records the learn_curves() call that grows it.
 finalForest <- function(d, selected, curves) {
-    x <- d$x[, selected, drop = FALSE]
+    x <- variableColumns(d, selected)
     train <- madeTraining(x, d$y, selected)
     test <- madeTest(x, d$y)
     score <- stats::setNames(as.double(rev(seq_along(selected))), selected)

@@ -10,18 +10,22 @@
 ## it takes), then every copy permuted over all samples, column after
 ## column.  The copies are made in the one matrix that holds the data too,
 ## so that the shadows, ten times the data by default, are never held
-## twice.
+## twice; data read where they are stay there, beside a matrix of their
+## shadows, drawn alike.
 shadowedData <- function(d, count) {
     p <- d$p
     source <- if (count < p) sort(sample.int(p, count))
               else rep_len(seq_len(p), count)
+    names <- c(d$vars, shadowNames(count, d$vars))
+    if (is.null(d$x))
+        return(madeTraining(joinedSource(d$source, permuteColumns(
+            sourceColumns(d$source, source, "the shadows")), names), d$y, names))
     x <- d$x[, c(seq_len(p), source), drop = FALSE]
     n <- nrow(x)
     for (k in p + seq_along(source))
         x[, k] <- x[sample.int(n), k]
-    shadowVars <- shadowNames(count, d$vars)
     colnames(x) <- NULL
-    madeTraining(x, d$y, c(d$vars, shadowVars))
+    madeTraining(x, d$y, names)
 }
 
 ## Every column of `m` permuted over its rows, column after column.

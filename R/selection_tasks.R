@@ -6,16 +6,17 @@
 ## on data checked once in the calling process.
 
 ## What every task needs, in one object that travels once per chunk: the
-## data (the checked matrix and labels), the grid of top counts, how many
+## data (the checked matrix or source, and the labels), the grid of top counts, how many
 ## of its best variables a fold reports, the settings of the weighting
 ## runs and of the forests (checked here, their data-dependent defaults
 ## worked out in each task), and later the progress function.
 selectionPlan <- function(d, s) {
+    refuseUntravelled(trainingSet(d))
     threads <- threadsPerTask(future::nbrOfWorkers(),
                               parallelly::availableCores(),
                               getOption("quill.threads"))
     weights <- c(s$weights, verbose = FALSE)
-    list(x = d$x, y = d$y, counts = s$top_counts,
+    list(x = trainingSet(d), y = d$y, counts = s$top_counts,
          depth = rankingDepth(s$top_counts, d$p),
          weights = askWeights(withThreads(
              replace(weightsDefaults, names(weights), weights), threads)),
@@ -75,7 +76,7 @@ foldResult <- function(task, plan) {
 
 ## The ranking learned on the fold's training part.
 foldRanking <- function(plan, task) {
-    d <- madeTraining(plan$x[task$train, , drop = FALSE], plan$y[task$train],
+    d <- madeTraining(rowsOf(plan$x, task$train), plan$y[task$train],
                       columnNames(plan$x))
     weightsFit(d, weightsSettings(d, plan$weights))$ranking
 }
@@ -91,9 +92,8 @@ rankingDepth <- function(counts, p)
 ## that the top k of every forest are exactly the first k of the ranking.
 foldErrors <- function(plan, task, top) {
     vars <- columnNames(plan$x)[top]
-    d <- madeTraining(plan$x[task$train, top, drop = FALSE],
-                      plan$y[task$train], vars)
-    test <- madeTest(plan$x[task$test, top, drop = FALSE], plan$y[task$test])
+    d <- madeTraining(columnsOf(plan$x, top, task$train), plan$y[task$train], vars)
+    test <- madeTest(columnsOf(plan$x, top, task$test), plan$y[task$test])
     score <- stats::setNames(as.double(rev(seq_along(top))), vars)
     curvesErrors(d, test, score, plan$counts, plan$curves)
 }
