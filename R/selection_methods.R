@@ -130,7 +130,8 @@ setLines <- function(object) {
              else sprintf(", estimated false share %s",
                           format(signif(object$false_share, 2)))
     p <- object$predictive
-    sayLines(c(sprintf("  %s selected%s%s", variables(n), groups, share),
+    sayLines(c(sprintf("  %s selected (all-relevant set)%s%s", variables(n),
+                       groups, share),
                sprintf("  predictive set: %s, cross-validated error %.4f (se %.4f)",
                        variables(length(p$variables)), p$error, p$se),
                sprintf("  stability over the folds (Jaccard): selected %.2f, predictive %.2f",

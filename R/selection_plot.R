@@ -61,8 +61,9 @@ countTicks <- function(counts) {
 ## The best `top` variables: with shadows, the evidence of each (-log10
 ## of its p-value, with a dashed line at the resolution of the test),
 ## shaded by what became of it; else the selection frequency, shaded by
-## whether it was selected, with the min_frequency line; the shades and
-## the line are named in the legend.
+## whether it was selected, with the min_frequency line; the shades drawn
+## and the line are named in the legend, so that a selection of none
+## shows no key "selected".
 plotSelectionShares <- function(x, top, ...) {
     tab <- firstRows(variableTable(x), top)
     if (!is.null(x$decision)) {
@@ -80,8 +81,9 @@ plotSelectionShares <- function(x, top, ...) {
         xlim <- c(0, max(value, lines))
     } else {
         shade <- c(selected = "gray30", `not selected` = "gray80")
-        value <- tab$frequency
         fill <- shade[ifelse(tab$selected, 1L, 2L)]
+        shade <- shade[c(any(tab$selected), !all(tab$selected))]
+        value <- tab$frequency
         xlab <- "selection frequency"
         lines <- x$settings$min_frequency
         lineKey <- "min_frequency"

@@ -50,7 +50,7 @@ test_that("print and summary show the counts, the rule and the selected variable
                       sum(role == "stand-in"),
                       if (sum(role == "stand-in") == 1L) "" else "s",
                       sum(dec$decision == "tentative")),
-              sprintf("  %d variables selected in %d group%s, estimated false share %s",
+              sprintf("  %d variables selected (all-relevant set) in %d group%s, estimated false share %s",
                       length(sel$selected), length(sel$predictive$leaders),
                       if (length(sel$predictive$leaders) == 1L) "" else "s",
                       format(signif(sel$false_share, 2))),
@@ -256,4 +256,75 @@ test_that("the final forest grows on all samples and the selected variables", {
     expect_identical(forest$train_error, ref$train_error)
     expect_identical(forest$ranking, vars)
     expect_identical(predict(got$sel, d$x), predict(ref, xs))
+})
+
+## The words of a plot, as the PDF device writes them.
+plotTexts <- function(draw) {
+    file <- tempfile(fileext = ".pdf")
+    on.exit(unlink(file))
+    grDevices::pdf(file, compress = FALSE, useKerning = FALSE)
+    draw()
+    grDevices::dev.off()
+    lines <- readLines(file, warn = FALSE)
+    sub(".*[(](.*)[)] Tj$", "\\1", grep("Tj$", lines, value = TRUE))
+}
+
+test_that("every view gives the one answer, whether something was selected or nothing", {
+    local_reproducible_output(width = 200)
+    fit <- selMethodFit()
+    null <- selData(n = 30, p = 40, informative = 0, seed = 6)
+    future::plan(future::sequential)
+    run <- function(d, ...) suppressWarnings(suppressMessages(selRun(
+        d, folds = 3, repeats = 2, keep_forest = FALSE, ...)$sel))
+    cases <- list(
+        confirmed = fit$sel,
+        unconfirmed = run(fit$d, seed = 5, confirm = FALSE,
+                          weights = selShadowWeightArgs),
+        frequency = run(fit$d, seed = 5, shadows = 0,
+                        weights = selShadowWeightArgs),
+        guessing = run(null, top_counts = c(1, 2, 5)),
+        `guessing, every variable a candidate` =
+            run(null, top_counts = c(1, 2, 5), alpha = 1, runs = 2),
+        `guessing by the frequency` = run(null, top_counts = c(1, 2, 5),
+                                          shadows = 0, min_frequency = 0.05))
+    for (nm in names(cases)) {
+        sel <- cases[[nm]]
+        n <- length(sel$selected)
+        expect_identical(n > 0L, nm %in% c("confirmed", "unconfirmed",
+                                           "frequency"), info = nm)
+        expect_identical(is.null(sel$empty_reason), n > 0L, info = nm)
+        df <- as.data.frame(sel)
+        expect_identical(df$variable[df$selected],
+                         df$variable[df$variable %in% sel$selected], info = nm)
+        expect_setequal(df$variable[df$selected], sel$selected)
+        if (!is.null(sel$decision)) {
+            expect_setequal(sel$decision$variable[sel$decision$decision ==
+                                                  "selected"], sel$selected)
+            expect_identical(df$selected, df$decision == "selected", info = nm)
+            expect_false(anyNA(df$p_value))
+            expect_false(is.unsorted(df$p_value))
+        }
+        expect_identical(top_variables(sel, nrow(df)), df, info = nm)
+        expect_identical(summary(sel)$selected$variable, sel$selected, info = nm)
+        out <- capture.output(print(sel, top = nrow(df)))
+        says <- if (n) sprintf("^  %d variables? selected", n)
+                else paste0("^  0 variables selected: ", sel$empty_reason, "$")
+        expect_identical(sum(grepl(says, out)), 1L, info = nm)
+        if (!n)
+            expect_false(any(grepl("^  [1-9][0-9]* variables? selected", out)),
+                         info = nm)
+        expect_identical(any(grepl("^Selected variables", out)), n > 0L,
+                         info = nm)
+        sout <- capture.output(print(summary(sel)))
+        expect_identical(any(grepl("^Selected variables", sout)), n > 0L,
+                         info = nm)
+        keys <- plotTexts(function() plot(sel, which = 2, top = nrow(df)))
+        expect_identical(any(c("selected", "confirmed", "stand-in") %in% keys),
+                         n > 0L, info = nm)
+    }
+    ## The guard's empty result keeps the candidates' evidence and says so.
+    all <- cases[["guessing, every variable a candidate"]]
+    expect_true(all(all$decision$decision == "tentative"))
+    out <- capture.output(print(all, top = 3))
+    expect_true(any(grepl("^Candidates, none selected \\(first 3 of 40\\):", out)))
 })
