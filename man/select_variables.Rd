@@ -192,9 +192,16 @@ select_variables(x, ...)
   share (\code{false_share}) is the largest q-value among its variables,
   at most \code{alpha}: with \code{adjust = "BH"} the expected share of
   variables without signal among them, whether confirmed or standing in
-  (the confirmation only takes candidates out).  On the benchmark's
-  designs (see below) the realised share of the selected sets stayed at
-  or below that.  A confirmed variable adds to the forest what no
+  (the confirmation only takes candidates out).  It is an estimate, and
+  on few samples a somewhat kind one.  On the benchmark's designs of 40
+  to 100 samples and 20,000 to 100,000 variables (ten seeds each, see
+  below) the variables with a q-value of at most 0.1 held a realised
+  false share of 0.13 pooled over the designs with signal (0 to 0.22 by
+  design, and 0.5 on the weakest, where 0.6 variables per seed reached
+  it; at most 0.05: 0.08), and the selected sets, stated at 0.07
+  to 0.08, held 0 to 0.16 (0.16 at 100 samples and 20,000 variables
+  with shifts of one standard deviation); without signal nothing was
+  selected in any seed.  A confirmed variable adds to the forest what no
   stronger candidate gives; a stand-in gives what its group's leader
   gives, and is there because its evidence holds on its own.
 
@@ -235,7 +242,8 @@ select_variables(x, ...)
   forms (hits in the folds above at most 2,000 shadows with a
   beta-binomial null; a fixed stand-in threshold of 0.3) gave q-values of
   \eqn{10^{-8}}{1e-8} where the realised false share was 0.8.  The
-  figures are in \file{bench/selection-results.md} of the package sources.
+  figures are in \file{bench/results/selection-results.md} of the package
+  sources.
 
   On data without signal a variable that happens to follow the labels
   can still beat the shadows.  The held-out error guards such data too:
