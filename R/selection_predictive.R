@@ -2,16 +2,18 @@
 ## evidence; a forest needs far fewer.  The group leaders (the confirmed
 ## candidates, whose stand-ins measure what they measure) are taken in the
 ## order of their confirmation score, and the set is the smallest number
-## of them whose cross-validated error lies within one standard error of
-## the lowest, on the selection's own folds, or within one sample's share
-## of the error when the folds agree more closely than that: on gene sets
-## whose folds all classify perfectly the standard error is 0, and the
-## rule would otherwise take the first count without a single error,
-## 130 genes on lymphoma where 40 err once in 60 samples
-## (bench/search/selection-predictive.R).  The leaders were chosen on
-## all samples, the held-out parts included, so that error is an
-## optimistic estimate of the error of the whole procedure; the
-## benchmark's outer cross-validation measures the honest one.
+## of them with the lowest cross-validated error on the selection's own
+## folds.  The smallest count within one standard error of the lowest
+## gave smaller sets that predicted worse than Boruta's in outer
+## cross-validation of the real sets, beyond one standard error on
+## Sonar, colon and prostate, where the lowest error's count came
+## within one standard error of Boruta's at no more than its size
+## (bench/search/selection-predictive.R); the leaders' table of
+## cross-validated errors is returned, so that the smaller count can be
+## read from it.  The leaders were chosen on all samples, the held-out
+## parts included, so that error is an optimistic estimate of the error
+## of the whole procedure; the benchmark's outer cross-validation
+## measures the honest one.
 
 ## The leaders' errors in every fold, as tasks on the plan, and the set
 ## they give.  NULL without leaders.
@@ -28,7 +30,7 @@ predictiveSet <- function(d, leaders, foldOf, plan) {
     foldError <- do.call(rbind, errors)
     colnames(foldError) <- counts
     cv <- errorTable(foldError, counts)
-    count <- withinCount(cv, 1 / d$n)
+    count <- bestCounts(cv)[["min"]]
     at <- cv$top_count == count
     list(variables = leaders[seq_len(count)], error = cv$error[at],
          se = cv$se[at], cv_error = cv, leaders = leaders)
@@ -46,13 +48,4 @@ leaderWorker <- function(x, y, leaders, counts, curves) {
         test <- madeTest(x[task$test, , drop = FALSE], y[task$test])
         curvesErrors(d, test, score, counts, curves)
     }
-}
-
-## The smallest count whose mean error lies within the standard error of
-## the lowest, or within `floor` of it when that is larger.
-withinCount <- function(cv, floor) {
-    tol <- sqrt(.Machine$double.eps)
-    low <- which(cv$error <= min(cv$error) + tol)[1L]
-    room <- max(cv$se[low], floor)
-    cv$top_count[which(cv$error <= cv$error[low] + room + tol)[1L]]
 }

@@ -77,8 +77,8 @@ selInStream <- function(seed, expr) {
 ## samples if larger) below the error of guessing the largest class; the
 ## candidates (q-value at most alpha) confirmed among their copies; the
 ## leaders' held-out errors on the same folds, each fold on a stream of
-## its own; the predictive set at their one-standard-error count, the
-## standard error no smaller than one sample's share.
+## its own; the predictive set at the smallest count with their lowest
+## error.
 selReference <- function(x, y, folds, repeats, counts, weightArgs,
                          curveArgs = list(), rule = "min", minFrequency = 0.5,
                          shadows = 10 * ncol(x), runs = 5, alpha = 0.1,
@@ -235,8 +235,7 @@ selReference <- function(x, y, folds, repeats, counts, weightArgs,
         }
         lerr <- colMeans(leaderError)
         lse <- apply(leaderError, 2, stats::sd) / sqrt(m)
-        llow <- which(lerr <= min(lerr) + tol)[1L]
-        chosenK <- which(lerr <= lerr[llow] + max(lse[llow], 1 / n) + tol)[1L]
+        chosenK <- which(lerr <= min(lerr) + tol)[1L]
         predictive <- list(variables = leaders[seq_len(ks[chosenK])],
                            error = lerr[chosenK], se = lse[chosenK],
                            fold_error = leaderError, leaders = leaders)

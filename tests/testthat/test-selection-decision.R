@@ -212,22 +212,23 @@ test_that("a set's stability is its share of the folds' best and their Jaccard i
     expect_true(is.na(quill:::meanJaccard(ranking[, 1, drop = FALSE])))
 })
 
-test_that("the predictive count is within one standard error, or one sample, of the lowest", {
+test_that("the counts of a table of errors: the lowest, and the smallest within one se of it", {
     cv <- function(error, se) data.frame(top_count = c(1L, 2L, 4L, 8L),
                                          error = error, se = se)
     cases <- list(
-        ## the folds all agree at the lowest error: one sample's share decides
-        list(cv = cv(c(0.05, 0.02, 0, 0), c(0.01, 0.01, 0, 0)), floor = 1 / 40,
-             count = 2L),
-        list(cv = cv(c(0.05, 0.02, 0, 0), c(0.01, 0.01, 0, 0)), floor = 1 / 100,
-             count = 4L),
-        ## a standard error larger than one sample's share decides
+        ## the folds all agree at the lowest error, first reached at 4
+        list(cv = cv(c(0.05, 0.02, 0, 0), c(0.01, 0.01, 0, 0)),
+             best = c(min = 4L, one_se = 4L)),
+        ## a standard error lets a smaller count in
         list(cv = cv(c(0.20, 0.14, 0.10, 0.12), c(0.03, 0.03, 0.05, 0.04)),
-             floor = 1 / 40, count = 2L),
-        ## the lowest error at the smallest count
-        list(cv = cv(c(0.1, 0.2, 0.3, 0.1), c(0, 0, 0, 0)), floor = 0.05,
-             count = 1L))
+             best = c(min = 4L, one_se = 2L)),
+        ## the lowest error at the smallest count, tied at the largest
+        list(cv = cv(c(0.1, 0.2, 0.3, 0.1), c(0, 0, 0, 0)),
+             best = c(min = 1L, one_se = 1L)),
+        ## errors equal but for rounding count as tied
+        list(cv = cv(c(0.3, 0.1 + 1e-12, 0.1, 0.2), c(0, 0, 0, 0)),
+             best = c(min = 2L, one_se = 2L)))
     for (i in seq_along(cases))
-        expect_identical(quill:::withinCount(cases[[i]]$cv, cases[[i]]$floor),
-                         cases[[i]]$count, info = paste("case", i))
+        expect_identical(quill:::bestCounts(cases[[i]]$cv), cases[[i]]$best,
+                         info = paste("case", i))
 })
