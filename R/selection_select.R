@@ -59,6 +59,7 @@ selectionDefaults <- lapply(
 ## the user gave.
 selectVariables <- function(d, a, weights, given = character()) {
     s <- selectionSettings(d, a, weights, given)
+    checkMemory(selectionNeed(d, s), d$memory)
     verbose <- checkFlag(a$verbose, "verbose")
     foldOf <- drawFolds(d$y, s$folds, s$repeats)
     plan <- selectionPlan(d, s, if (s$shadows > 0L) drawShadows(d$x, s$shadows))
@@ -174,6 +175,8 @@ confirmSelection <- function(d, decision, weightSettings) {
     threads <- threadsAfterTasks(future::nbrOfWorkers(),
                                  parallelly::availableCores(),
                                  getOption("quill.threads"))
+    checkMemory(confirmationNeed(d, candidates, weightSettings, threads),
+                d$memory)
     confirmCandidates(d$x, d$y, candidates, weightSettings, threads)
 }
 
