@@ -56,9 +56,18 @@ treeWorkerBytes <- function(n, K, columns, capacity, variables)
 
 ## One worker's room in the screen: the sorted column, its sort keys and
 ## the running class counts and nodes of the trees grown on it (samples
-## numbered in 16 bits up to 65,535 of them, else 32).
-screenWorkerBytes <- function(n, K)
-    (if (n <= 65535) 136 else 144) * as.double(n) + 24 * K * as.double(n)
+## numbered in 16 bits up to 65,535 of them, else 32), and for columns
+## that are not doubles the block they are converted in (4 MB).
+screenWorkerBytes <- function(n, K, inPlace = TRUE)
+    (if (n <= 65535) 136 else 144) * as.double(n) + 24 * K * as.double(n) +
+        if (inPlace) 0 else 2^22
+
+## The screen on R's generator is a weighting run of one-variable trees
+## over every usable variable: a sort order of each, the run's per-variable
+## arrays, and per tree its records.
+sequentialScreenBytes <- function(n, usable, s)
+    (ORDER_BYTES * as.double(n) + WEIGHTING_VARIABLE_BYTES) * usable +
+        (4 + 8 + 16 + 4 + 16) * as.double(s$screen_trees)
 
 ## Per screened variable: its column number, the four native sums, their
 ## ranking and the screen's order of the variables in R.
@@ -84,9 +93,12 @@ weightsNeed <- function(d, s) {
     columns <- if (screens) s$zoom_size else usable
     lists <- min(s$vars_per_tree, columns)
     worker <- max(treeWorkerBytes(d$n, d$K, lists, s$node_capacity, columns),
-                  if (screens) screenWorkerBytes(d$n, d$K) else 0)
+                  if (screens) screenWorkerBytes(d$n, d$K, is.null(d$x) || is.double(d$x))
+                  else 0)
     needOf(c(weightRecordBytes(s, d$n),
-             screen = if (screens) SCREEN_VARIABLE_BYTES * as.double(usable) else 0,
+             screen = if (!screens) 0
+                      else if (s$rng == "sequential") sequentialScreenBytes(d$n, usable, s)
+                      else SCREEN_VARIABLE_BYTES * as.double(usable),
              zoom = (ORDER_BYTES * as.double(d$n) + WEIGHTING_VARIABLE_BYTES) *
                  columns,
              threads = s$threads * worker,
@@ -115,9 +127,15 @@ weightsReason <- function(part, d, s, columns) {
                              what = sprintf("a tree record of %s nodes",
                                             countText(s$node_capacity)),
                              lower = "lower node_capacity"),
-        screen = list(arg = "x", what = sprintf("the screen of %s variables",
-                                                countText(length(s$usable))),
-                      lower = "pass fewer columns"),
+        screen = if (s$rng == "sequential")
+            list(arg = "rng", plural = TRUE,
+                 what = sprintf("the sort orders of the screen's %s variables on %s samples",
+                                countText(length(s$usable)), countText(d$n)),
+                 lower = paste("use rng = \"streams\", whose screen keeps no sort orders,",
+                               "or pass fewer columns"))
+        else list(arg = "x", what = sprintf("the screen of %s variables",
+                                            countText(length(s$usable))),
+                  lower = "pass fewer columns"),
         zoom = if (s$screen_trees > 0L)
             list(arg = "zoom_size",
                  what = sprintf("the sort orders of the zoom's %s variables on %s samples",

@@ -232,7 +232,9 @@ learn_weights(x, ...)
   about 300 bytes per variable for the result's tables while they are
   built, 4 bytes per sample and zoomed variable for the zoom's sort
   orders (per sample and variable for every variable when no screen runs,
-  as with \code{score = "weights"}), and per thread a work space that
+  as with \code{score = "weights"}, and for the screen of \code{rng =
+  "sequential"}, which sorts every variable), and per thread a work space
+  that
   grows with the samples: 293 MB at 200 samples and 1,000,000 variables
   (0.18 times \code{x}), 369 MB at 2,000 samples and 1,000,000
   variables, whose \code{x} of 16 GB ran in 37 s on 4 threads.  Before

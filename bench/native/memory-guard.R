@@ -20,6 +20,8 @@ cases <- list(
                      settings = list(zoom_size = 20000, trees = 2000)),
     kept_trees = list(n = 500, V = 10000, call = "weights", quick = TRUE,
                       settings = list(keep_all_trees = TRUE, keep_bag_counts = TRUE)),
+    sequential_screen = list(n = 200, V = 200000, call = "weights",
+                             settings = list(rng = "sequential")),
     integer_x = list(n = 200, V = 200000, call = "weights", kind = "integer"),
     frame_x = list(n = 200, V = 50000, call = "weights", kind = "frame", quick = TRUE),
     curves_test = list(n = 200, V = 1000, call = "curves", test = 50000, quick = TRUE),
@@ -48,7 +50,8 @@ runCase <- function(name) {
     options(quill.threads = if (is.null(case$workers)) threads else threads %/% case$workers)
     if (!is.null(case$workers))
         future::plan(future::multisession, workers = case$workers)
-    settings <- c(case$settings, threads = threads)
+    settings <- c(case$settings, if (!identical(case$settings$rng, "sequential"))
+                                     list(threads = threads))
     estimate <- local({
         d <- ns$prepareTraining(x, y)
         conversion <- sum(ns$conversionNeed(x, "x"))

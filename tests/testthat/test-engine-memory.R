@@ -74,6 +74,8 @@ test_that("the estimate names the parts that grow with the data and each setting
              "^keep_bag_counts: the bag counts of 100,000 trees on 10,000 samples need about 8 GB"),
         list(weightsCase(1e4, 3000, keep_all_trees = TRUE, trees = 5e4), "keep_all_trees",
              "^keep_all_trees: the records of 50,000 trees of 19,999 nodes need about 32 GB"),
+        list(weightsCase(2000, 1e6, rng = "sequential"), "screen",
+             "^rng: the sort orders of the screen's 1,000,000 variables on 2,000 samples need about 8.34 GB.*; use rng = \"streams\", whose screen keeps no sort orders, or pass fewer columns$"),
         list(weightsCase(200, 3000, trees = 1e8), "trees",
              "^trees: the records of 100,000,000 trees need about 35.2 GB"))
     for (case in cases) {
@@ -141,6 +143,30 @@ test_that("data made from checked data are counted by the call that made them", 
     d <- quill:::prepareTraining(matrix(rnorm(40), 20), rep(1:2, 10))
     expect_true(is.function(d$memory))
     expect_null(quill:::madeTraining(d$x, d$y, d$vars)[["memory"]])
+})
+
+test_that("every entry checks its whole need against the call's reading before it allocates", {
+    ## the data's shape with a small reading: each entry stops at its check,
+    ## before it reads any value
+    d <- c(shape(200, 1e6), list(memory = function() 1e8))
+    big <- c(shape(1e5, 2000), list(memory = function() 1e8))
+    weights <- quill:::askWeights(replace(quill:::weightsDefaults, "verbose", list(FALSE)))
+    curves <- quill:::askCurves(quill:::curvesDefaults)
+    decision <- data.frame(variable = paste0("V", 1:2000), decision = "selected")
+    cases <- list(
+        list(quote(quill:::weightsSettings(d, weights)),
+             "^x: the result's tables of 1,000,000 variables need about"),
+        list(quote(quill:::curvesSettings(d, list(n = 1e8, y = d$y), curves)),
+             "^xtest: the votes of 100,000,000 test and 200 training samples"),
+        list(quote(quill:::selectVariables(d, quill:::selectionDefaults, list())),
+             "^x: a task holding a fold's copy of x and the shadows \\(160 x 1,002,000 cells\\)"),
+        list(quote(quill:::confirmSelection(big, decision, list())),
+             "^confirm: the confirmation of 2,000 candidates"))
+    for (case in cases)
+        expect_error(eval(case[[1]]), case[[2]], info = deparse(case[[1]]))
+    ## data made from them carry no reading: their runs were counted
+    d$memory <- NULL
+    expect_identical(quill:::weightsSettings(d, weights)$zoom_size, 2000L)
 })
 
 test_that("the selection's estimate names the shadows, the tasks at once and the confirmation", {
