@@ -8,9 +8,11 @@
 # (bench/quality.R), rankings on the kinds of data users bring
 # (bench/kinds.R: 1 and 8 threads, randomForest only up to V = 1,000 so that
 # this part stays under about half an hour), selection (bench/selection.R,
-# bench/selection-outer.R), the screen's kernel (bench/native/: its floor,
-# the whole call against ranger at four sizes, the memory guard's estimate
-# beside measured peaks; about 8 minutes).
+# bench/selection-outer.R), data beyond memory (bench/scale-inputs.R: 8 GB
+# and 5 GB files in QUILL_SCALE_DIR, deleted at the end), and the screen's
+# kernel (bench/native/: its floor, the whole call against ranger at four
+# sizes, the memory guard's estimate beside measured peaks; about 8
+# minutes).
 # The peers are never needed by the tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -39,6 +41,13 @@ QUILL_KINDS_THREADS="${QUILL_KINDS_THREADS:-1,8}" QUILL_KINDS_RF_MAX_V="${QUILL_
     echo
     R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/selection-outer.R
 } | tee bench/results/selection-results.md
+{
+    echo "# Data beyond memory"
+    echo
+    echo "Made by \`make bench\` (bench/scale-inputs.R) on $(date -u '+%Y-%m-%d %H:%M') UTC."
+    echo
+    R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/scale-inputs.R
+} | tee bench/results/scale-inputs.md
 threads="${QUILL_BENCH_THREADS:-8}"
 {
     echo "# The screen's native kernel: its floor, the whole call, memory"

@@ -62,7 +62,8 @@ selectVariables <- function(d, a, weights, given = character()) {
     checkMemory(selectionNeed(d, s), d$memory)
     verbose <- checkFlag(a$verbose, "verbose")
     foldOf <- drawFolds(d$y, s$folds, s$repeats)
-    plan <- selectionPlan(d, s, if (s$shadows > 0L) drawShadows(d$x, s$shadows))
+    plan <- selectionPlan(d, s, if (s$shadows > 0L)
+                                    drawShadows(trainingSet(d), s$shadows))
     done <- runSelectionTasks(selectionTasks(foldOf), plan, verbose)
     final <- done[[1L]]
     final$call <- recordedCall("learn_weights", c("x", "y"),
@@ -177,7 +178,8 @@ confirmSelection <- function(d, decision, weightSettings) {
                                  getOption("quill.threads"))
     checkMemory(confirmationNeed(d, candidates, weightSettings, threads),
                 d$memory)
-    confirmCandidates(d$x, d$y, candidates, weightSettings, threads)
+    x <- if (is.null(d$x)) columnsOf(d$source, match(candidates, d$vars)) else d$x
+    confirmCandidates(x, d$y, candidates, weightSettings, threads)
 }
 
 ## The variables the shadows confirm, most often above all shadows first;
@@ -231,7 +233,8 @@ reportSelection <- function(selected, chance, count, counts, p, verbose) {
 ## the error (cv_error is), and the forest says so (test_is_training).
 ## The forest records the learn_curves() call that grows it.
 finalForest <- function(d, selected, curves) {
-    x <- d$x[, selected, drop = FALSE]
+    x <- if (is.null(d$x)) columnsOf(d$source, match(selected, d$vars))
+         else d$x[, selected, drop = FALSE]
     train <- madeTraining(x, d$y, selected)
     test <- madeTest(x, d$y)
     score <- stats::setNames(as.double(rev(seq_along(selected))), selected)

@@ -12,10 +12,10 @@
 ## are copied (all of them, or `count` drawn at random), then every copy
 ## permuted over all samples, column after column.
 drawShadows <- function(x, count) {
-    p <- ncol(x)
+    p <- columnCountOf(x)
     source <- if (count < p) sort(sample.int(p, count)) else seq_len(p)
-    shadows <- permuteColumns(x[, source, drop = FALSE])
-    colnames(shadows) <- shadowNames(length(source), colnames(x))
+    shadows <- permuteColumns(columnsOf(x, source))
+    colnames(shadows) <- shadowNames(length(source), givenNames(x))
     shadows
 }
 
@@ -61,9 +61,11 @@ shadowsAhead <- function(score, vars, shadowVars) {
 shadowedRanking <- function(plan, task) {
     vars <- columnNames(plan$x)
     shadowVars <- colnames(plan$shadows)
-    d <- madeTraining(cbind(plan$x[task$train, , drop = FALSE],
-                            plan$shadows[task$train, , drop = FALSE]),
-                      plan$y[task$train], c(vars, shadowVars))
+    shadows <- plan$shadows[task$train, , drop = FALSE]
+    x <- if (isSource(plan$x))
+             joinedSource(rowsOf(plan$x, task$train), shadows, c(vars, shadowVars))
+         else cbind(plan$x[task$train, , drop = FALSE], shadows)
+    d <- madeTraining(x, plan$y[task$train], c(vars, shadowVars))
     fit <- weightsFit(d, weightsSettings(d, plan$weights,
                                          shadows = length(shadowVars)))
     list(ranking = fit$ranking[fit$ranking %in% vars],

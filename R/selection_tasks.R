@@ -11,11 +11,12 @@
 ## forests (checked here, their data-dependent defaults worked out in each
 ## task), and later the progress function.
 selectionPlan <- function(d, s, shadows) {
+    refuseUntravelled(trainingSet(d))
     threads <- threadsPerTask(future::nbrOfWorkers(),
                               parallelly::availableCores(),
                               getOption("quill.threads"))
     weights <- c(s$weights, verbose = FALSE)
-    list(x = d$x, y = d$y, counts = s$top_counts, shadows = shadows,
+    list(x = trainingSet(d), y = d$y, counts = s$top_counts, shadows = shadows,
          weights = askWeights(withThreads(
              replace(weightsDefaults, names(weights), weights), threads)),
          curves = askCurves(withThreads(
@@ -76,7 +77,7 @@ foldResult <- function(task, plan) {
 
 ## The ranking learned on the fold's training part.
 foldRanking <- function(plan, task) {
-    d <- madeTraining(plan$x[task$train, , drop = FALSE], plan$y[task$train],
+    d <- madeTraining(rowsOf(plan$x, task$train), plan$y[task$train],
                       columnNames(plan$x))
     list(ranking = weightsFit(d, weightsSettings(d, plan$weights))$ranking)
 }
@@ -86,9 +87,8 @@ foldRanking <- function(plan, task) {
 ## that the top k of every forest are exactly the first k of the ranking.
 foldErrors <- function(plan, task, top) {
     vars <- columnNames(plan$x)[top]
-    d <- madeTraining(plan$x[task$train, top, drop = FALSE],
-                      plan$y[task$train], vars)
-    test <- madeTest(plan$x[task$test, top, drop = FALSE], plan$y[task$test])
+    d <- madeTraining(columnsOf(plan$x, top, task$train), plan$y[task$train], vars)
+    test <- madeTest(columnsOf(plan$x, top, task$test), plan$y[task$test])
     score <- stats::setNames(as.double(rev(seq_along(top))), vars)
     curvesErrors(d, test, score, plan$counts, plan$curves)
 }

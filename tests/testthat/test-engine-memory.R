@@ -114,23 +114,18 @@ test_that("the forests' estimate names the test set, the kept forest and the lis
 })
 
 test_that("a copy into a double matrix is refused before it is made", {
-    ## compact sequences and row names: the shapes of large inputs, unallocated
-    whole <- 1:1e9
-    dim(whole) <- c(1e4L, 1e5L)
+    ## compact row names: the shape of a large data frame, unallocated
     frame <- structure(list(a = 1:3, b = c(1, 2, 3)), names = c("a", "b"),
                        row.names = c(NA, -1e8L), class = "data.frame")
-    cases <- list(
-        list(whole, 8e9, "^x: the copy of x as a double matrix \\(1,000,000,000 cells\\) needs about 8 GB of memory, more than the 1 GB available; pass x as a double matrix, which is read in place$"),
-        list(frame, 2.4e9, "^x: the copy of x as a double matrix \\(200,000,000 cells\\) needs about 2.4 GB"))
-    for (case in cases) {
-        expect_equal(sum(quill:::conversionNeed(case[[1]], "x")), case[[2]])
-        expect_error(quill:::asDataMatrix(case[[1]], "x", memory = 1e9), case[[3]])
-    }
+    message <- "^x: the copy of x as a double matrix \\(200,000,000 cells\\) needs about 2.4 GB of memory, more than the 1 GB available; pass x as a double matrix, which is read in place$"
+    expect_equal(sum(quill:::conversionNeed(frame, "x")), 2.4e9)
+    expect_error(quill:::asDataMatrix(frame, "x", memory = 1e9), message)
     expect_identical(sum(quill:::conversionNeed(matrix(0, 2, 2), "x")), 0)
     ## the test set is converted under the training data's reading
     d <- quill:::prepareTraining(matrix(rnorm(40), 20), rep(1:2, 10))
     d$memory <- function() 1e9
-    expect_error(quill:::prepareTest(whole, 1:2, d, c("1", "2")),
+    names(frame) <- d$vars
+    expect_error(quill:::prepareTest(frame, 1:2, d, c("1", "2")),
                  "^xtest: the copy of xtest as a double matrix")
 })
 
