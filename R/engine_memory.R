@@ -54,15 +54,15 @@ checkMemory <- function(need, memory = NULL) {
     part <- names(need)[which.max(need)]
     why <- attr(need, "why")
     reason <- if (is.null(why)) plainReason(part) else why(part)
-    argError(reason[["arg"]], reason[["what"]], " need",
-             if (!isTRUE(reason[["plural"]])) "s", " about ",
-             byteText(need[[part]]), " of memory",
-             if (need[[part]] < 0.95 * total)
-                 paste0(" (the call ", byteText(total), " in all)"),
-             ", more than the ", byteText(available),
-             if (identical(attr(available, "figure"), "total"))
-                 " this machine has" else " available",
-             "; ", reason[["lower"]])
+    stop(if (!is.null(reason[["arg"]])) paste0(reason[["arg"]], ": "),
+         reason[["what"]], " need", if (!isTRUE(reason[["plural"]])) "s",
+         " about ", byteText(need[[part]]), " of memory",
+         if (need[[part]] < 0.95 * total)
+             paste0(" (the call ", byteText(total), " in all)"),
+         ", more than the ", byteText(available),
+         if (identical(attr(available, "figure"), "total"))
+             " this machine has" else " available",
+         "; ", reason[["lower"]], call. = FALSE)
 }
 
 ## The check of a run on checked data d, `need` its bytes as a function of
@@ -84,7 +84,7 @@ plainReason <- function(part)
 
 ## `bytes` named by part, with `why`, a function of a part's name that
 ## returns list(arg, what, lower, plural = FALSE), built only for a
-## refusal.
+## refusal (without `arg`, `what` opens the message).
 needOf <- function(bytes, why)
     structure(bytes, why = why)
 

@@ -374,9 +374,9 @@ learn_weights(x, ...)
   of variables only by its figures for each (28 bytes).  The weighting run
   on the screen's best variables, \code{\link{learn_curves}},
   \code{predict} and the shadows of \code{\link{select_variables}} read
-  only the columns they need, into a double matrix; a stage that would
-  read more than half of the machine's memory so is refused before it
-  reads anything, naming the stage (\code{rng = "sequential"} screens by a
+  only the columns they need, into a double matrix; a stage whose matrix
+  would not fit in the memory available is refused before it reads
+  anything, naming the stage (see \emph{What it costs}) (\code{rng = "sequential"} screens by a
   weighting run on every column, which reads them all).  Column and row
   names come from the object (\code{V} and the column number without
   them).  The data may have up to \eqn{2^{31} - 1}{2^31 - 1} columns and

@@ -127,6 +127,13 @@ test_that("a copy into a double matrix is refused before it is made", {
     names(frame) <- d$vars
     expect_error(quill:::prepareTest(frame, 1:2, d, c("1", "2")),
                  "^xtest: the copy of xtest as a double matrix")
+    ## an integer matrix is read where it is: its source keeps the reading
+    whole <- 1:1e9
+    dim(whole) <- c(1e4L, 1e5L)
+    m <- quill:::asDataMatrix(whole, "x", memory = function() 1e9)
+    expect_null(m$x)
+    expect_error(quill:::sourceColumns(m$source, 1:20000, "the weighting run"),
+                 "^reading 20,000 columns of the integer matrix as doubles for the weighting run needs about 1.6 GB of memory, more than the 1 GB available")
 })
 
 test_that("data made from checked data are counted by the call that made them", {
