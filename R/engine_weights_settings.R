@@ -106,7 +106,7 @@ defaultZoom <- function(usable, p, score, shadows) {
     if (shadows == 0L)
         return(defaultZoomSize(length(usable), score))
     real <- p - shadows
-    as.integer(ceiling(defaultZoomSize(real, score) * p / real))
+    as.integer(ceiling(defaultZoomSize(real, score) * as.double(p) / real))
 }
 
 ## The native code's number for each score.
