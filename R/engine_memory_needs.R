@@ -4,8 +4,9 @@
 ## when the native call returns) and the R vectors of the results.  The
 ## sums are bounds: each stage's work space counts as if it lived through
 ## the whole call.  bench/native/memory-guard.R sets them beside the
-## process's measured peaks; they stay within a factor of 0.8 to 2 of
-## them at the sizes that matter.
+## process's measured peaks: a peak above 200 MB is 0.8 to 1.05 times
+## its estimate, smaller ones 0.3 to 1.45 (fixed costs of R and of the
+## future framework, far below the 256 MB that checkMemory() lets pass).
 
 ## A tree's node, as the runs return it: five integers (state, split
 ## variable, two children, class), the side of its missing samples and
@@ -80,35 +81,76 @@ WEIGHTING_VARIABLE_BYTES <- 100
 ## Per variable of the data: the result's tables (weights, scores,
 ## ranking, the statistics and screen data frames with their row names)
 ## and their copies while they are built, the columns' names when x has
-## none, and the data's checks: about 300 bytes measured at 1,000,000
+## none, and the data's checks: about 200 bytes measured at 1,000,000
 ## variables (bench/native/memory-guard.R).
-RESULT_VARIABLE_BYTES <- 300
+RESULT_VARIABLE_BYTES <- 200
+
+## Bytes per column of the data as the workers of a future plan receive
+## them: a matrix's own cells, a sparse matrix's entries, nothing for data
+## in a file (a worker reads it by itself), doubles for data only R reads.
+## Data without a source (a double matrix, or only its shape) are doubles.
+shippedColumnBytes <- function(d) {
+    src <- d$source
+    if (is.null(src)) return(8 * as.double(d$n))
+    spec <- src$spec
+    if (isTRUE(src$local)) 0
+    else if (is.null(spec)) 8 * as.double(src$n)
+    else if (identical(spec$kind, "sparse"))
+        (4 * as.double(length(spec$i)) + 8 * length(spec$x)) / max(1, spec$ncol)
+    else as.double(utils::object.size(spec$values)) / max(1, ncol(spec$values))
+}
+
+## The screen's chunks of columns as futures (engine_screen_parts.R), on a
+## plan of several workers (`tasks`, see taskPlan()).  Every chunk is a
+## copy made in this process, and on workers in processes of their own it
+## arrives as a stream and then as the objects; R collects none of them
+## before its next collection of garbage, which a chunk's copy does not
+## force: measured, the caller and two workers held 3.2 times the data at
+## 1,000,000 variables (bench/native/memory-guard.R), so every chunk counts.
+screenChunkBytes <- function(d, usable, tasks) {
+    least <- as.double(getOption("quill.future_columns", 5000))
+    chunks <- if (tasks$workers > 1L) min(4 * tasks$workers, usable %/% least) else 0
+    if (chunks < 2) return(0)
+    shippedColumnBytes(d) * usable * (1 + if (tasks$copies) 2 else 0)
+}
+
+## A plan that runs everything in this process, one task at a time.
+IN_PROCESS <- list(workers = 1L, here = TRUE, copies = FALSE)
 
 ## What a learn_weights() run on d with the settings s of
-## weightsSettings() allocates, by part: the records, the screen, the
-## zoom's sort orders, the workers' room, the result.
-weightsNeed <- function(d, s) {
+## weightsSettings() allocates, by part: the records, the screen (and its
+## chunks for the workers of the future plan `tasks`), the zoom's sort
+## orders (and its columns as doubles, for data read where they are), the
+## workers' room, the result.
+weightsNeed <- function(d, s, tasks = taskPlan()) {
     usable <- length(s$usable)
     screens <- s$screen_trees > 0L
+    streams <- s$rng != "sequential"
     columns <- if (screens) s$zoom_size else usable
     lists <- min(s$vars_per_tree, columns)
     worker <- max(treeWorkerBytes(d$n, d$K, lists, s$node_capacity, columns),
-                  if (screens) screenWorkerBytes(d$n, d$K, is.null(d$x) || is.double(d$x))
-                  else 0)
+                  if (screens) screenWorkerBytes(d$n, d$K, is.null(d$source)) else 0)
     needOf(c(weightRecordBytes(s, d$n),
              screen = if (!screens) 0
-                      else if (s$rng == "sequential") sequentialScreenBytes(d$n, usable, s)
+                      else if (!streams) sequentialScreenBytes(d$n, usable, s)
                       else SCREEN_VARIABLE_BYTES * as.double(usable),
-             zoom = (ORDER_BYTES * as.double(d$n) + WEIGHTING_VARIABLE_BYTES) *
-                 columns,
+             screen_chunks = if (screens && streams) screenChunkBytes(d, usable, tasks)
+                             else 0,
+             zoom = (ORDER_BYTES * as.double(d$n) + WEIGHTING_VARIABLE_BYTES +
+                         if (is.null(d$source)) 0 else 8 * as.double(d$n)) * columns,
              threads = s$threads * worker,
              result = RESULT_VARIABLE_BYTES * as.double(d$p)),
-           function(part) weightsReason(part, d, s, columns))
+           function(part) weightsReason(part, d, s, columns, tasks))
 }
 
-weightsReason <- function(part, d, s, columns) {
+weightsReason <- function(part, d, s, columns, tasks) {
     trees <- countText(s$trees)
     switch(part,
+        screen_chunks = list(arg = "x", plural = TRUE,
+                             what = sprintf("the screen's chunks of columns for the %d workers of the future plan",
+                                            tasks$workers),
+                             lower = paste("use fewer workers, or plan(sequential), whose screen",
+                                           "reads the data where they are")),
         trees = list(arg = "trees", what = paste("the records of", trees, "trees"),
                      plural = TRUE, lower = "lower trees"),
         iterations = list(arg = "iterations", plural = TRUE,
@@ -138,12 +180,12 @@ weightsReason <- function(part, d, s, columns) {
                   lower = "pass fewer columns"),
         zoom = if (s$screen_trees > 0L)
             list(arg = "zoom_size",
-                 what = sprintf("the sort orders of the zoom's %s variables on %s samples",
-                                countText(columns), countText(d$n)), plural = TRUE,
-                 lower = "lower zoom_size")
+                 what = sprintf("the %s of the zoom's %s variables on %s samples",
+                                zoomParts(d), countText(columns), countText(d$n)),
+                 plural = TRUE, lower = "lower zoom_size")
         else
             list(arg = "x", plural = TRUE,
-                 what = sprintf("the sort orders of %s variables on %s samples",
+                 what = sprintf("the %s of %s variables on %s samples", zoomParts(d),
                                 countText(columns), countText(d$n)),
                  lower = paste("pass fewer columns, or let a screen keep zoom_size of them",
                                "(score \"gini\" or \"error\", screen_listings above 0)")),
@@ -156,6 +198,9 @@ weightsReason <- function(part, d, s, columns) {
                       plural = TRUE, lower = "pass fewer columns"))
 }
 
+zoomParts <- function(d)
+    if (is.null(d$source)) "sort orders" else "columns as doubles and sort orders"
+
 ## What a learn_curves() run on the training set d and its test set
 ## allocates, by part: the records; the votes of both sets (native, then
 ## in the fit) and the per-batch classes of their samples; the sort orders
@@ -167,9 +212,12 @@ curvesNeed <- function(d, test, s) {
     lists <- min(s$vars_per_tree, s$top_count)
     worker <- treeWorkerBytes(d$n, d$K, 2 * lists, s$node_capacity, d$p) +
         4 * as.double(test$n)
+    ## data read where they are give the trees their best columns as doubles
+    read <- max(s$top_count, s$vars_per_tree) * 8 *
+        ((if (is.null(d$source)) 0 else d$n) + if (is.null(test$source)) 0 else test$n)
     needOf(c(curveRecordBytes(s),
              votes = (2 * 8 * d$K + 8) * samples + 4 * batch * samples,
-             zoom = ORDER_BYTES * as.double(d$n) * s$top_count,
+             zoom = ORDER_BYTES * as.double(d$n) * s$top_count + read,
              threads = s$threads * worker,
              result = 40 * as.double(d$p)),
            function(part) curvesReason(part, d, test, s))

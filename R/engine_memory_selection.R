@@ -21,15 +21,17 @@ taskPlan <- function() {
 }
 
 ## Training data of `rows` samples on d's columns and `extra` more (the
-## shadows, or the confirmation's columns), as the settings read them.
+## shadows, or the confirmation's columns), as the settings and the
+## estimate read them (with d's source, whose columns a run reads as
+## doubles).
 dataShape <- function(d, rows, extra = 0L)
     list(n = as.integer(rows), p = d$p + extra, K = d$K,
-         constant = c(d$constant, logical(extra)))
+         constant = c(d$constant, logical(extra)), source = d$source)
 
 ## The bytes of one weighting run of `asked` settings (askWeights()) on
-## data of that shape.
+## data of that shape, in a task (whose screen runs in its process).
 runBytes <- function(shape, asked, shadows = 0L)
-    sum(weightsNeed(shape, weightsSettings(shape, asked, shadows)))
+    sum(weightsNeed(shape, weightsSettings(shape, asked, shadows), IN_PROCESS))
 
 ## The learn_weights() settings of a selection's tasks, as selectionPlan()
 ## makes them.
@@ -46,15 +48,20 @@ selectionNeed <- function(d, s, tasks = taskPlan()) {
                               getOption("quill.threads"))
     asked <- taskWeights(s, threads)
     train <- ceiling(d$n * (s$folds - 1) / s$folds)
-    ## a fold's rows, then (with shadows) joined to theirs: two copies
-    copies <- 8 * train * columns * (if (shadows > 0L) 2 else 1)
+    ## a matrix's fold rows, then (with shadows) joined to theirs: two
+    ## copies; a source's folds are read where they are, beside the
+    ## shadows' rows.  The copies of the task before may not be collected
+    ## yet: twice that.
+    copies <- 2 * 8 * train * if (is.null(d$source))
+        columns * (if (shadows > 0L) 2 else 1) else shadows
     perTask <- max(copies + runBytes(dataShape(d, train, shadows), asked, shadows),
                    runBytes(dataShape(d, d$n), asked))
     count <- s$folds * s$repeats + 1
     atOnce <- min(tasks$workers, count)
     ## a worker that holds the data holds them twice while they arrive (the
     ## stream read, then the objects), and the caller once while it sends
-    data <- if (tasks$copies) 8 * as.double(d$n) * columns else 0
+    data <- if (tasks$copies)
+        shippedColumnBytes(d) * d$p + 8 * as.double(d$n) * shadows else 0
     capacity <- if (is.null(s$curves$node_capacity)) defaultCapacity(d$n)
                 else s$curves$node_capacity
     trees <- if (is.null(s$curves$trees)) curvesDefaults$trees else s$curves$trees
@@ -88,8 +95,8 @@ selectionReason <- function(part, d, s, train, atOnce) {
 }
 
 ## The need of the confirmation of `candidates` among their permuted
-## copies (selection_confirm.R): the candidates' columns, their copies and
-## both joined; the within-class centring and correlations; the weighting
+## copies (selection_confirm.R): the candidates' columns (read as doubles
+## from a source), their copies and both joined; the within-class centring and correlations; the weighting
 ## run on them all.
 confirmationNeed <- function(d, candidates, weightSettings, threads) {
     count <- length(candidates)

@@ -231,20 +231,25 @@ learn_weights(x, ...)
   took 0.35 of ranger's time (500 trees, impurity importance, the same
   threads) at 10,000 variables and 200 samples, 0.61 at 1,000,000, on one
   thread; 0.16 to 0.26 on 8 threads.  A double matrix \code{x} is read in
-  place; other inputs (integer or logical matrices, data frames) are
-  first copied into one (8 bytes per cell).  Above \code{x} a call takes
-  about 300 bytes per variable for the result's tables while they are
-  built, 4 bytes per sample and zoomed variable for the zoom's sort
-  orders (per sample and variable for every variable when no screen runs,
-  as with \code{score = "weights"}, and for the screen of \code{rng =
-  "sequential"}, which sorts every variable), and per thread a work space
-  that
-  grows with the samples: 293 MB at 200 samples and 1,000,000 variables
-  (0.18 times \code{x}), 369 MB at 2,000 samples and 1,000,000
-  variables, whose \code{x} of 16 GB ran in 37 s on 4 threads.  Before
+  place, and so are the kinds read where they are (section \emph{Data
+  read where they are}); a data frame is first copied into a double
+  matrix (8 bytes per cell).  Above \code{x} a call takes about 200 bytes
+  per variable for the result's tables while they are built, 4 bytes per
+  sample and zoomed variable for the zoom's sort orders (per sample and
+  variable for every variable when no screen runs, as with \code{score =
+  "weights"}, and for the screen of \code{rng = "sequential"}, which
+  sorts every variable), 8 more for the zoom's columns of data read where
+  they are, and per thread a work space that grows with the samples (and
+  a block of 4 MB for data read where they are): 242 MB at 200 samples
+  and 1,000,000 variables on 3 threads (0.15 times \code{x}), 369 MB at
+  2,000 samples and 1,000,000 variables, whose \code{x} of 16 GB ran in
+  37 s on 4 threads.  A screen as futures on several workers copies
+  every column of a matrix in memory into its chunks (see \emph{Data
+  read where they are}).  Before
   it allocates, a call adds up what its stages will take (the screen, the
   sort orders, the threads' work space, the records its settings keep,
-  the result) and refuses, when that exceeds the memory available
+  the screen's chunks for the workers of a future plan, the result) and
+  refuses, when that exceeds the memory available
   (\code{MemAvailable} of \code{/proc/meminfo}, read once per call;
   the machine's total where only that is known; no bound where neither
   is), with a message that names the argument behind the largest part
@@ -394,7 +399,10 @@ learn_weights(x, ...)
   plan and number of workers.  Workers read a file-backed FBM or
   \code{big.matrix} themselves, from the same path (on other machines the
   file must be there under it); for any other data a worker receives the
-  columns of its chunk.  Progress is reported through \pkg{progressr}
+  columns of its chunk, and the call counts those copies in its memory
+  (up to one chunk more than there are workers in the calling process,
+  each chunk twice while it arrives in a worker of a process of its
+  own).  Progress is reported through \pkg{progressr}
   when \code{verbose} is \code{TRUE}.  The checks and the weighting run
   stay in the calling process, on \code{threads} threads.  See the
   vignette for a recipe on several machines or a scheduler.

@@ -8,13 +8,15 @@ shape <- function(n, p, K = 2L)
     list(n = as.integer(n), p = as.integer(p), K = K, constant = logical(p),
          y = factor(rep_len(seq_len(K), n)))
 
-weightsCase <- function(n, p, ..., threads = 4L) {
-    d <- shape(n, p)
+inProcess <- list(workers = 1L, here = TRUE, copies = FALSE)
+
+weightsCase <- function(n, p, ..., threads = 4L, tasks = inProcess, source = NULL) {
+    d <- c(shape(n, p), list(source = source))
     given <- list(..., verbose = FALSE)
     asked <- quill:::askWeights(replace(quill:::weightsDefaults, names(given), given))
     s <- quill:::weightsSettings(d, asked)
     s$threads <- as.integer(threads) # beyond the cap of a small machine
-    quill:::weightsNeed(d, s)
+    quill:::weightsNeed(d, s, tasks)
 }
 
 test_that("the bound names the largest part, the whole, and what it was compared with", {
@@ -62,8 +64,8 @@ test_that("the available memory is read from MemAvailable, else the total, once 
 test_that("the estimate names the parts that grow with the data and each setting", {
     ## settings and sizes -> the part that drives the need, its message
     cases <- list(
-        list(weightsCase(200, 1e6), "result",
-             "^x: the result's tables of 1,000,000 variables need about 300 MB of memory \\(the call .* in all\\), more than the 100 MB available; pass fewer columns$"),
+        list(weightsCase(200, 2e6), "result",
+             "^x: the result's tables of 2,000,000 variables need about 400 MB of memory \\(the call .* in all\\), more than the 100 MB available; pass fewer columns$"),
         list(weightsCase(2000, 1e6, score = "weights"), "zoom",
              "^x: the sort orders of 1,000,000 variables on 2,000 samples need about 8.1 GB.*let a screen keep zoom_size of them"),
         list(weightsCase(20000, 2e5, zoom_size = 1e5), "zoom",
@@ -83,11 +85,69 @@ test_that("the estimate names the parts that grow with the data and each setting
         expect_identical(names(need)[which.max(need)], case[[2]], info = case[[3]])
         expect_error(quill:::checkMemory(need, memory = 1e8), case[[3]])
     }
+    ## data read where they are: their zoom is read as doubles
+    fbm <- quill:::newSource("FBM of double cells", 20000, 2e5, NULL, NULL,
+                             spec = list(kind = "file"), local = TRUE)
+    expect_error(quill:::checkMemory(weightsCase(20000, 2e5, zoom_size = 1e5, source = fbm),
+                                     memory = 1e8),
+                 "^zoom_size: the columns as doubles and sort orders of the zoom's 100,000 variables on 20,000 samples need about 24 GB.*; lower zoom_size$")
+    ## the screen as futures: a copy of every column in chunks
+    workers <- list(workers = 4L, here = TRUE, copies = TRUE)
+    need <- weightsCase(2000, 1e6, tasks = workers)
+    expect_identical(names(need)[which.max(need)], "screen_chunks")
+    expect_error(quill:::checkMemory(need, memory = 1e8),
+                 "^x: the screen's chunks of columns for the 4 workers of the future plan need about 48 GB.*; use fewer workers, or plan\\(sequential\\)")
     ## the screen's parts: every usable variable, and the zoom it keeps
     need <- weightsCase(200, 1e6, threads = 2)
     expect_equal(need[["screen"]], 56 * 1e6)
     expect_equal(need[["zoom"]], (4 * 200 + 100) * 2000)
     expect_identical(weightsCase(200, 500)[["screen"]], 0)
+})
+
+test_that("the screen's work space and the workers' copies follow the kind of data", {
+    ## kind -> bytes per column that a worker of another process receives
+    n <- 100L
+    p <- 3000L
+    x <- matrix(round(stats::runif(n * p, 0, 20)), n, p)
+    sparse <- x + 1
+    sparse[-(1:10), ] <- 0 # 10 entries in every column
+    kinds <- list(
+        list("double matrix", NULL, function() x, 8 * n),
+        list("integer matrix", NULL, function() `storage.mode<-`(x, "integer"), 4 * n),
+        list("FBM (read by each worker)", "bigstatsr", function() bigstatsr::as_FBM(x), 0),
+        list("big.matrix in memory (read by R)", "bigmemory",
+             function() bigmemory::as.big.matrix(x), 8 * n),
+        list("file-backed big.matrix", "bigmemory",
+             function() bigMatrixOf("double", TRUE)(x)$object, 0),
+        list("dgCMatrix", "Matrix", function() methods::as(sparse, "CsparseMatrix"),
+             (4 + 8) * 10))
+    old <- options(quill.future_columns = 100)
+    on.exit(options(old))
+    plans <- list(separate = list(workers = 4L, here = TRUE, copies = TRUE),
+                  forked = list(workers = 4L, here = TRUE, copies = FALSE))
+    flat <- weightsCase(n, p, threads = 2)
+    for (kind in kinds) {
+        if (!is.null(kind[[2]]) && !requireNamespace(kind[[2]], quietly = TRUE)) next
+        src <- quill:::inputSource(kind[[3]](), "x")
+        d <- c(shape(n, p), list(source = src))
+        expect_equal(quill:::shippedColumnBytes(d), kind[[4]], tolerance = 0.01,
+                     info = kind[[1]])
+        ## chunks: copied here, and twice more in a worker of its own process
+        for (plan in names(plans))
+            expect_equal(weightsCase(n, p, threads = 2, tasks = plans[[plan]],
+                                     source = src)[["screen_chunks"]],
+                         kind[[4]] * p * (if (plan == "separate") 3 else 1),
+                         tolerance = 0.01, info = paste(kind[[1]], plan))
+        need <- weightsCase(n, p, threads = 2, source = src)
+        expect_identical(need[["screen_chunks"]], 0, info = kind[[1]])
+        ## a source's zoom as doubles beside its sort orders, and per thread
+        ## the block its screen converts
+        read <- !is.null(src)
+        expect_equal(need[["zoom"]] / flat[["zoom"]],
+                     if (read) (12 * n + 100) / (4 * n + 100) else 1, info = kind[[1]])
+        grown <- need[["threads"]] - flat[["threads"]]
+        if (read) expect_gt(grown, 2 * 0.98 * 2^22) else expect_identical(grown, 0)
+    }
 })
 
 test_that("the forests' estimate names the test set, the kept forest and the lists", {
@@ -150,18 +210,18 @@ test_that("data made from checked data are counted by the call that made them", 
 test_that("every entry checks its whole need against the call's reading before it allocates", {
     ## the data's shape with a small reading: each entry stops at its check,
     ## before it reads any value
-    d <- c(shape(200, 1e6), list(memory = function() 1e8))
+    d <- c(shape(200, 2e6), list(memory = function() 1e8))
     big <- c(shape(1e5, 2000), list(memory = function() 1e8))
     weights <- quill:::askWeights(replace(quill:::weightsDefaults, "verbose", list(FALSE)))
     curves <- quill:::askCurves(quill:::curvesDefaults)
     decision <- data.frame(variable = paste0("V", 1:2000), decision = "selected")
     cases <- list(
         list(quote(quill:::weightsSettings(d, weights)),
-             "^x: the result's tables of 1,000,000 variables need about"),
+             "^x: the result's tables of 2,000,000 variables need about"),
         list(quote(quill:::curvesSettings(d, list(n = 1e8, y = d$y), curves)),
              "^xtest: the votes of 100,000,000 test and 200 training samples"),
         list(quote(quill:::selectVariables(d, quill:::selectionDefaults, list())),
-             "^x: a task holding a fold's copy of x and the shadows \\(160 x 1,002,000 cells\\)"),
+             "^x: a task holding a fold's copy of x and the shadows \\(160 x 2,002,000 cells\\)"),
         list(quote(quill:::confirmSelection(big, decision, list())),
              "^confirm: the confirmation of 2,000 candidates"))
     for (case in cases)
