@@ -3,10 +3,12 @@
 # its memory (Linux: /proc/self/clear_refs), makes the call and reads the
 # peak (VmHWM) above what it held before; beside it the need the guard
 # counts for the same call (quill:::weightsNeed() and its kin). Workers of
-# a multisession plan report their own peaks, added to the caller's.
+# a multisession plan report their own peaks, added to the caller's. The
+# file-backed case needs bigstatsr.
 #   R_LIBS=LIB Rscript bench/native/memory-guard.R [CASE,...]
-# (default: every case; QUILL_BENCH_QUICK=1 the small ones). Cases use at
-# most 4 threads; the largest holds 1.6 GB of data.
+# (default: every case but screen_futures_1m, which peaks at about 5 GB;
+# QUILL_BENCH_QUICK=1 the small ones). Cases use QUILL_BENCH_THREADS
+# threads, at most 4 (the default); the largest holds 1.6 GB of data.
 local({
 file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
 here <- if (length(file)) normalizePath(file) else "bench/native/memory-guard.R"
@@ -23,6 +25,10 @@ cases <- list(
     sequential_screen = list(n = 200, V = 200000, call = "weights",
                              settings = list(rng = "sequential")),
     integer_x = list(n = 200, V = 200000, call = "weights", kind = "integer"),
+    fbm_file = list(n = 200, V = 200000, call = "weights", kind = "fbm"),
+    screen_futures = list(n = 200, V = 200000, call = "weights", workers = 2),
+    screen_futures_1m = list(n = 200, V = 1e6, call = "weights", workers = 2,
+                             named_only = TRUE),
     frame_x = list(n = 200, V = 50000, call = "weights", kind = "frame", quick = TRUE),
     curves_test = list(n = 200, V = 1000, call = "curves", test = 50000, quick = TRUE),
     selection_small = list(n = 100, V = 20000, call = "selection", quick = TRUE),
@@ -31,7 +37,7 @@ cases <- list(
 
 runCase <- function(name) {
     case <- cases[[name]]
-    threads <- 4L
+    threads <- min(4L, as.integer(Sys.getenv("QUILL_BENCH_THREADS", "4")))
     suppressPackageStartupMessages(library(quill))
     set.seed(1)
     x <- matrix(stats::rnorm(case$n * case$V), case$n, case$V)
@@ -41,6 +47,10 @@ runCase <- function(name) {
     if (identical(case$kind, "integer")) x <- round(10 * x) + 0L
     if (identical(case$kind, "integer")) storage.mode(x) <- "integer"
     if (identical(case$kind, "frame")) x <- as.data.frame(x)
+    if (identical(case$kind, "fbm")) {
+        x <- bigstatsr::as_FBM(x, backingfile = tempfile("memory-guard"))
+        on.exit(unlink(x$backingfile))
+    }
     xtest <- if (!is.null(case$test))
         matrix(stats::rnorm(case$test * case$V), case$test, case$V,
                dimnames = list(NULL, colnames(x)))
@@ -54,7 +64,7 @@ runCase <- function(name) {
                                      list(threads = threads))
     estimate <- local({
         d <- ns$prepareTraining(x, y)
-        conversion <- sum(ns$conversionNeed(x, "x"))
+        conversion <- if (is.data.frame(x)) sum(ns$conversionNeed(x, "x")) else 0
         switch(case$call,
             weights = conversion + sum(ns$weightsNeed(d, ns$weightsSettings(
                 d, ns$askWeights(replace(ns$weightsDefaults, names(settings), settings))))),
@@ -113,7 +123,7 @@ runCase <- function(name) {
                 format(case$V, big.mark = ",", scientific = FALSE),
                 if (is.null(case$workers)) "sequential" else
                     paste(case$workers, "multisession workers"),
-                as.numeric(utils::object.size(x)) / 2^20, estimate / 2^20,
+                if (inherits(x, "FBM")) 0 else as.numeric(utils::object.size(x)) / 2^20, estimate / 2^20,
                 (peak + workers) / 2^20, seconds))
 }
 
@@ -123,7 +133,7 @@ if (length(args) == 2L && args[[1L]] == "--case")
 quick <- nzchar(Sys.getenv("QUILL_BENCH_QUICK"))
 chosen <- if (length(args)) strsplit(args[[1L]], ",")[[1L]]
           else if (quick) names(cases)[vapply(cases, function(k) isTRUE(k$quick), NA)]
-          else names(cases)
+          else names(cases)[!vapply(cases, function(k) isTRUE(k$named_only), NA)]
 rows <- list()
 for (name in chosen) {
     out <- system2(file.path(R.home("bin"), "Rscript"), c(shQuote(here), "--case", name),
