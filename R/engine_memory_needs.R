@@ -251,17 +251,14 @@ curvesReason <- function(part, d, test, s) {
                                      countText(d$p))))
 }
 
-## The copy that turns x into a double matrix, before it is made: a data
-## frame's columns joined (integer or logical ones first as they are, then
-## as doubles), an integer or logical matrix as doubles.  A double matrix
-## is read in place and needs nothing.
+## The copy that turns a data frame x into a double matrix, before it is
+## made: its columns joined (integer or logical ones first as they are,
+## then as doubles).  A matrix is read where it is and needs nothing.
 conversionNeed <- function(x, arg) {
     frame <- is.data.frame(x)
-    cells <- if (frame) as.double(length(x)) * .row_names_info(x, 2L)
-             else as.double(length(x))
-    perCell <- if (frame) {
-        if (8 * cells < 2^28 || all(vapply(x, is.double, NA))) 8 else 12
-    } else if (is.double(x)) 0 else 8
+    cells <- if (frame) as.double(length(x)) * .row_names_info(x, 2L) else 0
+    perCell <- if (!frame) 0
+               else if (8 * cells < 2^28 || all(vapply(x, is.double, NA))) 8 else 12
     needOf(c(conversion = perCell * cells), function(part) list(
         arg = arg, lower = paste("pass", arg, "as a double matrix, which is read in place"),
         what = sprintf("the copy of %s as a double matrix (%s cells)", arg,

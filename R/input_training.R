@@ -10,9 +10,9 @@
 ## beside it (setting them on `x` would copy it); `Vj` stands in for a
 ## missing name of column j, and `hadNames` tells later steps whether any
 ## name came from the user, since only then may test data be matched by
-## name.  Any other input is copied
-## into a double matrix, once `memory` (a call's reading) says it fits; a
-## source keeps the reading for the columns it gives as doubles.
+## name.  A data frame is copied into a double matrix, once `memory` (a
+## call's reading) says it fits; a source keeps the reading for the
+## columns it gives as doubles.
 asDataMatrix <- function(x, arg, memory = NULL) {
     src <- inputSource(x, arg)
     if (!is.null(src)) {
@@ -34,10 +34,6 @@ asDataMatrix <- function(x, arg, memory = NULL) {
         if (!is.numeric(x) && !is.logical(x))
             argError(arg, "must be a numeric matrix or a data frame of ",
                      "numeric columns, not a ", typeof(x), " matrix")
-        if (!is.double(x)) {
-            checkMemory(conversionNeed(x, arg), memory)
-            storage.mode(x) <- "double"
-        }
     } else if (is.numeric(x) && is.null(dim(x))) {
         x <- matrix(as.double(x), ncol = 1L)
     } else {
