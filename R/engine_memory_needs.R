@@ -64,10 +64,12 @@ screenWorkerBytes <- function(n, K, inPlace = TRUE)
         if (inPlace) 0 else 2^22
 
 ## The screen on R's generator is a weighting run of one-variable trees
-## over every usable variable: a sort order of each, the run's per-variable
-## arrays, and per tree its records.
-sequentialScreenBytes <- function(n, usable, s)
-    (ORDER_BYTES * as.double(n) + WEIGHTING_VARIABLE_BYTES) * usable +
+## over every usable variable: a sort order of each (beside its column as
+## doubles for data read where they are), the run's per-variable arrays,
+## and per tree its records.
+sequentialScreenBytes <- function(d, usable, s)
+    (ORDER_BYTES * as.double(d$n) + WEIGHTING_VARIABLE_BYTES +
+         if (is.null(d$source)) 0 else 8 * as.double(d$n)) * usable +
         (4 + 8 + 16 + 4 + 16) * as.double(s$screen_trees)
 
 ## Per screened variable: its column number, the four native sums, their
@@ -132,7 +134,7 @@ weightsNeed <- function(d, s, tasks = taskPlan()) {
                   if (screens) screenWorkerBytes(d$n, d$K, is.null(d$source)) else 0)
     needOf(c(weightRecordBytes(s, d$n),
              screen = if (!screens) 0
-                      else if (!streams) sequentialScreenBytes(d$n, usable, s)
+                      else if (!streams) sequentialScreenBytes(d, usable, s)
                       else SCREEN_VARIABLE_BYTES * as.double(usable),
              screen_chunks = if (screens && streams) screenChunkBytes(d, usable, tasks)
                              else 0,
@@ -171,8 +173,8 @@ weightsReason <- function(part, d, s, columns, tasks) {
                              lower = "lower node_capacity"),
         screen = if (s$rng == "sequential")
             list(arg = "rng", plural = TRUE,
-                 what = sprintf("the sort orders of the screen's %s variables on %s samples",
-                                countText(length(s$usable)), countText(d$n)),
+                 what = sprintf("the %s of the screen's %s variables on %s samples",
+                                zoomParts(d), countText(length(s$usable)), countText(d$n)),
                  lower = paste("use rng = \"streams\", whose screen keeps no sort orders,",
                                "or pass fewer columns"))
         else list(arg = "x", what = sprintf("the screen of %s variables",
