@@ -148,11 +148,11 @@ weightsNeed <- function(d, s, tasks = taskPlan()) {
 weightsReason <- function(part, d, s, columns, tasks) {
     trees <- countText(s$trees)
     switch(part,
-        screen_chunks = list(arg = "x", plural = TRUE,
-                             what = sprintf("the screen's chunks of columns for the %d workers of the future plan",
-                                            tasks$workers),
-                             lower = paste("use fewer workers, or plan(sequential), whose screen",
-                                           "reads the data where they are")),
+        screen_chunks = list(
+            arg = "x", plural = TRUE,
+            what = sprintf("the screen's chunks of columns for the %d workers of the future plan",
+                           tasks$workers),
+            lower = "use fewer workers, or plan(sequential), whose screen reads the data where they are"),
         trees = list(arg = "trees", what = paste("the records of", trees, "trees"),
                      plural = TRUE, lower = "lower trees"),
         iterations = list(arg = "iterations", plural = TRUE,

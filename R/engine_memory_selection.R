@@ -96,8 +96,8 @@ selectionReason <- function(part, d, s, train, atOnce) {
 
 ## The need of the confirmation of `candidates` among their permuted
 ## copies (selection_confirm.R): the candidates' columns (read as doubles
-## from a source), their copies and both joined; the within-class centring and correlations; the weighting
-## run on them all.
+## from a source), their copies and both joined; the within-class
+## centring and correlations; the weighting run on them all.
 confirmationNeed <- function(d, candidates, weightSettings, threads) {
     count <- length(candidates)
     columns <- count * (1 + confirmationCopies(count))
