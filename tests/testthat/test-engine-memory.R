@@ -153,6 +153,13 @@ test_that("the screen's work space and the workers' copies follow the kind of da
                      if (read) (12 * n + 100) / (4 * n + 100) else 1, info = kind[[1]])
         grown <- need[["threads"]] - flat[["threads"]]
         if (read) expect_gt(grown, 2 * 0.98 * 2^22) else expect_identical(grown, 0)
+        ## a selection's four workers of their own processes each hold what
+        ## they receive twice, and the caller once: the data and the shadows
+        s <- quill:::selectionSettings(d, quill:::selectionDefaults, list())
+        tasks <- function(plan) quill:::selectionNeed(d, s, plans[[plan]])[["tasks"]]
+        expect_equal(tasks("separate") - tasks("forked"),
+                     (2 * 4 + 1) * (kind[[4]] * p + 8 * n * s$shadows),
+                     tolerance = 0.01, info = kind[[1]])
     }
 })
 
