@@ -144,7 +144,8 @@ matchNames <- function(given, vars, arg) {
 prepareTest <- function(xtest, ytest, train, classes,
                         args = c("xtest", "ytest")) {
     vars <- train$vars
-    t <- asDataMatrix(oneSampleRow(xtest, vars, args[1L]), args[1L])
+    t <- asDataMatrix(oneSampleRow(xtest, vars, args[1L]), args[1L],
+                      train[["memory"]])
     scanColumns(t, args[1L])
     columns <- NULL
     if (train$hadNames && t$hadNames) {

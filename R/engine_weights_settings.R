@@ -58,11 +58,13 @@ weightsSettings <- function(d, a, shadows = 0L) {
            a[c("keep_all_trees", "keep_bag_counts", "class_weighted",
                "threads", "rng")])
     checkWeightRecords(s, d$n)
-    c(s, list(score = score, screen_listings = a$screen_listings,
-              zoom_size = zoom,
-              screen_trees = if (screens) screenTrees(a$screen_listings, usable)
-                             else 0L,
-              usable = usable, verbose = a$verbose))
+    s <- c(s, list(score = score, screen_listings = a$screen_listings,
+                   zoom_size = zoom,
+                   screen_trees = if (screens) screenTrees(a$screen_listings, usable)
+                                  else 0L,
+                   usable = usable, verbose = a$verbose))
+    checkCallMemory(weightsNeed, d, s)
+    s
 }
 
 checkScore <- function(score) {
@@ -104,7 +106,7 @@ defaultZoom <- function(usable, p, score, shadows) {
     if (shadows == 0L)
         return(defaultZoomSize(length(usable), score))
     real <- p - shadows
-    as.integer(ceiling(defaultZoomSize(real, score) * p / real))
+    as.integer(ceiling(defaultZoomSize(real, score) * as.double(p) / real))
 }
 
 ## The native code's number for each score.
@@ -171,11 +173,10 @@ defaultWeightSettings <- function(usable, n, score = "weights") {
                         check_size = top))
 }
 
-## What the run keeps must fit in R vectors and in the machine's memory.
+## What the run keeps must fit in R vectors.
 checkWeightRecords <- function(s, n) {
     checkLength(2 * as.double(s$node_capacity) *
                     if (s$keep_all_trees) s$trees else 1, "tree record")
     if (s$keep_bag_counts)
         checkLength(as.double(n) * s$trees, "bag count record")
-    checkMemory(weightRecordBytes(s, n))
 }

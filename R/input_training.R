@@ -6,14 +6,19 @@
 ## Turns a numeric matrix or a data frame of numeric columns (samples in
 ## rows) into a double matrix, without copying a double matrix: the native
 ## code reads it in place.  The kinds read where they are (input_source.R)
-## give their source instead, and no matrix.  The column names travel beside it (setting them
-## on `x` would copy it); `Vj` stands in for a missing name of column j, and
-## `hadNames` tells later steps whether any name came from the user, since
-## only then may test data be matched by name.
-asDataMatrix <- function(x, arg) {
+## give their source instead, and no matrix.  The column names travel
+## beside it (setting them on `x` would copy it); `Vj` stands in for a
+## missing name of column j, and `hadNames` tells later steps whether any
+## name came from the user, since only then may test data be matched by
+## name.  A data frame is copied into a double matrix, once `memory` (a
+## call's reading) says it fits; a source keeps the reading for the
+## columns it gives as doubles.
+asDataMatrix <- function(x, arg, memory = NULL) {
     src <- inputSource(x, arg)
-    if (!is.null(src))
+    if (!is.null(src)) {
+        src$memory <- memory
         return(sourceData(src, arg))
+    }
     given <- if (is.data.frame(x)) names(x) else colnames(x)
     if (is.data.frame(x)) {
         ## by position: a name may be empty or taken twice
@@ -23,12 +28,12 @@ asDataMatrix <- function(x, arg) {
         bad <- nonNumericColumns(x)
         if (length(bad))
             refuseNonNumeric(bad, arg)
+        checkMemory(conversionNeed(x, arg), memory)
         x <- frameMatrix(x)
     } else if (is.matrix(x)) {
         if (!is.numeric(x) && !is.logical(x))
             argError(arg, "must be a numeric matrix or a data frame of ",
                      "numeric columns, not a ", typeof(x), " matrix")
-        if (!is.double(x)) storage.mode(x) <- "double"
     } else if (is.numeric(x) && is.null(dim(x))) {
         x <- matrix(as.double(x), ncol = 1L)
     } else {
@@ -88,10 +93,12 @@ asClassLabels <- function(y, arg) {
 
 ## Checks the training pair and returns the pieces the native calls need:
 ## the matrix and its names (asDataMatrix()), the labels y, the counts n,
-## p and K, and per column its missing cells and whether it takes at most
-## one value.
+## p and K, per column its missing cells and whether it takes at most one
+## value, and the call's reading of the memory available (`memory`, see
+## checkCallMemory()).
 prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
-    m <- asDataMatrix(x, xArg)
+    memory <- memoryReading()
+    m <- asDataMatrix(x, xArg, memory)
     scan <- scanColumns(m, xArg)
     n <- dataRows(m)
     if (dataColumnCount(m) < 1L)
@@ -102,7 +109,8 @@ prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
     if (length(y) != n)
         argError(yArg, "has ", length(y), " labels but ", xArg, " has ", n,
                  " rows (one label per sample)")
-    trainingData(m, asClassLabels(y, yArg), scan, xArg, yArg)
+    c(trainingData(m, asClassLabels(y, yArg), scan, xArg, yArg),
+      list(memory = memory))
 }
 
 ## Training data from checked values: `x` a double matrix (or a source) of

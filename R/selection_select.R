@@ -59,6 +59,7 @@ selectionDefaults <- lapply(
 ## the user gave.
 selectVariables <- function(d, a, weights, given = character()) {
     s <- selectionSettings(d, a, weights, given)
+    checkMemory(selectionNeed(d, s), d$memory)
     verbose <- checkFlag(a$verbose, "verbose")
     foldOf <- drawFolds(d$y, s$folds, s$repeats)
     plan <- selectionPlan(d, s, if (s$shadows > 0L)
@@ -175,6 +176,8 @@ confirmSelection <- function(d, decision, weightSettings) {
     threads <- threadsAfterTasks(future::nbrOfWorkers(),
                                  parallelly::availableCores(),
                                  getOption("quill.threads"))
+    checkMemory(confirmationNeed(d, candidates, weightSettings, threads),
+                d$memory)
     x <- if (is.null(d$x)) columnsOf(d$source, match(candidates, d$vars)) else d$x
     confirmCandidates(x, d$y, candidates, weightSettings, threads)
 }

@@ -115,9 +115,10 @@ learn_curves(x, ...)
   \item{\dots}{for the formula method, the settings of the default method;
     otherwise not used.  The settings must be named in full: an unknown or
     abbreviated name is an error, which names the setting that a ranger or
-    randomForest name stands for, and settings whose records need more
-    memory than the machine has are refused, as for
-    \code{\link{learn_weights}}.}
+    randomForest name stands for.  A call that would need more memory
+    than is available (its records, the votes of both sets, the threads'
+    work space) is refused before anything is allocated, as by
+    \code{\link{learn_weights}} (see its \emph{What it costs}).}
 }
 \details{
   Unlike \code{\link{learn_weights}}, no bootstrap is drawn: every tree

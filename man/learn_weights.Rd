@@ -139,9 +139,9 @@ learn_weights(x, ...)
     The settings must be named in full: an unknown or abbreviated name is
     an error, which names the setting that a ranger or randomForest name
     (\code{num.trees}, \code{ntree}, \code{mtry}, \code{num.threads})
-    stands for.  Settings whose records need more memory than the machine
-    has (as \code{/proc/meminfo} tells it, where it does) are refused
-    before anything is allocated, naming the setting.}
+    stands for.  A call that would need more memory than is available is
+    refused before anything is allocated, naming what drives the need
+    (see \emph{What it costs}).}
 }
 \details{
   The weights start uniform.  Each iteration \eqn{i} grows \code{trees}
@@ -181,14 +181,19 @@ learn_weights(x, ...)
 
   \emph{Stages for wide data.}  With the scores \code{"gini"} and
   \code{"error"} on more than \code{zoom_size} variables that can split, a
-  screen comes first: \code{screen_listings} trees of one variable for
-  every variable, each on a bootstrap sample of its own and grown to the
-  size of the weighting run's trees (a node holding no more in-bag samples
-  than the bag's smallest class, weighted by class frequency, is not
-  split), every variable scored by the error score of its trees (with
-  \code{rng = "sequential"}: one iteration, from uniform weights, of
-  \code{screen_listings} times \eqn{V} trees of one variable each, drawn
-  at random, as the exported routines compose it); the best
+  screen comes first: exactly \code{screen_listings} trees of one variable
+  for every variable, each on a bootstrap sample of its own (drawn from a
+  stream keyed by the variable's column, so that no variable goes
+  unscreened and the figures do not depend on the threads) and grown to
+  the size of the weighting run's trees (a node holding no more in-bag
+  samples than the bag's smallest class, weighted by class frequency, is
+  not split), every variable scored by the error score of its trees.  The
+  screen sorts each variable into a worker's scratch as it comes to it and
+  keeps no sort order of all variables (with \code{rng = "sequential"}:
+  one iteration, from uniform weights, of \code{screen_listings} times
+  \eqn{V} trees of one variable each, drawn at random, as the exported
+  routines compose it, so that a variable gets that many trees on
+  average and some get none); the best
   \code{zoom_size} (\code{fit$screen} keeps the screen's sums and scores)
   go on to the weighting run described above, which is then made on them
   alone (the \emph{zoom}), with its defaults for that many variables: one
@@ -216,6 +221,44 @@ learn_weights(x, ...)
   \eqn{V^{1/4}}.  The figures, and what the scores cannot see (variables
   that matter only jointly), are in \file{bench/DEFAULTS.md} of the
   package sources, the timings against ranger in \file{bench/results/RESULTS.md}.
+
+  \emph{What it costs.}  The screen's time grows linearly with the
+  variables: about 13 microseconds per variable at 200 samples on one
+  thread (12.7 s for 1,000,000 variables, 2.0 s on 8 threads), about 1.5
+  times a bare kernel that grows the same trees and nothing else; the
+  zoom's weighting run takes what its \code{zoom_size} variables take
+  (well under a second at 200 samples).  The whole call at the defaults
+  took 0.35 of ranger's time (500 trees, impurity importance, the same
+  threads) at 10,000 variables and 200 samples, 0.61 at 1,000,000, on one
+  thread; 0.16 to 0.26 on 8 threads.  A double matrix \code{x} is read in
+  place, and so are the kinds read where they are (section \emph{Data
+  read where they are}); a data frame is first copied into a double
+  matrix (8 bytes per cell).  Above \code{x} a call takes about 200 bytes
+  per variable for the result's tables while they are built, 4 bytes per
+  sample and zoomed variable for the zoom's sort orders (per sample and
+  variable for every variable when no screen runs, as with \code{score =
+  "weights"}, and for the screen of \code{rng = "sequential"}, which
+  sorts every variable), 8 more for the zoom's columns of data read where
+  they are, and per thread a work space that grows with the samples (and
+  a block of 4 MB for data read where they are): 242 MB at 200 samples
+  and 1,000,000 variables on 3 threads (0.15 times \code{x}), 369 MB at
+  2,000 samples and 1,000,000 variables, whose \code{x} of 16 GB ran in
+  37 s on 4 threads.  A screen as futures on several workers copies
+  every column of a matrix in memory into its chunks (see \emph{Data
+  read where they are}).  Before
+  it allocates, a call adds up what its stages will take (the screen, the
+  sort orders, the threads' work space, the records its settings keep,
+  the screen's chunks for the workers of a future plan, the result) and
+  refuses, when that exceeds the memory available
+  (\code{MemAvailable} of \code{/proc/meminfo}, read once per call;
+  the machine's total where only that is known; no bound where neither
+  is), with a message that names the argument behind the largest part
+  and what to lower, for example \code{"x: the sort orders of 1,000,000
+  variables on 2,000 samples need about 8.1 GB of memory, more than the
+  7.25 GB available; ..."}.  Needs below 256 MB are let through without
+  reading the system's figures.  The figures are from
+  \file{bench/native/README.md} of the package sources, on a machine
+  shared with other work.
 
   \emph{Stability check.}  At every iteration whose number is a multiple
   of \code{check_period}, the variables are ranked after the projection,
@@ -336,9 +379,9 @@ learn_weights(x, ...)
   of variables only by its figures for each (28 bytes).  The weighting run
   on the screen's best variables, \code{\link{learn_curves}},
   \code{predict} and the shadows of \code{\link{select_variables}} read
-  only the columns they need, into a double matrix; a stage that would
-  read more than half of the machine's memory so is refused before it
-  reads anything, naming the stage (\code{rng = "sequential"} screens by a
+  only the columns they need, into a double matrix; a stage whose matrix
+  would not fit in the memory available is refused before it reads
+  anything, naming the stage (see \emph{What it costs}) (\code{rng = "sequential"} screens by a
   weighting run on every column, which reads them all).  Column and row
   names come from the object (\code{V} and the column number without
   them).  The data may have up to \eqn{2^{31} - 1}{2^31 - 1} columns and
@@ -356,7 +399,10 @@ learn_weights(x, ...)
   plan and number of workers.  Workers read a file-backed FBM or
   \code{big.matrix} themselves, from the same path (on other machines the
   file must be there under it); for any other data a worker receives the
-  columns of its chunk.  Progress is reported through \pkg{progressr}
+  columns of its chunk, and the call counts those copies in its memory
+  (up to one chunk more than there are workers in the calling process,
+  each chunk twice while it arrives in a worker of a process of its
+  own).  Progress is reported through \pkg{progressr}
   when \code{verbose} is \code{TRUE}.  The checks and the weighting run
   stay in the calling process, on \code{threads} threads.  See the
   vignette for a recipe on several machines or a scheduler.

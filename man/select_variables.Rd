@@ -283,6 +283,15 @@ future::plan(future.batchtools::batchtools_slurm,
   write to it).  A plan that limits the size of what it exports (option
   \code{future.globals.maxSize} set before \code{plan()}, or the
   \code{maxSizeOfObjects} argument of the plan) must allow the data.
+  Before any task runs, the call adds up what it will take on this
+  machine (the shadows; the tasks that run at once, each with its fold's
+  copy of the data and its run of \code{\link{learn_weights}}; the
+  copies of \code{x} and the shadows that the workers of a multisession
+  or callr plan receive; the results; the final forest) and refuses when
+  that exceeds the memory available, as \code{\link{learn_weights}}
+  does, naming what to lower; the confirmation is counted once its
+  candidates are known.  The workers of other plans (a cluster,
+  batchtools) may run elsewhere, and their memory is not counted.
 
   \emph{Progress.}  Each finished task signals a step through
   \pkg{progressr}, from any worker.  Progress is shown when the call is
