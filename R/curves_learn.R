@@ -132,6 +132,7 @@ prepareTest <- function(xtest, ytest, train, classes,
     }
     if (nrow(t$x) < 1L)
         argError(args[1L], "needs at least one sample")
+    t <- mappedFactors(t, train$factors, vars, columns, args[1L])
     y <- codeTestLabels(ytest, classes, args[2L], nrow(t$x), args[1L])
     list(x = t$x, rows = t$rows, columns = columns, y = y, n = nrow(t$x))
 }

@@ -67,6 +67,7 @@ weightsResult <- function(res, d, zoomed, screen, settings) {
         classes = classes,
         class_sizes = stats::setNames(tabulate(as.integer(d$y), d$K), classes),
         dims = c(samples = d$n, variables = d$p),
+        factors = fitFactors(d$factors),
         settings = settings,
         call = NULL), class = "quill_weights")
 }

@@ -2,15 +2,15 @@
 ## tens of thousands of columns, so the columns are joined in one copy
 ## (unlist() then dim<-) rather than bound one by one.
 
-## The columns that are not one plain number per sample, by kind.  The
-## matrix methods read logicals as 0 and 1; a formula codes them as
-## model.matrix() does (`logicals = FALSE`).
+## The columns that are not one plain number per sample, by kind, with
+## their positions among `columns` as the attribute "at".  Logicals count as
+## numbers (0 and 1) unless `logicals = FALSE`.
 ## Only columns with attributes or of another type are looked at closely:
 ## primitives over 100,000 columns take a fraction of the time a closure does.
 nonNumericColumns <- function(data, columns = names(data), logicals = TRUE) {
     cols <- .subset(data, columns)
-    suspect <- !vapply(cols, is.numeric, NA) |
-        lengths(lapply(cols, attributes)) > 0L
+    suspect <- which(!vapply(cols, is.numeric, NA) |
+                     lengths(lapply(cols, attributes)) > 0L)
     kind <- vapply(cols[suspect], function(col) {
         if (!is.null(dim(col))) "matrix"
         else if (is.factor(col)) "factor"
@@ -18,22 +18,25 @@ nonNumericColumns <- function(data, columns = names(data), logicals = TRUE) {
                  logicals && is.logical(col)) ""
         else class(col)[1L]
     }, "")
-    kind[nzchar(kind)]
+    structure(kind[nzchar(kind)], at = suspect[nzchar(kind)])
 }
 
-## The message for such columns tells how to turn them into numbers.
+## The kinds of column the trees read as factors (input_factors.R).
+factorKinds <- c("factor", "character")
+
+## The message for columns of other kinds tells how to turn them into
+## numbers.
 refuseNonNumeric <- function(kind, arg) {
     shown <- paste0(names(kind), " (", kind, ")")
-    argError(arg, "has non-numeric columns: ",
+    argError(arg, "has columns that are neither numbers nor factors: ",
              paste(firstOf(shown, 5L), collapse = ", "),
              if (length(shown) > 5L) ", ...",
              if (any(kind == "matrix"))
                  paste0("; as.matrix(", arg, ") splits matrix columns into ",
                         "one column per variable"),
              if (any(kind != "matrix"))
-                 paste0("; code the others as numbers (for example with ",
-                        "model.matrix(~ ., ", arg, ")[, -1]) or use the ",
-                        "formula method, which expands factors and characters"))
+                 paste0("; code the others as numbers (as.numeric()) or as ",
+                        "factors"))
 }
 
 ## `rows` (optional) picks samples; the row names come along when they

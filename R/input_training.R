@@ -3,17 +3,27 @@
 ## fold's rows, or real columns beside their shadows, are made from that
 ## object by madeTraining() and are not checked again.
 
-## Turns a numeric matrix or a data frame of numeric columns (samples in
-## rows) into a double matrix, without copying a double matrix: the native
-## code reads it in place.  The column names travel beside it (setting them
-## on `x` would copy it); `Vj` stands in for a missing name of column j, and
-## `hadNames` tells later steps whether any name came from the user, since
-## only then may test data be matched by name.
+## Turns a numeric matrix or a data frame of numeric and factor columns
+## (samples in rows) into a double matrix, without copying a double matrix:
+## the native code reads it in place.  The column names travel beside it
+## (setting them on `x` would copy it); `Vj` stands in for a missing name of
+## column j, and `hadNames` tells later steps whether any name came from the
+## user, since only then may test data be matched by name.  Factor (and
+## character) columns hold their level numbers, described by name in
+## `factors` (input_factors.R), until they are coded.
 asDataMatrix <- function(x, arg) {
+    factors <- list()
+    at <- integer()
     if (is.data.frame(x)) {
-        bad <- nonNumericColumns(x)
-        if (length(bad))
-            refuseNonNumeric(bad, arg)
+        kind <- nonNumericColumns(x)
+        read <- kind %in% factorKinds
+        if (!all(read))
+            refuseNonNumeric(kind[!read], arg)
+        at <- attr(kind, "at")
+        if (length(at)) {
+            factors <- lapply(.subset(x, at), levelNumbers)
+            x[at] <- lapply(factors, function(f) as.double(f$index))
+        }
         x <- frameMatrix(x)
     } else if (is.matrix(x)) {
         if (!is.numeric(x) && !is.logical(x))
@@ -31,13 +41,18 @@ asDataMatrix <- function(x, arg) {
     vars <- fillColumnNames(given, ncol(x))
     if (anyDuplicated(vars))
         refuseDuplicatedNames(given, vars, arg)
-    list(x = x, vars = vars, rows = rownames(x), hadNames = hadNames)
+    names(factors) <- vars[at]
+    list(x = x, vars = vars, rows = rownames(x), hadNames = hadNames,
+         factors = factors)
 }
 
 ## One pass of the native code over the columns: refuses non-finite values
-## and reports the columns that take a single value.
-scanColumns <- function(m, arg) {
+## (and on training data a column without any value) and reports the
+## columns that take a single value.
+scanColumns <- function(m, arg, training = FALSE) {
     scan <- .Call(quill_scan_columns, m$x)
+    if (training)
+        refuseEmptyColumns(scan$missing, nrow(m$x), m$vars, arg)
     if (length(scan$non_finite)) {
         cols <- m$vars[scan$non_finite]
         argError(arg, "contains NA, NaN or Inf values (columns ",
@@ -45,6 +60,16 @@ scanColumns <- function(m, arg) {
                  if (length(cols) > 5L) ", ...", ")")
     }
     scan$constant
+}
+
+## A column whose every cell is missing tells the trees nothing.
+refuseEmptyColumns <- function(missing, n, vars, arg) {
+    empty <- which(missing == n & n > 0L)
+    if (length(empty))
+        argError(arg, "column ", vars[empty[1L]], " has no values: every ",
+                 "cell is missing",
+                 if (length(empty) > 1L)
+                     paste0(" (and in ", length(empty) - 1L, " more columns)"))
 }
 
 ## Codes class labels as 1..K.  Levels without samples are dropped with a
@@ -78,33 +103,52 @@ asClassLabels <- function(y, arg) {
 ## p and K, and which columns take a single value.
 prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
     m <- asDataMatrix(x, xArg)
-    constant <- scanColumns(m, xArg)
+    constant <- scanColumns(m, xArg, training = TRUE)
     n <- nrow(m$x)
     if (ncol(m$x) < 1L)
         argError(xArg, "has no columns")
     if (n < 2L)
         argError(xArg, "needs at least 2 samples, has ", n)
+    for (name in names(m$factors))
+        refuseUnorderable(m$factors[[name]], name, xArg)
     refuseLabelTable(y, yArg)
     if (length(y) != n)
         argError(yArg, "has ", length(y), " labels but ", xArg, " has ", n,
                  " rows (one label per sample)")
-    trainingData(m, asClassLabels(y, yArg), constant, xArg, yArg)
+    y <- asClassLabels(y, yArg)
+    m[c("x", "factors")] <- codedFactors(m$x, m$vars, m$factors, y)
+    trainingData(m, y, constant, xArg, yArg)
 }
 
 ## Training data from checked values: `x` a double matrix of the columns
 ## `vars` (a fold's rows, or columns joined to their shadows), `y` the
-## labels of its rows with the classes of the data they came from.  Which
+## labels of its rows with the classes of the data they came from, and
+## `factors` the coded factors among the columns, for these rows.  Which
 ## columns take a single value depends on the rows, so it is asked again.
-madeTraining <- function(x, y, vars) {
-    m <- list(x = x, vars = vars, rows = rownames(x), hadNames = TRUE)
+madeTraining <- function(x, y, vars, factors = NULL) {
+    m <- list(x = x, vars = vars, rows = rownames(x), hadNames = TRUE,
+              factors = factors[names(factors) %in% vars])
     trainingData(m, y, .Call(quill_scan_columns, x)$constant)
 }
 
-## A test set from checked values, on the columns of the training set it
-## goes with, its labels coded as prepareTest() codes them.
-madeTest <- function(x, y)
+## The same with the factor columns coded afresh from their level numbers
+## on these rows alone: a fold's training part orders the levels by its
+## own labels.
+recodedTraining <- function(x, y, vars, factors) {
+    coded <- codedFactors(x, vars, factors[names(factors) %in% vars], y)
+    madeTraining(coded$x, y, vars, coded$factors)
+}
+
+## A test set from checked values, on the columns of the training set d it
+## goes with, its labels coded as prepareTest() codes them.  With `factors`
+## (for the test rows), the factor columns take the codes of d's.
+madeTest <- function(x, y, d = NULL, factors = NULL) {
+    for (name in intersect(names(factors), names(d$factors)))
+        x[, match(name, d$vars)] <- unname(d$factors[[name]]$codes)[
+            factors[[name]]$index]
     list(x = x, rows = rownames(x), columns = NULL,
          y = factor(levels(y)[y], levels = levels(y)), n = nrow(x))
+}
 
 ## The variable names of a checked matrix, as asDataMatrix() gave them.
 columnNames <- function(x) fillColumnNames(colnames(x), ncol(x))

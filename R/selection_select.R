@@ -59,7 +59,8 @@ selectVariables <- function(d, a, weights) {
     s <- selectionSettings(d, a, weights)
     verbose <- checkFlag(a$verbose, "verbose")
     foldOf <- drawFolds(d$y, s$folds, s$repeats)
-    plan <- selectionPlan(d, s, if (s$shadows > 0L) drawShadows(d$x, s$shadows))
+    shadows <- if (s$shadows > 0L) drawShadows(d$x, s$shadows, d$factors)
+    plan <- selectionPlan(d, s, shadows)
     done <- runSelectionTasks(selectionTasks(foldOf), plan, verbose)
     final <- done[[1L]]
     final$call <- recordedCall("learn_weights", c("x", "y"),
@@ -172,7 +173,8 @@ confirmSelection <- function(d, decision, weightSettings) {
     threads <- threadsAfterTasks(future::nbrOfWorkers(),
                                  parallelly::availableCores(),
                                  getOption("quill.threads"))
-    confirmCandidates(d$x, d$y, candidates, weightSettings, threads)
+    confirmCandidates(d$x, d$y, candidates, weightSettings, threads,
+                      d$factors)
 }
 
 ## The variables the shadows confirm, most often above all shadows first;
@@ -227,7 +229,7 @@ reportSelection <- function(selected, chance, count, counts, p, verbose) {
 ## that grows it.
 finalForest <- function(d, selected, curves) {
     x <- d$x[, selected, drop = FALSE]
-    train <- madeTraining(x, d$y, selected)
+    train <- madeTraining(x, d$y, selected, d$factors)
     test <- madeTest(x, d$y)
     score <- stats::setNames(as.double(rev(seq_along(selected))), selected)
     given <- c(atCount(curves, length(selected)), keep_forest = TRUE)

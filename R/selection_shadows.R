@@ -11,12 +11,15 @@
 ## The shadows, from R's generator in the calling process: which columns
 ## are copied (all of them, or `count` drawn at random), then every copy
 ## permuted over all samples, column after column.
-drawShadows <- function(x, count) {
+## The shadows of factor columns are factors (copiedFactors()), kept as the
+## attribute "factors".
+drawShadows <- function(x, count, factors = NULL) {
     p <- ncol(x)
     source <- if (count < p) sort(sample.int(p, count)) else seq_len(p)
-    shadows <- permuteColumns(x[, source, drop = FALSE])
+    shadows <- permuteColumns(levelColumns(x[, source, drop = FALSE], factors))
     colnames(shadows) <- shadowNames(length(source), colnames(x))
-    shadows
+    structure(shadows, factors = copiedFactors(factors, colnames(x)[source],
+                                               shadows))
 }
 
 ## Every column of `m` permuted over its rows, column after column.
@@ -61,9 +64,10 @@ shadowsAhead <- function(score, vars, shadowVars) {
 shadowedRanking <- function(plan, task) {
     vars <- columnNames(plan$x)
     shadowVars <- colnames(plan$shadows)
-    d <- madeTraining(cbind(plan$x[task$train, , drop = FALSE],
-                            plan$shadows[task$train, , drop = FALSE]),
-                      plan$y[task$train], c(vars, shadowVars))
+    d <- recodedTraining(cbind(plan$x[task$train, , drop = FALSE],
+                               plan$shadows[task$train, , drop = FALSE]),
+                         plan$y[task$train], c(vars, shadowVars),
+                         factorRows(plan$factors, task$train))
     fit <- weightsFit(d, weightsSettings(d, plan$weights,
                                          shadows = length(shadowVars)))
     list(ranking = fit$ranking[fit$ranking %in% vars],

@@ -16,6 +16,7 @@ selectionPlan <- function(d, s, shadows) {
                               getOption("quill.threads"))
     weights <- c(s$weights, verbose = FALSE)
     list(x = d$x, y = d$y, counts = s$top_counts, shadows = shadows,
+         factors = c(d$factors, attr(shadows, "factors")),
          weights = askWeights(withThreads(
              replace(weightsDefaults, names(weights), weights), threads)),
          curves = askCurves(withThreads(
@@ -60,7 +61,7 @@ runSelectionTask <- function(task, plan) {
 ## ranking on all samples comes back without them, so that the result is
 ## the same under every plan.
 rankingOnAll <- function(plan) {
-    d <- madeTraining(plan$x, plan$y, columnNames(plan$x))
+    d <- madeTraining(plan$x, plan$y, columnNames(plan$x), plan$factors)
     fit <- weightsFit(d, weightsSettings(d, plan$weights))
     fit$settings$threads <- NULL
     fit
@@ -76,8 +77,9 @@ foldResult <- function(task, plan) {
 
 ## The ranking learned on the fold's training part.
 foldRanking <- function(plan, task) {
-    d <- madeTraining(plan$x[task$train, , drop = FALSE], plan$y[task$train],
-                      columnNames(plan$x))
+    d <- recodedTraining(plan$x[task$train, , drop = FALSE],
+                         plan$y[task$train], columnNames(plan$x),
+                         factorRows(plan$factors, task$train))
     list(ranking = weightsFit(d, weightsSettings(d, plan$weights))$ranking)
 }
 
@@ -86,9 +88,11 @@ foldRanking <- function(plan, task) {
 ## that the top k of every forest are exactly the first k of the ranking.
 foldErrors <- function(plan, task, top) {
     vars <- columnNames(plan$x)[top]
-    d <- madeTraining(plan$x[task$train, top, drop = FALSE],
-                      plan$y[task$train], vars)
-    test <- madeTest(plan$x[task$test, top, drop = FALSE], plan$y[task$test])
+    d <- recodedTraining(plan$x[task$train, top, drop = FALSE],
+                         plan$y[task$train], vars,
+                         factorRows(plan$factors, task$train))
+    test <- madeTest(plan$x[task$test, top, drop = FALSE], plan$y[task$test],
+                     d, factorRows(plan$factors, task$test))
     score <- stats::setNames(as.double(rev(seq_along(top))), vars)
     curvesErrors(d, test, score, plan$counts, plan$curves)
 }

@@ -24,7 +24,7 @@ predictionType <- function(type) {
 ## and only those: they alone are read, checked and required.  A formula
 ## fit given a data frame reads it through its design; otherwise columns
 ## are taken by name (or by position when newdata has no names and all
-## the fit's variables).
+## the fit's variables).  Factor columns take the fit's codes.
 newSamples <- function(object, newdata, forest) {
     vars <- names(if (inherits(object, "quill_weights")) object$weights
                   else object$score)
@@ -33,14 +33,15 @@ newSamples <- function(object, newdata, forest) {
     expands <- !is.null(design) && (design$route == "model" ||
                                     length(design$levels) > 0L)
     if (!is.null(design) && is.data.frame(newdata))
-        x <- designMatrix(designReading(design, used), newdata, "newdata",
-                          used)
+        data <- designMatrix(designReading(design, used), newdata, "newdata",
+                             used)[, used, drop = FALSE]
     else if (expands)
         argError("newdata", "must be a data frame with the variables of ",
                  "the formula, which expands some of them")
     else
-        x <- namedMatrix(asDataMatrix(usedColumns(
-            oneSampleRow(newdata, vars, "newdata"), vars, used), "newdata"))
+        data <- usedColumns(oneSampleRow(newdata, vars, "newdata"), vars, used)
+    m <- asDataMatrix(data, "newdata")
+    x <- namedMatrix(mappedFactors(m, object$factors, m$vars, NULL, "newdata"))
     if (nrow(x) < 1L)
         argError("newdata", "has no samples")
     x
