@@ -28,7 +28,10 @@ learn_curves(x, ...)
     to those of \code{x} by name (they must be the same set, in any order);
     otherwise by position, and \code{xtest} must have as many columns as
     \code{x}.  One test sample may be given as a vector (\code{x[i, ]}):
-    named, or with one value per column of \code{x}.  The labels must be
+    named, or with one value per column of \code{x}.  A factor column of
+    \code{x} must be a factor (or character) column of \code{xtest}, read
+    by label with the training data's codes (see \code{\link{learn_weights}},
+    Details, \emph{Factors}), and a numeric one numeric.  The labels must be
     classes of \code{y}; numbers are matched by value.}
   \item{formula, data, subset, na.action}{the training data as for the
     formula method of \code{\link{learn_weights}}.}
@@ -142,6 +145,8 @@ learn_curves(x, ...)
     decreasing score.}
   \item{classes, dims, settings, call}{class names, sizes, the settings
     used (defaults filled in), the matched call.}
+  \item{factors}{the codes of the factor columns, as for
+    \code{\link{learn_weights}}.}
   \item{design, na.action}{formula method only, as for
     \code{\link{learn_weights}}.}
 }

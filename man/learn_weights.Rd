@@ -28,12 +28,15 @@ learn_weights(x, ...)
 \method{learn_weights}{formula}(formula, data, subset, na.action, ...)
 }
 \arguments{
-  \item{x}{a numeric matrix or a data frame of numeric (or logical)
-    columns, one row per sample and one column per variable.  \code{NA},
-    \code{NaN} and \code{Inf} are refused, and so are factor, character
-    and matrix columns (the message says how to convert them; the formula
-    method expands factors and characters itself).  A column without a
-    name is called \code{V} and its number.}
+  \item{x}{a numeric matrix, or a data frame of numeric, logical, factor
+    and character columns, one row per sample and one column per variable.
+    A factor or character column is one variable (see Details,
+    \emph{Factors}); a logical column reads as 0 and 1.  \code{NA},
+    \code{NaN} and \code{Inf} are refused, and so are columns of other
+    kinds, such as dates and matrix columns (the message says how to
+    convert them), a column without any value, and a factor that cannot
+    be ordered (one level, or a level of its own for every sample).  A
+    column without a name is called \code{V} and its number.}
   \item{y}{the class labels, one per row of \code{x}: a factor, a character
     vector or finite whole numbers (a number is a value: \code{100000L} and
     \code{1e5} are one class, named \code{"100000"}).  Classes without
@@ -211,13 +214,53 @@ learn_weights(x, ...)
   \code{"iteration     i"} before the iteration and
   \code{"  stable variables:     s"} after it.
 
+  \emph{Factors.}  A split cuts the sorted values of one variable, so a
+  factor becomes one number per sample, and the ranking, the statistics,
+  \code{\link{top_variables}}, the plots and the selection name the
+  factor.  An ordered factor gives its level's place in the order.  An
+  unordered one (a character column reads as \code{factor()} reads it)
+  gives its level's class shares, learned from the training samples:
+  with two classes the share of the second class, by which the best split
+  of the levels is one cut; with more classes the shares projected on
+  their first principal component, weighted by the level counts.  A
+  sample's own label must not count: with many levels of a few samples
+  each, the level shares follow the labels by chance, and a factor
+  without signal coded by all the samples' shares ranked above variables
+  with signal.  So every training sample's number is its level's class
+  shares over the samples of that level visited before it in a random
+  order of the training samples, counting one more sample spread over the
+  classes in the shares of all of them (the first sample of a level gets
+  those shares).  The random order is drawn from R's generator (one
+  \code{sample.int(n)}) before the run's own draws, when an unordered
+  factor is there.  On bench/factor-codes.R's designs (200 numeric
+  columns, five of them and three five-level factors informative, and
+  noise factors of 3 to 50 levels), noise factors coded this way ranked
+  no higher than numeric noise, where the shares of all samples lifted
+  noise factors of 20 levels into the first few per cent, and the rule
+  found as many informative variables as ranger or more.  New samples
+  (the test data of \code{\link{learn_curves}},
+  \code{\link[=predict.quill_weights]{predict}}) take their level's
+  shares over all training samples, matched by label (a character column
+  is as good as a factor); a level the training samples did not have
+  takes the shares of all of them, as a level's first training sample
+  did.  A level of an ordered factor that the training data do not know
+  has no place in the order and is refused.  The codes are kept in
+  \code{factors} of the result.  In \code{\link{select_variables}} every
+  fold codes its factors on its own training part, and the shadows of a
+  factor are factors coded alike.
+
   \emph{Formulas.}  The formula method follows R's conventions: the
   variables are the columns of \code{\link{model.matrix}(formula, data)}
   without its intercept column, so \code{-} removes terms, \code{:} and
   \code{*} add interaction columns, \code{I()}, \code{log()},
-  \code{poly()} and the like add transformed columns, and factor,
-  character and logical columns become indicator columns (named as
-  \code{model.matrix} names them, for example \code{colourred}).  A right
+  \code{poly()} and the like add transformed columns; but a term that is
+  one factor, character or logical column (\code{colour},
+  \code{factor(cyl)}) is one variable, as in the default method, with
+  the unused levels of the training data dropped.  Interactions with a
+  factor keep the indicator columns \code{model.matrix} gives them (named
+  as it names them, for example \code{colourred:V1}); new data with a
+  level that the training data lack are refused for a factor that such a
+  term reads.  A right
   side that only adds and removes column names and \code{.} is read column
   by column without a model frame, at about the cost of the matrix call,
   so that it works on data frames of 100,000 variables; other formulas go
@@ -315,6 +358,11 @@ learn_weights(x, ...)
     \code{zoom_size}, and \code{screen_trees} (the screen's trees, 0
     without a screen).}
   \item{call}{the matched call.}
+  \item{factors}{for data with factor columns, a list with an element
+    per factor, named by it: \code{ordered}, \code{codes} (the number of
+    every training level for new samples, named by level) and
+    \code{unseen} (the number of a level the training data lack;
+    \code{NA} for an ordered factor); else \code{NULL}.}
   \item{design, na.action}{formula method only: how the formula codes the
     data, and (when samples were left out for missing values) their row
     numbers, as in \code{\link{lm}}.}
@@ -357,11 +405,13 @@ fit2 <- learn_weights(Class ~ ., data = df, trees = 20, iterations = 10,
                       check_period = 2, check_size = 5, verbose = FALSE)
 identical(fit$weights, fit2$weights)
 
-## R's formula conventions: removed columns, interactions, factors
+## R's formula conventions: removed columns, interactions; a factor is
+## one variable, as in the default method
 df$batch <- factor(rep(c("a", "b"), 20))
 fit3 <- learn_weights(Class ~ . - V1 + V2:V3, data = df, trees = 20,
                       iterations = 5, verbose = FALSE)
 tail(names(fit3$weights), 3)
+fit3$factors$batch
 }
 \keyword{classif}
 \keyword{tree}

@@ -23,7 +23,11 @@
     be a vector (\code{x[i, ]}).  For a fit of the formula methods, a data
     frame is coded with the fit's design (factor levels, transformations),
     and needs only the variables of the formula's terms that the trees
-    read.  \code{NA} and \code{NaN} are refused in the columns the trees
+    read.  A variable that was a factor in the training data must be a
+    factor or character column, read by label with the fit's codes (a level
+    the training data lack reads as a level without training samples; one
+    of an ordered factor is refused), and a numeric variable must be
+    numeric.  \code{NA} and \code{NaN} are refused in the columns the trees
     read.  For \code{quill_curves},
     \code{newdata} may be left out (and then no argument but \code{type}
     given): the result is then the one the call computed for its own test

@@ -30,7 +30,10 @@ select_variables(x, ...)
 }
 \arguments{
   \item{x, y}{the data and the class labels, as for
-    \code{\link{learn_weights}}.}
+    \code{\link{learn_weights}}.  Factor columns are coded in every fold
+    from the labels of its training part alone, so that the held-out
+    samples' labels never order their levels; the shadows of a factor are
+    factors coded alike.}
   \item{formula, data}{a formula \code{labels ~ variables} and the data
     frame holding them, read as \code{\link{learn_weights}} reads them
     (\code{subset} and \code{na.action} are not taken: give the rows
