@@ -244,7 +244,10 @@ learn_weights(x, ...)
   is as good as a factor); a level the training samples did not have
   takes the shares of all of them, as a level's first training sample
   did.  A level of an ordered factor that the training data do not know
-  has no place in the order and is refused.  The codes are kept in
+  has no place in the order and is refused.  A split orders any number of
+  levels, since a level is one number; but a factor with a level of its
+  own for every training sample is refused, as no sample's number could
+  learn from another sample, and so is a factor of one level.  The codes are kept in
   \code{factors} of the result.  In \code{\link{select_variables}} every
   fold codes its factors on its own training part, and the shadows of a
   factor are factors coded alike.
