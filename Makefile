@@ -8,9 +8,10 @@
 #   make valgrind   a representative subset under valgrind memcheck
 #   make check      R CMD build + R CMD check --as-cran, -Wall -Wextra clean
 #   make bench      benchmark against ranger / randomForest / Boruta: speed, ranking
-#                   quality, selection (bench/RESULTS.md, bench/quality-results.md;
-#                   each bench/ script runs alone too); about 2 hours on 8 free
-#                   cores, most of it the ranking quality on one thread
+#                   quality, selection (reports in bench/results/; bench/README.md
+#                   says which script writes what and how long it takes, and each
+#                   runs alone too); about 2.5 hours on 8 free cores, most of
+#                   it the ranking quality on one thread
 #
 # QUILL_LIB=DIR keeps the installed library of `make test` in DIR instead of a
 # throw-away folder; BENCH_LIB is where the benchmark peers are installed.

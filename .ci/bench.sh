@@ -2,10 +2,14 @@
 # Install quill into a throw-away library and the peers (ranger,
 # randomForest, Boruta, and the packages shipping the real data sets; see
 # bench/install-peers.R) into their own library (kept in BENCH_LIB between
-# runs), then run the benchmark: speed (bench/run.R, bench/RESULTS.md),
-# ranking quality on simulated and real data (bench/quality.R,
-# bench/quality-results.md), selection (bench/selection.R,
-# bench/selection-outer.R). The peers are never needed by the tests.
+# runs), then run the benchmark's entry points (bench/README.md says what
+# each writes into bench/results/ and how long it takes): speed
+# (bench/run.R), ranking quality on simulated and real data
+# (bench/quality.R), rankings on the kinds of data users bring
+# (bench/kinds.R: 1 and 8 threads, randomForest only up to V = 1,000 so that
+# this part stays under about half an hour), selection (bench/selection.R,
+# bench/selection-outer.R).
+# The peers are never needed by the tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 peers="${BENCH_LIB:-$HOME/.cache/quill-bench-peers}"
@@ -19,6 +23,9 @@ Rscript --no-init-file "$root/bench/install-peers.R" "$peers" || \
 cd "$root"
 R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/run.R
 R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/quality.R
+QUILL_KINDS_THREADS="${QUILL_KINDS_THREADS:-1,8}" QUILL_KINDS_RF_MAX_V="${QUILL_KINDS_RF_MAX_V:-1000}" \
+    QUILL_KINDS_LABEL="${QUILL_KINDS_LABEL:-bench}" \
+    R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/kinds.R
 {
     echo "# select_variables() benchmark"
     echo
@@ -29,4 +36,4 @@ R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/quality.R
     echo "## Real sets: the selection's held-out error (bench/selection-outer.R)"
     echo
     R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/selection-outer.R
-} | tee bench/selection-results.md
+} | tee bench/results/selection-results.md

@@ -62,45 +62,78 @@ curvesDefaults <- lapply(as.list(formals(learn_curves.default))[-(1:6)],
 
 ## The run of both methods once the training data are checked: the score
 ## and the test set checked against them, the settings worked out, and the
-## warning when every tree would see the same variables.
+## warning when every tree would see the same variables.  The result shows
+## the score as it was passed (see alignScore()).
 curvesOnTest <- function(d, xtest, ytest, score, asked,
                          testArgs = c("xtest", "ytest")) {
     score <- alignScore(score, d$vars)
     test <- prepareTest(xtest, ytest, d, levels(d$y), testArgs)
     s <- curvesSettings(d, test, askCurves(asked))
     warnSameTrees(s$trees, s$vars_per_tree, s$top_count)
-    curvesFit(d, test, score, s)
+    fit <- curvesFit(d, test, score$values, s)
+    fit$score <- score$shown
+    fit$score_type <- score$type
+    fit
 }
 
-## Lines the score up with the training columns: by name when the score is
-## named, otherwise by position.
+## The score as the run uses it (`values`: finite, one per training
+## column) and as the result shows it (`shown`), with what it was
+## (`type`).  A numeric score is matched by name when it has names, else
+## by position; a character vector is a ranking, best first, which the run
+## reads as the scores p, ..., 1; a quill_weights fit ranks as its views
+## show it (its weights, or p, ..., 1 along its ranking) and is shown with
+## its own values.
 alignScore <- function(score, vars) {
-    if (inherits(score, "quill_weights"))
-        score <- curveScore(score)
+    if (inherits(score, "quill_weights")) {
+        validateWeights(score, "score")
+        at <- matchNames(names(score$weights), vars, "score")
+        return(list(values = curveScore(score)[at],
+                    shown = rankingValues(score)[at],
+                    type = scoreType(score)))
+    }
+    if (is.character(score))
+        return(rankingScore(score, vars))
     if (!is.numeric(score))
-        argError("score", "must be a numeric vector or a quill_weights object")
-    if (any(!is.finite(score)))
-        argError("score", "must not contain NA, NaN or Inf values")
+        argError("score", "must be a numeric vector of one score per ",
+                 "variable, the variable names best first, or a ",
+                 "quill_weights fit")
     nm <- names(score)
     if (!is.null(nm)) {
-        missingVars <- setdiff(vars, nm)
-        if (length(missingVars))
-            argError("score", "has no entry for the variables ",
-                     paste(firstOf(missingVars, 5L), collapse = ", "),
-                     if (length(missingVars) > 5L) ", ...")
-        extraVars <- setdiff(nm, vars)
-        if (length(extraVars))
-            argError("score", "names variables that x does not have: ",
-                     paste(firstOf(extraVars, 5L), collapse = ", "),
-                     if (length(extraVars) > 5L) ", ...")
-        if (anyDuplicated(nm))
-            argError("score", "names a variable more than once")
-        score <- score[vars]
+        score <- score[matchNames(nm, vars, "score")]
     } else if (length(score) != length(vars)) {
         argError("score", "has ", length(score), " entries but x has ",
                  length(vars), " columns")
     }
-    stats::setNames(as.double(score), vars)
+    if (any(!is.finite(score)))
+        argError("score", "must not contain NA, NaN or Inf values (",
+                 paste(firstOf(vars[!is.finite(score)], 5L), collapse = ", "),
+                 if (sum(!is.finite(score)) > 5L) ", ...", ")")
+    values <- stats::setNames(as.double(score), vars)
+    list(values = values, shown = values, type = "numeric")
+}
+
+## A ranking: every variable named once, best first.
+rankingScore <- function(ranking, vars) {
+    rank <- matchNames(ranking, vars, "score")
+    values <- stats::setNames(as.double(length(vars) - rank + 1L), vars)
+    list(values = values, shown = values, type = "ranking")
+}
+
+## Where each of the names `given` (of a score or a ranking) sits among
+## `vars`, which they must name once each.
+matchNames <- function(given, vars, arg) {
+    bad <- list(
+        "names a variable more than once: " = unique(given[duplicated(given)]),
+        "has entries without a name" = if (anyNA(given) || !all(nzchar(given))) "",
+        "names variables that x does not have: " = setdiff(given, vars),
+        "has no entry for the variables " = setdiff(vars, given))
+    for (what in names(bad)) {
+        found <- bad[[what]]
+        if (length(found))
+            argError(arg, what, paste(firstOf(found, 5L), collapse = ", "),
+                     if (length(found) > 5L) ", ...")
+    }
+    match(vars, given)
 }
 
 ## Checks the test set against the training data and codes its labels with

@@ -4,9 +4,12 @@
 ## The parts of a quill_curves object that its methods read.
 validateCurves <- function(object) {
     score <- object$score
+    ## a fit's Gini or error score has no value beyond what it zoomed in on
+    holes <- if (curvesScoreType(object) %in% c("gini", "error")) is.na(score)
+             else FALSE
     if (!is.numeric(score) || !length(score) || is.null(names(score)) ||
-        anyNA(score))
-        malformed("score", "must be a named numeric vector without NA")
+        any(!is.finite(score) & !holes) || all(holes))
+        malformed("score", "must be a named numeric vector of finite values")
     checkRanking(object$ranking, names(score))
     checkClasses(object$classes)
     s <- object$settings
@@ -19,8 +22,11 @@ validateCurves <- function(object) {
     errors <- list(test_error = object$test_error,
                    train_error = object$train_error)
     for (name in names(errors))
-        if (!is.numeric(errors[[name]]) || length(errors[[name]]) != s$trees)
-            malformed(name, "must hold one error per tree (", s$trees, ")")
+        if (!is.numeric(errors[[name]]) || length(errors[[name]]) != s$trees ||
+            !all(is.finite(errors[[name]]) & errors[[name]] >= 0 &
+                 errors[[name]] <= 1))
+            malformed(name, "must hold one error between 0 and 1 per tree (",
+                      s$trees, ")")
     votes <- object$test_votes
     if (!is.matrix(votes) || ncol(votes) != K ||
         length(object$test_class) != nrow(votes))

@@ -1,7 +1,8 @@
 ## Settings whose records cannot fit in the machine's memory are refused
 ## before anything is allocated: a run that asks for more would grow the
 ## process until the system ends it.  The bound counts the vectors that
-## grow with the settings, not the data, which the caller already holds.
+## grow with the settings, not the data, which the caller already holds
+## (missing cells change neither: a tree records one side per split).
 
 ## The machine's memory in bytes, NA where it cannot be read (then only
 ## R's length limits apply).

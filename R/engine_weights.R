@@ -7,7 +7,7 @@
 ## the variables it keeps (or on every variable that can split).
 weightsFit <- function(d, s) {
     if (length(s$usable) < d$p)
-        leftOutMessage(d$p - length(s$usable), s$verbose)
+        leftOutMessage(d, s$verbose)
     screen <- if (s$screen_trees > 0L) screenVariables(d, s)
     zoomed <- if (is.null(screen)) s$usable else screen$zoomed
     weightsResult(weightingRun(d, zoomed, s), d, zoomed, screen,
@@ -23,14 +23,23 @@ weightingRun <- function(d, columns, s)
           c(s[names(s) != "score"], score = scoreCode(s$score),
             sequential_rng = s$rng == "sequential"))
 
-## Variables with a single value in the training samples can never split a
-## node: the run leaves them out and they end with weight 0.
-leftOutMessage <- function(count, verbose) {
-    if (verbose)
-        message(sprintf("left out %d variable%s that take%s a single value ",
-                        count, if (count == 1L) "" else "s",
-                        if (count == 1L) "s" else ""),
-                "in the training samples (weight 0, ranked last)")
+## Variables with a single value in the training samples, or none (missing
+## in every sample), can never split a node: the run leaves them out and
+## they end with weight 0.
+leftOutMessage <- function(d, verbose) {
+    if (!verbose) return(invisible())
+    count <- sum(d$constant)
+    empty <- sum(d$missing[d$constant] == d$n)
+    message(sprintf("left out %d variable%s that take%s a single value%s ",
+                    count, if (count == 1L) "" else "s",
+                    if (count == 1L) "s" else "",
+                    if (empty) " or none" else ""),
+            "in the training samples (",
+            if (empty == count && count == 1L) "missing in every sample; "
+            else if (empty) sprintf("%s missing in every sample; ",
+                                    if (empty == count) "all"
+                                    else paste(empty, "of them")),
+            "weight 0, ranked last)")
 }
 
 ## The quill_weights object of a run on the `zoomed` columns of d, after

@@ -75,13 +75,13 @@ checkScore <- function(score) {
 }
 
 ## The score that ranks when none is asked for: the one that ranked best
-## for that many classes (bench/score-checks.R): the Gini decrease on two
+## for that many classes (bench/search/score-checks.R): the Gini decrease on two
 ## classes, the trees' error on more, where the Gini decrease of a few
 ## dozen in-bag samples lost on gene expression data.
 defaultScore <- function(classCount)
     if (classCount == 2L) "gini" else "error"
 
-## The variables the screen keeps (bench/DEFAULTS.md, "Scores and
+## The variables the screen keeps (bench/history/defaults-search-2026.md, "Scores and
 ## stages"): 2,000 from 50,000 variables on, where the screen's best 500
 ## miss informative variables that a zoom of 2,000 finds at about the same
 ## time; below that 500 for the error score and 1,000 for the Gini score,
@@ -142,7 +142,7 @@ weightSettings <- function(usable, n, score, a) {
 }
 
 ## The defaults of learn_weights(), from the ranking-quality benchmark
-## (bench/DEFAULTS.md, bench/score-checks.R).  Ranked by their weights,
+## (bench/DEFAULTS.md, bench/search/score-checks.R).  Ranked by their weights,
 ## short variable lists make a tree's error belong to the variables it
 ## drew, and trees that grow slowly with the number of variables get each
 ## one drawn often while one iteration's summed gradient stays a small

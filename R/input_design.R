@@ -68,26 +68,36 @@ subsetRows <- function(subset, data, env, n) {
     seq_len(n)[keep]
 }
 
-## What na.action asks for, as one of "refuse", "omit" or "exclude"; NULL
-## for a function of the user's own, which only model.frame() can apply.
+## What na.action asks for, as one of "keep" (the default: missing cells
+## go to the trees, which grow on them), "refuse", "omit" or "exclude";
+## NULL for a function of the user's own, which only model.frame() can
+## apply.
 naMode <- function(na.action) {
-    if (is.null(na.action)) return("refuse")
+    if (is.null(na.action)) return("keep")
     if (is.character(na.action) && length(na.action) == 1L)
         na.action <- get(na.action, mode = "function", envir = parent.frame(2L))
     if (!is.function(na.action))
         argError("na.action", "must be a function such as na.omit")
-    known <- list(refuse = stats::na.fail, refuse = stats::na.pass,
+    known <- list(keep = stats::na.pass, refuse = stats::na.fail,
                   omit = stats::na.omit, exclude = stats::na.exclude)
     for (i in seq_along(known))
         if (identical(na.action, known[[i]])) return(names(known)[i])
     NULL
 }
 
-naRefused <- function(columns, arg, training)
+naRefused <- function(columns, arg)
     argError(arg, "contains NA or NaN values (columns ",
              paste(firstOf(columns, 5L), collapse = ", "),
-             if (length(columns) > 5L) ", ...", ")",
-             if (training) "; na.action = na.omit leaves those samples out")
+             if (length(columns) > 5L) ", ...", "), which na.action = ",
+             "na.fail refuses; without na.action the trees take them as ",
+             "missing cells, and na.omit leaves those samples out")
+
+## A sample without a label is refused whatever na.action does with
+## missing cells (a label that na.omit drops is never seen here).
+refuseUnlabelled <- function(y, rowNames)
+    if (is.null(dim(y)) && length(y) == length(rowNames))
+        refuseMissingLabels(y, rowNames, "the response of formula",
+                            "; na.action = na.omit leaves those samples out")
 
 ## The variables of `formula` in `data` as a list: x (a double matrix), y
 ## (the labels), the design to read new data with, and the rows left out
@@ -102,6 +112,9 @@ formulaDesign <- function(formula, data, subset = NULL, na.action = NULL,
         !is.list(data))
         argError(xArg, "must be a data frame")
     mode <- naMode(na.action)
+    labels <- all.vars(formula[[2L]])
+    if (is.data.frame(data))
+        refuseUnreadableColumns(data, formulaColumns(formula, data), xArg)
     plan <- NULL
     if (is.data.frame(data) && !is.null(mode)) {
         dotColumns <- setdiff(names(data), all.vars(formula[[2L]]))
@@ -111,10 +124,52 @@ formulaDesign <- function(formula, data, subset = NULL, na.action = NULL,
     }
     if (is.null(plan))
         return(modelDesign(formula, data, subset, na.action, mode, env, xArg))
+    refuseLabelsOnRight(labels, stats::setNames(as.list(plan$columns),
+                                                plan$columns))
     rows <- subsetRows(subset, data, env, nrow(data))
     y <- eval(formula[[2L]], data, env)
     if (!is.null(rows) && length(y) == nrow(data)) y <- y[rows]
     columnDesign(plan, data, y, rows, mode, xArg)
+}
+
+## The columns of `data` that `formula` reads, by position: every one for
+## a `.`, else those the formula names.
+formulaColumns <- function(formula, data) {
+    if ("." %in% all.names(formula[[3L]])) seq_along(data)
+    else which(names(data) %in% all.vars(formula))
+}
+
+## A formula reads a column by its name: a column without one cannot be
+## read, and of two columns under one name only the first would be, so the
+## other would be dropped without a word.
+refuseUnreadableColumns <- function(data, columns, arg) {
+    names <- names(data)[columns]
+    empty <- columns[is.na(names) | !nzchar(names)]
+    if (length(empty))
+        argError(arg, "column ", empty[1L], " has no name, and a formula ",
+                 "reads columns by name (`.` too): name it")
+    twice <- unique(names[duplicated(names)])
+    if (length(twice))
+        argError(arg, "has more than one column named ",
+                 paste(firstOf(twice, 5L), collapse = ", "),
+                 if (length(twice) > 5L) ", ...",
+                 "; a formula would read only the first: name the columns ",
+                 "uniquely")
+}
+
+## A right side that reads a variable of the left side hands the labels to
+## the trees, which then split on the labels themselves.  `termVariables`
+## names, per term, the variables it reads.
+refuseLabelsOnRight <- function(labels, termVariables) {
+    leaks <- vapply(termVariables, function(v) any(v %in% labels), NA)
+    if (!any(leaks)) return(invisible())
+    read <- intersect(labels, unlist(termVariables[leaks]))
+    argError("formula", "the right side reads the labels (",
+             paste(read, collapse = ", "), ") in ",
+             paste(firstOf(names(termVariables)[leaks], 5L), collapse = ", "),
+             "; the trees would split on the labels themselves: leave ",
+             if (length(read) > 1L) "them" else "it",
+             " out of the right side")
 }
 
 ## The "columns" route.
@@ -122,7 +177,11 @@ columnDesign <- function(plan, data, y, rows, mode, xArg) {
     if (!length(plan$columns))
         argError("formula", "names no variables on the right of ~")
     omitted <- NULL
-    if (!identical(mode, "refuse")) {
+    if (mode == "refuse") {
+        withNA <- naColumns(data, plan$columns, rows)
+        if (length(withNA))
+            naRefused(withNA, xArg)
+    } else if (mode != "keep") {
         lost <- naRows(data, plan$columns, rows)
         if (length(y) == length(lost)) lost <- lost | is.na(y)
         if (any(lost)) {
@@ -133,6 +192,8 @@ columnDesign <- function(plan, data, y, rows, mode, xArg) {
             y <- y[!lost]
         }
     }
+    refuseUnlabelled(y, row.names(data)[if (is.null(rows)) seq_len(nrow(data))
+                                        else rows])
     design <- list(route = "columns", columns = plan$columns,
                    intercept = plan$intercept, levels = list(), outputs = list())
     built <- readColumns(design, data, rows, xArg, training = TRUE)
@@ -152,6 +213,12 @@ naRows <- function(data, columns, rows) {
     lost
 }
 
+## The columns, of those named, that miss a value in the samples `rows`
+## (all when NULL).
+naColumns <- function(data, columns, rows)
+    columns[vapply(.subset(data, columns), function(col)
+        anyNA(pickRows(col, rows)), NA)]
+
 ## The samples `rows` (all when NULL) of a column, which may be a matrix.
 pickRows <- function(col, rows) {
     if (is.null(rows)) col
@@ -166,6 +233,7 @@ pickRows <- function(col, rows) {
 ## are recorded in the design.
 readColumns <- function(design, data, rows, arg, training = FALSE) {
     columns <- design$columns
+    refuseUnreadableColumns(data, which(names(data) %in% columns), arg)
     absent <- setdiff(columns, names(data))
     if (length(absent))
         argError(arg, "lacks the variables ",
@@ -175,11 +243,6 @@ readColumns <- function(design, data, rows, arg, training = FALSE) {
     kept <- names(kind)[kind %in% c(factorKinds, "logical")]
     plain <- if (length(kind)) setdiff(columns, names(kind)) else columns
     x <- frameMatrix(data, plain, rows)
-    withNA <- c(plain[colSums(is.na(x)) > 0],
-                names(kind)[vapply(names(kind), function(name)
-                    anyNA(pickRows(data[[name]], rows)), NA)])
-    if (length(withNA))
-        naRefused(columns[columns %in% withNA], arg, training)
     if (!length(kind)) return(list(x = x, design = design))
     blocks <- list()
     for (name in setdiff(names(kind), kept)) {
@@ -227,13 +290,18 @@ keptFrame <- function(columns, x, plain, kept, blocks, data, rows, training) {
 
 ## One non-numeric column as model.matrix() codes it next to an intercept.
 ## On training data its levels are taken from the data (and a column of
-## one value refused, as model.matrix() cannot code it); on new data the
-## training levels are used.
+## one value, or none, refused, as model.matrix() cannot code it); on new
+## data the training levels are used.  A missing value is missing in every
+## column it becomes.
 expandColumn <- function(name, frame, levels, arg, training) {
     values <- frame[[1L]]
-    if (training && is.null(dim(values)) && length(unique(values)) < 2L)
-        argError(arg, "column ", name, " has a single value, so it cannot ",
-                 "separate the samples; leave it out of the formula")
+    present <- if (is.null(dim(values))) unique(values[!is.na(values)])
+    if (training && is.null(dim(values)) && length(present) < 2L)
+        argError(arg, "column ", name,
+                 if (length(present)) " has a single value"
+                 else " is missing in every sample",
+                 ", so it cannot separate the samples; leave it out of the ",
+                 "formula")
     form <- stats::reformulate(sprintf("`%s`", name))
     xlev <- if (!training && !is.null(levels))
                 stats::setNames(list(levels), name)
@@ -246,12 +314,12 @@ expandColumn <- function(name, frame, levels, arg, training) {
          levels = stats::.getXlevels(attr(mf, "terms"), mf)[[name]])
 }
 
-## The "model" route: model.frame() applies subset and na.action (a
-## missing value is refused unless na.action says otherwise).
+## The "model" route: model.frame() applies subset and na.action (missing
+## cells are kept unless na.action says otherwise).
 modelDesign <- function(formula, data, subset, na.action, mode, env, xArg) {
     args <- list(formula = formula, data = data, drop.unused.levels = TRUE,
-                 na.action = if (identical(mode, "refuse")) stats::na.pass
-                             else na.action)
+                 na.action = if (is.null(mode) || mode %in% c("omit", "exclude"))
+                                 na.action else stats::na.pass)
     if (!is.null(subset)) args$subset <- subset
     mf <- tryCatch(do.call(stats::model.frame, args), error = function(e)
         argError("formula", conditionMessage(e),
@@ -262,6 +330,10 @@ modelDesign <- function(formula, data, subset, na.action, mode, env, xArg) {
     terms <- attr(mf, "terms")
     if (attr(terms, "response") != 1L)
         argError("formula", "needs the labels on the left of ~")
+    if (!is.null(attr(terms, "offset")))
+        argError("formula", "has an offset(), which classification trees ",
+                 "have no use for (model.matrix() would drop it): leave it ",
+                 "out")
     design <- list(route = "model", terms = stats::delete.response(terms),
                    xlevels = stats::.getXlevels(terms, mf))
     design$kept <- factorTerms(design$terms, mf)
@@ -272,14 +344,16 @@ modelDesign <- function(formula, data, subset, na.action, mode, env, xArg) {
     mm <- stats::model.matrix(terms, mf)
     design$contrasts <- attr(mm, "contrasts")
     design$termColumns <- termColumns(design$terms, mm, design$kept)
+    refuseLabelsOnRight(all.vars(formula[[2L]]),
+                        lapply(design$termColumns, `[[`, "variables"))
     x <- modelVariables(mm, mf, design$terms, design$kept, data)
     if (!ncol(x))
         argError("formula", "names no variables on the right of ~")
     if (identical(mode, "refuse") && anyNA(x))
-        naRefused(names(which(vapply(as.data.frame(x), anyNA, NA))), xArg,
-                  TRUE)
-    list(x = x, y = unname(stats::model.response(mf)), design = design,
-         omitted = attr(mf, "na.action"))
+        naRefused(names(which(vapply(as.data.frame(x), anyNA, NA))), xArg)
+    y <- unname(stats::model.response(mf))
+    refuseUnlabelled(y, row.names(mf))
+    list(x = x, y = y, design = design, omitted = attr(mf, "na.action"))
 }
 
 ## A model matrix without its intercept column, with row names only where
@@ -292,13 +366,17 @@ modelColumns <- function(mm, data) {
 }
 
 ## The design's variables read from new data (test samples, or samples to
-## predict), with the levels and codings of the training data.
+## predict), with the levels and codings of the training data.  Missing
+## cells stay missing: the trees send them down the side they recorded.
 designMatrix <- function(design, data, arg, used = NULL) {
     if (!is.data.frame(data) && !is.list(data))
         argError(arg, "must be a data frame holding the variables of the ",
                  "formula")
     if (design$route == "columns")
         return(readColumns(design, data, NULL, arg)$x)
+    if (is.data.frame(data))
+        refuseUnreadableColumns(data, which(names(data) %in%
+                                            all.vars(design$terms)), arg)
     if (!is.null(used) && is.data.frame(data))
         data <- standIns(design, data, used, arg)
     xlev <- design$xlevels[setdiff(names(design$xlevels), design$free)]
@@ -307,13 +385,7 @@ designMatrix <- function(design, data, arg, used = NULL) {
                    error = function(e) argError(arg, conditionMessage(e)))
     mm <- stats::model.matrix(design$terms, standInFactors(mf, design),
                               contrasts.arg = design$contrasts)
-    x <- modelVariables(mm, mf, design$terms, design$kept, data)
-    read <- if (is.null(used)) colnames(x) else intersect(used, colnames(x))
-    withNA <- if (is.matrix(x)) read[colSums(is.na(x[, read, drop = FALSE])) > 0]
-              else read[vapply(x[read], anyNA, NA)]
-    if (length(withNA))
-        naRefused(withNA, arg, FALSE)
-    x
+    modelVariables(mm, mf, design$terms, design$kept, data)
 }
 
 ## The columns of every term (its label for a kept factor term, else its

@@ -18,13 +18,13 @@
 ## that counted every sample would lift a factor without signal: with many
 ## levels of a few samples each, they follow the labels by chance, the
 ## trees split on them, and such a factor ranked above variables with
-## signal (bench/factor-codes.R).  New samples (test data, predict()) take
+## signal (bench/search/factor-codes.R).  New samples (test data, predict()) take
 ## their level's share over all training samples; a level without training
 ## samples takes the shares of all of them, as every level's first training
 ## sample does.  An ordered factor's level that the training data do not
-## know has no place in the order; it would read as missing, and until
-## missing cells are read it is refused.  Logical columns are numbers, 0
-## and 1: a variable of two values splits one way only.
+## know has no place in the order and reads as a missing cell, as a
+## missing cell of a factor does.  Logical columns are numbers, 0 and 1: a
+## variable of two values splits one way only.
 
 ## Pseudo-samples added to every level's class counts.
 levelPrior <- 1
@@ -162,7 +162,8 @@ fitFactors <- function(factors) {
 ## asDataMatrix() made of them (factor columns as level numbers); the fit's
 ## variable j is column columns[j] of m (column j when columns is NULL).
 ## A column must be a factor where the fit's variable is one and only
-## there; a label keeps the code of its training level.
+## there; a label keeps the code of its training level, and one without a
+## code (of an ordered factor) is missing.
 mappedFactors <- function(m, factors, vars, columns, arg) {
     at <- if (is.null(columns)) seq_along(vars) else columns
     given <- m$vars[at]
@@ -181,16 +182,7 @@ mappedFactors <- function(m, factors, vars, columns, arg) {
         f <- m$factors[[given[j]]]
         code <- unname(fit$codes[match(f$labels, names(fit$codes))])
         code[is.na(code)] <- fit$unseen
-        values <- code[f$index]
-        ## a level without a code would read as missing, which the
-        ## prediction does not take yet
-        unknown <- unique(f$labels[f$index[is.na(values) & !is.na(f$index)]])
-        if (length(unknown))
-            argError(arg, "column ", given[j], " has levels that the ordered ",
-                     "factor ", vars[j], " of the training data does not ",
-                     "have: ", paste(firstOf(unknown, 5L), collapse = ", "),
-                     "; they have no place in its order")
-        m$x[, at[j]] <- values
+        m$x[, at[j]] <- code[f$index]
     }
     m
 }

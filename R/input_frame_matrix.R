@@ -2,15 +2,15 @@
 ## tens of thousands of columns, so the columns are joined in one copy
 ## (unlist() then dim<-) rather than bound one by one.
 
-## The columns that are not one plain number per sample, by kind, with
-## their positions among `columns` as the attribute "at".  Logicals count as
-## numbers (0 and 1) unless `logicals = FALSE`.
+## The columns that are not one plain number per sample, by kind.  The
+## matrix methods read logicals as 0 and 1, and so does a formula
+## (`logicals = FALSE` lists them, since it reads them as they are).
 ## Only columns with attributes or of another type are looked at closely:
 ## primitives over 100,000 columns take a fraction of the time a closure does.
 nonNumericColumns <- function(data, columns = names(data), logicals = TRUE) {
     cols <- .subset(data, columns)
-    suspect <- which(!vapply(cols, is.numeric, NA) |
-                     lengths(lapply(cols, attributes)) > 0L)
+    suspect <- !vapply(cols, is.numeric, NA) |
+        lengths(lapply(cols, attributes)) > 0L
     kind <- vapply(cols[suspect], function(col) {
         if (!is.null(dim(col))) "matrix"
         else if (is.factor(col)) "factor"
@@ -18,7 +18,7 @@ nonNumericColumns <- function(data, columns = names(data), logicals = TRUE) {
                  logicals && is.logical(col)) ""
         else class(col)[1L]
     }, "")
-    structure(kind[nzchar(kind)], at = suspect[nzchar(kind)])
+    kind[nzchar(kind)]
 }
 
 ## The kinds of column the trees read as factors (input_factors.R).

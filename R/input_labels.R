@@ -30,9 +30,7 @@ codeTestLabels <- function(ytest, classes, arg, rows, rowsArg) {
           is.numeric(ytest)))
         argError(arg, "must be a factor, a character vector or ",
                  "whole-number labels")
-    if (is.factor(ytest) && anyNA(levels(ytest)[as.integer(ytest)]) ||
-        anyNA(ytest) && !(is.numeric(ytest) && any(is.nan(ytest))))
-        argError(arg, "must not contain missing labels")
+    refuseMissingLabels(ytest, seq_along(ytest), arg)
     if (length(ytest) != rows)
         argError(arg, "has ", length(ytest), " labels but ", rowsArg,
                  " has ", rows, " rows (one label per sample)")
@@ -66,4 +64,20 @@ refuseLabelTable <- function(y, arg) {
              NCOL(y), " column", if (NCOL(y) != 1L) "s",
              if (NCOL(y) == 1L && make.names(arg) == arg)
                  paste0("; give its column, ", sprintf(column, arg)))
+}
+
+## The samples without a label, named by `rows` in the refusal: a missing
+## cell of x is taken, a missing label is not.  A factor's NA level reads
+## as a class named NA, which is.na() misses; a numeric NaN is a number
+## that is not finite, refused as such by the callers.
+refuseMissingLabels <- function(y, rows, arg, hint = NULL) {
+    gone <- if (is.factor(y)) is.na(levels(y)[as.integer(y)])
+            else if (is.numeric(y)) is.na(y) & !is.nan(y)
+            else is.na(y)
+    if (!any(gone)) return(invisible())
+    at <- rows[gone]
+    argError(arg, "must not contain missing labels (",
+             if (length(at) == 1L) "sample " else "samples ",
+             paste(firstOf(at, 5L), collapse = ", "),
+             if (length(at) > 5L) ", ...", ")", hint)
 }

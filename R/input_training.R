@@ -12,17 +12,20 @@
 ## character) columns hold their level numbers, described by name in
 ## `factors` (input_factors.R), until they are coded.
 asDataMatrix <- function(x, arg) {
+    given <- if (is.data.frame(x)) names(x) else colnames(x)
     factors <- list()
-    at <- integer()
     if (is.data.frame(x)) {
+        ## by position: a name may be empty or taken twice
+        names(x) <- fillColumnNames(given, length(x))
+        if (anyDuplicated(names(x)))
+            refuseDuplicatedNames(given, names(x), arg)
         kind <- nonNumericColumns(x)
         read <- kind %in% factorKinds
         if (!all(read))
             refuseNonNumeric(kind[!read], arg)
-        at <- attr(kind, "at")
-        if (length(at)) {
-            factors <- lapply(.subset(x, at), levelNumbers)
-            x[at] <- lapply(factors, function(f) as.double(f$index))
+        if (length(kind)) {
+            factors <- lapply(.subset(x, names(kind)), levelNumbers)
+            x[names(kind)] <- lapply(factors, function(f) as.double(f$index))
         }
         x <- frameMatrix(x)
     } else if (is.matrix(x)) {
@@ -36,40 +39,30 @@ asDataMatrix <- function(x, arg) {
         argError(arg, "must be a numeric matrix or a data frame of numeric ",
                  "columns")
     }
-    given <- colnames(x)
     hadNames <- !is.null(given) && !all(is.na(given) | !nzchar(given))
     vars <- fillColumnNames(given, ncol(x))
     if (anyDuplicated(vars))
         refuseDuplicatedNames(given, vars, arg)
-    names(factors) <- vars[at]
     list(x = x, vars = vars, rows = rownames(x), hadNames = hadNames,
          factors = factors)
 }
 
-## One pass of the native code over the columns: refuses non-finite values
-## (and on training data a column without any value) and reports the
-## columns that take a single value.
-scanColumns <- function(m, arg, training = FALSE) {
+## One pass of the native code over the columns.  Missing cells (NA, NaN)
+## are taken: every split of the trees sends the samples that miss its
+## variable to one side (see ?learn_weights).  Infinite values are refused,
+## since a cut between an infinite value and a finite one has no midpoint
+## to split at.  Returns the scan: per column, its missing cells and
+## whether it takes at most one value in the others.
+scanColumns <- function(m, arg) {
     scan <- .Call(quill_scan_columns, m$x)
-    if (training)
-        refuseEmptyColumns(scan$missing, nrow(m$x), m$vars, arg)
-    if (length(scan$non_finite)) {
-        cols <- m$vars[scan$non_finite]
-        argError(arg, "contains NA, NaN or Inf values (columns ",
+    if (length(scan$infinite)) {
+        cols <- m$vars[scan$infinite]
+        argError(arg, "contains infinite values (columns ",
                  paste(firstOf(cols, 5L), collapse = ", "),
-                 if (length(cols) > 5L) ", ...", ")")
+                 if (length(cols) > 5L) ", ...",
+                 "); missing cells (NA, NaN) are taken, Inf and -Inf are not")
     }
-    scan$constant
-}
-
-## A column whose every cell is missing tells the trees nothing.
-refuseEmptyColumns <- function(missing, n, vars, arg) {
-    empty <- which(missing == n & n > 0L)
-    if (length(empty))
-        argError(arg, "column ", vars[empty[1L]], " has no values: every ",
-                 "cell is missing",
-                 if (length(empty) > 1L)
-                     paste0(" (and in ", length(empty) - 1L, " more columns)"))
+    scan
 }
 
 ## Codes class labels as 1..K.  Levels without samples are dropped with a
@@ -86,9 +79,7 @@ asClassLabels <- function(y, arg) {
         argError(arg, "must be a factor, a character vector or whole-number ",
                  "labels")
     }
-    ## a factor's NA level reads as a class named NA; anyNA() misses it
-    if (anyNA(y) || anyNA(levels(y)[as.integer(y)]))
-        argError(arg, "must not contain missing labels")
+    refuseMissingLabels(y, seq_along(y), arg)
     empty <- levels(y)[tabulate(as.integer(y), nlevels(y)) == 0L]
     if (length(empty)) {
         warning(arg, ": dropping classes without samples: ",
@@ -100,10 +91,11 @@ asClassLabels <- function(y, arg) {
 
 ## Checks the training pair and returns the pieces the native calls need:
 ## the matrix and its names (asDataMatrix()), the labels y, the counts n,
-## p and K, and which columns take a single value.
+## p and K, and per column its missing cells and whether it takes at most
+## one value.
 prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
     m <- asDataMatrix(x, xArg)
-    constant <- scanColumns(m, xArg, training = TRUE)
+    scan <- scanColumns(m, xArg)
     n <- nrow(m$x)
     if (ncol(m$x) < 1L)
         argError(xArg, "has no columns")
@@ -117,18 +109,19 @@ prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
                  " rows (one label per sample)")
     y <- asClassLabels(y, yArg)
     m[c("x", "factors")] <- codedFactors(m$x, m$vars, m$factors, y)
-    trainingData(m, y, constant, xArg, yArg)
+    trainingData(m, y, scan, xArg, yArg)
 }
 
 ## Training data from checked values: `x` a double matrix of the columns
 ## `vars` (a fold's rows, or columns joined to their shadows), `y` the
 ## labels of its rows with the classes of the data they came from, and
 ## `factors` the coded factors among the columns, for these rows.  Which
-## columns take a single value depends on the rows, so it is asked again.
+## columns take a single value, or none, depends on the rows, so it is
+## asked again.
 madeTraining <- function(x, y, vars, factors = NULL) {
     m <- list(x = x, vars = vars, rows = rownames(x), hadNames = TRUE,
               factors = factors[names(factors) %in% vars])
-    trainingData(m, y, .Call(quill_scan_columns, x)$constant)
+    trainingData(m, y, .Call(quill_scan_columns, x))
 }
 
 ## The same with the factor columns coded afresh from their level numbers
@@ -154,15 +147,20 @@ madeTest <- function(x, y, d = NULL, factors = NULL) {
 columnNames <- function(x) fillColumnNames(colnames(x), ncol(x))
 
 ## What every training set needs, made or given: two classes, more samples
-## than classes, and a column that can split.
-trainingData <- function(m, y, constant, xArg = "x", yArg = "y") {
+## than classes, and a column that can split.  `constant` marks the
+## columns that take at most one value (a column missing in every sample
+## among them), `missing` counts every column's missing cells.
+trainingData <- function(m, y, scan, xArg = "x", yArg = "y") {
     n <- nrow(m$x)
     K <- nlevels(y)
     if (K < 2L)
         argError(yArg, "needs at least two classes with samples, has ", K)
     if (n <= K)
         argError(xArg, "needs more samples (", n, ") than classes (", K, ")")
-    if (all(constant))
-        argError(xArg, "every column is constant, so no tree can split")
-    c(m, list(y = y, n = n, p = ncol(m$x), K = K, constant = constant))
+    if (all(scan$constant))
+        argError(xArg, "every column is constant",
+                 if (any(scan$missing == n)) " or missing in every sample",
+                 ", so no tree can split")
+    c(m, list(y = y, n = n, p = ncol(m$x), K = K, constant = scan$constant,
+              missing = scan$missing))
 }

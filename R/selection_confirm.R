@@ -60,11 +60,16 @@ confirmCandidates <- function(x, y, candidates, weightSettings, threads,
 
 ## For every column `from`, its largest absolute correlation within the
 ## classes (the columns centred on their class means) with a column `to`;
-## a column constant within the classes is correlated with none.
+## a column constant within the classes is correlated with none.  On
+## missing cells the means and correlations take the values present.
 strongestLink <- function(x, y, from, to) {
-    centred <- apply(x, 2L, function(v) v - stats::ave(v, y))
+    centred <- apply(x, 2L, function(v)
+        v - stats::ave(v, y, FUN = function(u) mean(u, na.rm = TRUE)))
     r <- suppressWarnings(stats::cor(centred[, from, drop = FALSE],
-                                     centred[, to, drop = FALSE]))
+                                     centred[, to, drop = FALSE],
+                                     use = if (anyNA(centred))
+                                               "pairwise.complete.obs"
+                                           else "everything"))
     r[is.na(r)] <- 0
     apply(abs(r), 1L, max)
 }

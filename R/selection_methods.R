@@ -18,7 +18,9 @@ selectedTable <- function(object, top = length(object$selected)) {
 
 ## One row per variable: with shadows in the order of the confidence
 ## (smallest p-value first), else in the order of the frequency;
-## equal values keep the order of the frequency.
+## equal values keep the order of the frequency.  The last columns are the
+## value that ranked the variable on all samples (its score, or its
+## weight when the weights ranked) and its rank there.
 variableTable <- function(object) {
     vars <- names(object$frequency)
     out <- data.frame(variable = vars, stringsAsFactors = FALSE)
@@ -36,7 +38,8 @@ variableTable <- function(object) {
     }
     out$frequency <- unname(object$frequency)
     out$selected <- vars %in% object$selected
-    out$weight <- unname(object$weights$weights[vars])
+    fit <- object$weights
+    out[[scoreColumn(fit)]] <- unname(rankingValues(fit)[vars])
     out$rank <- match(vars, object$ranking)
     if (!is.null(dec))
         out <- out[order(out$p_value, seq_along(vars)), , drop = FALSE]
@@ -47,54 +50,58 @@ variableTable <- function(object) {
 headerSelection <- function(object) {
     s <- object$settings
     cat("quill variable selection\n")
-    cat(sprintf("  %d samples, %d variables, %d classes (%s)\n",
-                object$dims[["samples"]], object$dims[["variables"]],
-                length(object$classes),
-                paste(object$classes, collapse = ", ")))
-    cat(sprintf("  %d-fold cross-validation, %d repeat%s (%d folds), %d top counts from %d to %d\n",
-                s$folds, s$repeats, if (s$repeats == 1L) "" else "s",
-                nrow(object$fold_error), length(s$top_counts),
-                min(s$top_counts), max(s$top_counts)))
+    sayLines(sprintf("  %d samples, %d variables, %d classes (%s)",
+                     object$dims[["samples"]], object$dims[["variables"]],
+                     length(object$classes),
+                     paste(object$classes, collapse = ", ")))
+    sayLines(sprintf("  %d-fold cross-validation, %d repeat%s (%d folds), %d top counts from %d to %d",
+                     s$folds, s$repeats, if (s$repeats == 1L) "" else "s",
+                     nrow(object$fold_error), length(s$top_counts),
+                     min(s$top_counts), max(s$top_counts)))
     cv <- object$cv_error
     at <- function(k) cv[cv$top_count == k, ]
     lo <- at(object$top_count[["min"]])
     se <- at(object$top_count[["one_se"]])
-    cat(sprintf("  lowest cross-validated error: %.4f (se %.4f) with %s\n",
-                lo$error, lo$se, variables(lo$top_count)))
-    cat(sprintf("  within one standard error:    %.4f (se %.4f) with %s\n",
-                se$error, se$se, variables(se$top_count)))
+    sayLines(sprintf("  lowest cross-validated error: %.4f (se %.4f) with %s",
+                     lo$error, lo$se, variables(lo$top_count)))
+    sayLines(sprintf("  within one standard error:    %.4f (se %.4f) with %s",
+                     se$error, se$se, variables(se$top_count)))
     chance <- object$no_information
-    cat(sprintf("  guessing the most frequent class: error %.4f; the chosen count's error is %s\n",
-                chance$error, if (chance$below) "clearly below it"
-                              else "NOT clearly below it"))
+    sayLines(sprintf("  guessing the most frequent class: error %.4f; the chosen count's error is %s",
+                     chance$error, if (chance$below) "clearly below it"
+                                   else "NOT clearly below it"))
     k <- chosenCount(object)
-    cat(sprintf("  rule \"%s\": the best %s of each fold count as chosen there\n",
-                object$rule, variables(k)))
-    cat(sprintf("  (a variable ranked at random would be chosen in %s%% of the folds)\n",
-                format(signif(100 * k / object$dims[["variables"]], 2))))
+    sayLines(sprintf("  rule \"%s\": the best %s of each fold count as chosen there",
+                     object$rule, variables(k)))
+    sayLines(sprintf("  (a variable ranked at random would be chosen in %s%% of the folds)",
+                     format(signif(100 * k / object$dims[["variables"]], 2))))
     if (!is.null(object$decision)) {
         n <- table(object$decision$decision)
         candidates <- length(object$confirmation$score)
-        cat(sprintf("  shadows: %d permuted copies; a candidate when above all of them in more folds than the shadows' own hits explain\n",
-                    s$shadows))
-        cat(sprintf("  (%s-adjusted p-value below %s)%s: %d selected, %d tentative, %d rejected\n",
-                    s$adjust, format(s$alpha),
-                    if (is.null(object$confirmation)) ""
-                    else sprintf(", confirmed among %d permuted copies of the %s",
-                                 object$confirmation$copies,
-                                 if (candidates == 1L) "candidate"
-                                 else sprintf("%d candidates", candidates)),
-                    n[["selected"]], n[["tentative"]], n[["rejected"]]))
+        sayLines(sprintf("  shadows: %d permuted copies; a candidate when above all of them in more folds than the shadows' own hits explain",
+                         s$shadows))
+        sayLines(sprintf("  (%s-adjusted p-value below %s)%s: %d selected, %d tentative, %d rejected",
+                         s$adjust, format(s$alpha),
+                         if (is.null(object$confirmation)) ""
+                         else sprintf(", confirmed among %d permuted copies of the %s",
+                                      object$confirmation$copies,
+                                      if (candidates == 1L) "candidate"
+                                      else sprintf("%d candidates", candidates)),
+                         n[["selected"]], n[["tentative"]], n[["rejected"]]))
     } else {
-        cat(sprintf("  chosen in at least %s%% of the folds: %s\n",
-                    format(100 * s$min_frequency),
-                    variables(sum(object$frequency >= s$min_frequency -
-                                  sqrt(.Machine$double.eps)))))
+        sayLines(sprintf("  chosen in at least %s%% of the folds: %s",
+                         format(100 * s$min_frequency),
+                         variables(sum(object$frequency >= s$min_frequency -
+                                       sqrt(.Machine$double.eps)))))
     }
-    cat(sprintf("  %s selected%s\n", variables(length(object$selected)),
-                if (!chance$below) " (the variables predict no better than guessing)"
-                else ""))
+    sayLines(sprintf("  %s selected%s", variables(length(object$selected)),
+                     if (!chance$below) " (the variables predict no better than guessing)"
+                     else ""))
 }
+
+## The columns of the selected variables that a narrow console shows
+## first, beside the variable.
+selectionColumns <- c("decision", "q_value", "hit_share", "frequency", "rank")
 
 print.quill_selection <- function(x, top = 10, ...) {
     validateSelection(x)
@@ -106,7 +113,7 @@ print.quill_selection <- function(x, top = 10, ...) {
                         sprintf(" (first %d of %d)", nrow(st),
                                 length(x$selected))
                     else ""))
-        print(st, row.names = FALSE, digits = 4)
+        printTable(st, preferred = selectionColumns)
     }
     invisible(x)
 }
@@ -126,16 +133,17 @@ print.summary.quill_selection <- function(x, ...) {
     mark[cv$top_count == x$object$top_count[["one_se"]]] <-
         paste(mark[cv$top_count == x$object$top_count[["one_se"]]],
               "one se")
-    print(data.frame(cv, chosen = trimws(mark)), row.names = FALSE,
-          digits = 4)
+    printTable(data.frame(cv, chosen = trimws(mark)), first = "top_count",
+               rest = "cv_error")
     forest <- x$object$forest
     if (!is.null(forest))
-        cat(sprintf("Final forest: %d trees on the %d selected variables, training error %.4f\n",
-                    length(forest$train_error), length(x$object$selected),
-                    forest$train_error[length(forest$train_error)]))
+        sayLines(c(sprintf("Final forest: %d trees on the %d selected variables",
+                           length(forest$train_error), length(x$object$selected)),
+                   sprintf("  error on the samples it grew on: %.4f (no estimate of the error; the cross-validated error above is one)",
+                           forest$train_error[length(forest$train_error)])))
     if (nrow(x$selected)) {
         cat("Selected variables:\n")
-        print(x$selected, row.names = FALSE, digits = 4)
+        printTable(x$selected, preferred = selectionColumns)
     }
     invisible(x)
 }

@@ -2,11 +2,11 @@
 
 plot.quill_selection <- function(x, top = 20, which = 1:2, ...) {
     validateSelection(x)
-    which <- unique(which)
     if (!is.numeric(which) || !length(which) || !all(which %in% 1:2))
         argError("which", "must name plots 1 (error) and/or 2 (decisions)")
+    which <- unique(which)
     top <- checkCount(top, "top", min = 1L)
-    if (length(which) == 2L) {
+    if (length(which) == 2L && onePanelDevice()) {
         op <- graphics::par(mfrow = c(1L, 2L))
         on.exit(graphics::par(op))
     }
@@ -19,29 +19,35 @@ plot.quill_selection <- function(x, top = 20, which = 1:2, ...) {
 
 ## Mean error against the top count (log scale) with bars of one standard
 ## error, the lowest error's and the one-standard-error count's lines and
-## the error of guessing, each named in the legend.
+## the error of guessing, each named in a legend where the curve is not.
 plotSelectionError <- function(x, ...) {
     cv <- x$cv_error
     lo <- pmax(0, cv$error - cv$se)
     hi <- cv$error + cv$se
     chance <- x$no_information$error
-    graphics::plot(cv$top_count, cv$error, type = "b", pch = 20,
-                   log = if (nrow(cv) > 1L) "x" else "", xaxt = "n",
-                   ylim = range(0, lo, hi, 1.3 * chance), xlab = "top count",
-                   ylab = "cross-validated error",
-                   main = "Error against the number of variables", ...)
+    parts <- takeTitles(utils::modifyList(list(
+        x = cv$top_count, y = cv$error, type = "b", pch = 20,
+        log = if (nrow(cv) > 1L) "x" else "", xaxt = "n",
+        ylim = range(0, lo, hi, 1.3 * chance), xlab = "number of variables",
+        ylab = "cross-validated error", main = "Cross-validated error"),
+        list(...)))
+    do.call(graphics::plot, parts$args)
+    drawTitles(parts$titles)
     graphics::axis(1L, at = countTicks(cv$top_count))
     ok <- hi > lo
     if (any(ok))
         graphics::arrows(cv$top_count[ok], lo[ok], cv$top_count[ok], hi[ok],
                          angle = 90, code = 3, length = 0.03)
-    graphics::abline(v = x$top_count[["min"]], lty = 2)
-    graphics::abline(v = x$top_count[["one_se"]], lty = 3)
+    counts <- x$top_count[c("min", "one_se")]
+    graphics::abline(v = counts[["min"]], lty = 2)
+    graphics::abline(v = counts[["one_se"]], lty = 3)
     graphics::abline(h = chance, lty = 4, col = "gray40")
-    graphics::legend("topright", bty = "n", cex = 0.8,
-                     lty = c(2, 3, 4), col = c("black", "black", "gray40"),
-                     legend = c("lowest error", "within one se",
-                                "guessing the most frequent class"))
+    drawn <- ink(lineInk(cv$top_count, cv$error), lineInk(cv$top_count, hi),
+                 referenceInk(v = counts, h = chance))
+    legendSpot(drawn, bty = "n", cex = 0.8, lty = c(2, 3, 4),
+               col = c("black", "black", "gray40"),
+               legend = c("lowest error", "within one se",
+                          "most frequent class"))
 }
 
 ## Whole-number ticks: the grid's counts, thinned to about eight.
@@ -54,7 +60,8 @@ countTicks <- function(counts) {
 
 ## The best `top` variables: with shadows, the share of folds in which each
 ## beat every shadow, shaded by its decision; else the selection frequency,
-## shaded by whether it was selected, with the min_frequency line.
+## shaded by whether it was selected, with the min_frequency line, named
+## in the legend beside the shades.
 plotSelectionShares <- function(x, top, ...) {
     tab <- firstRows(variableTable(x), top)
     if (!is.null(x$decision)) {
@@ -63,22 +70,37 @@ plotSelectionShares <- function(x, top, ...) {
         value <- tab$hit_share
         fill <- shade[as.character(tab$decision)]
         xlab <- "share of folds above every shadow"
-        keys <- names(shade)
     } else {
         shade <- c(selected = "gray30", `not selected` = "gray80")
         value <- tab$frequency
         fill <- shade[ifelse(tab$selected, 1L, 2L)]
         xlab <- "selection frequency"
-        keys <- names(shade)
     }
-    graphics::barplot(rev(value), names.arg = rev(tab$variable), horiz = TRUE,
-                      las = 1, cex.names = 0.7, xlim = c(0, 1),
-                      col = rev(fill), xlab = xlab,
-                      main = sprintf("Top %d variables", nrow(tab)), ...)
-    if (is.null(x$decision))
-        graphics::abline(v = x$settings$min_frequency, lty = 2)
-    graphics::legend("bottomright", bty = "n", cex = 0.8, fill = shade,
-                     legend = keys)
+    user <- list(...)
+    names <- rev(tab$variable)
+    cex <- if (is.null(user$cex.names)) barNamesCex(names, length(names))
+           else user$cex.names
+    parts <- takeTitles(utils::modifyList(list(
+        height = rev(value), horiz = TRUE, las = 1, axisnames = FALSE,
+        xlim = c(0, 1), col = rev(fill), xlab = xlab,
+        main = sprintf("Top %d variables", nrow(tab))),
+        user[setdiff(names(user), "cex.names")]))
+    mai <- graphics::par("mai")
+    old <- graphics::par(mai = c(mai[1L], namesMargin(names, cex), mai[3L:4L]))
+    on.exit(graphics::par(old))
+    at <- do.call(graphics::barplot, parts$args)
+    drawBarNames(at, names, cex)
+    drawTitles(parts$titles)
+    lines <- if (is.null(x$decision)) x$settings$min_frequency
+    if (!is.null(lines))
+        graphics::abline(v = lines, lty = 2)
+    k <- length(shade)
+    keys <- c(names(shade), if (!is.null(lines)) "min_frequency")
+    legendSpot(ink(barInk(rev(value), at), referenceInk(v = lines)),
+               bty = "n", cex = 0.8, legend = keys,
+               fill = c(shade, if (!is.null(lines)) NA),
+               border = c(rep("black", k), if (!is.null(lines)) NA),
+               lty = if (!is.null(lines)) c(rep(NA, k), 2))
 }
 
 firstRows <- function(df, k) df[seq_len(min(k, nrow(df))), , drop = FALSE]

@@ -21,7 +21,7 @@ select_variables.formula <- function(formula, data, ...) {
     if (anyDuplicated(nm[own]))
         argError(nm[own][duplicated(nm[own])][1L], "is given more than once")
     sel <- selectVariables(d, replace(selectionDefaults, nm[own], given[own]),
-                           given[!own])
+                           given[!own], nm[own])
     sel$call <- namedCall(match.call(), "select_variables")
     sel$design <- parts$design
     sel
@@ -40,7 +40,8 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
     requireData(missing(x), missing(y), "select_variables")
     d <- prepareTraining(x, y)
     sel <- selectVariables(d, mget(names(selectionDefaults), environment()),
-                           list(...))
+                           list(...), intersect(names(match.call()),
+                                                names(selectionDefaults)))
     sel$call <- namedCall(match.call(), "select_variables")
     sel
 }
@@ -54,9 +55,10 @@ selectionDefaults <- lapply(
 
 ## The selection on checked data d: `a` holds the settings of
 ## select_variables() (all of them), `weights` the learn_weights()
-## settings the user gave.
-selectVariables <- function(d, a, weights) {
-    s <- selectionSettings(d, a, weights)
+## settings the user gave, `given` the names of the settings of `a` that
+## the user gave.
+selectVariables <- function(d, a, weights, given = character()) {
+    s <- selectionSettings(d, a, weights, given)
     verbose <- checkFlag(a$verbose, "verbose")
     foldOf <- drawFolds(d$y, s$folds, s$repeats)
     shadows <- if (s$shadows > 0L) drawShadows(d$x, s$shadows, d$factors)
@@ -225,8 +227,8 @@ reportSelection <- function(selected, chance, count, counts, p, verbose) {
 ## The forest on all samples and the selected variables, from R's generator
 ## in the calling process.  A forest needs a test set; the training
 ## samples stand in for it, so the forest's test error is no estimate of
-## the error (cv_error is).  The forest records the learn_curves() call
-## that grows it.
+## the error (cv_error is), and the forest says so (test_is_training).
+## The forest records the learn_curves() call that grows it.
 finalForest <- function(d, selected, curves) {
     x <- d$x[, selected, drop = FALSE]
     train <- madeTraining(x, d$y, selected, d$factors)
@@ -237,5 +239,6 @@ finalForest <- function(d, selected, curves) {
     fit <- curvesFit(train, test, score, curvesSettings(train, test, a))
     fit$call <- recordedCall("learn_curves", c("x", "y", "xtest", "ytest",
                                                "score"), given, curvesDefaults)
+    fit$test_is_training <- TRUE
     fit
 }

@@ -8,16 +8,21 @@
 
 ## select_variables()'s settings, checked, as its result keeps them.  `a`
 ## holds its own arguments, `weights` the learn_weights() settings given
-## in its dots.
-selectionSettings <- function(d, a, weights) {
+## in its dots, `given` the names of the arguments of `a` that the user
+## gave (the messages on folds and min_frequency tell them from defaults).
+selectionSettings <- function(d, a, weights, given = character()) {
     weights <- checkWeightSettings(weights)
     curves <- checkCurveSettings(a$curve_settings)
-    folds <- checkFolds(a$folds, d$y)
+    folds <- checkFolds(a$folds, d$y, "folds" %in% given)
     repeats <- checkCount(a$repeats, "repeats", min = 1L)
     counts <- checkTopCounts(a$top_counts, d$p)
     rule <- checkRule(a$rule)
     min_frequency <- checkFrequency(a$min_frequency, "min_frequency")
     shadows <- checkShadows(a$shadows, d$p)
+    if ("min_frequency" %in% given && shadows > 0L)
+        warning("min_frequency: not used, since the shadows decide (shadows = ",
+                shadows, "); shadows = 0 selects by the frequency",
+                call. = FALSE)
     confirm <- checkFlag(a$confirm, "confirm")
     alpha <- checkAlpha(a$alpha, confirm && shadows > 0L)
     list(folds = folds, repeats = repeats, top_counts = counts, rule = rule,
@@ -82,14 +87,22 @@ checkCurveSettings <- function(settings) {
     settings
 }
 
-## Every fold must hold a sample of every class.
-checkFolds <- function(folds, y) {
+## Every fold must hold a sample of every class, so no class may have
+## fewer samples than there are folds; `given` says whether the user chose
+## the number, so that the message for the default says so.
+checkFolds <- function(folds, y, given = TRUE) {
     folds <- checkCount(folds, "folds", min = 2L)
     sizes <- table(y)
+    smallest <- names(sizes)[which.min(sizes)]
+    if (min(sizes) < 2L)
+        argError("y", "class ", smallest, " has a single sample; ",
+                 "cross-validation needs at least 2 samples of every class ",
+                 "(every fold holds each class)")
     if (folds > min(sizes))
-        argError("folds", "must be at most ", min(sizes), ", the number of ",
-                 "samples of the smallest class (", names(sizes)[which.min(sizes)],
-                 "), not ", folds)
+        argError("folds", if (!given) "the default ", folds, " folds need ",
+                 folds, " samples of every class, but class ", smallest,
+                 " has ", min(sizes), "; give folds = ", min(sizes),
+                 " or fewer")
     folds
 }
 
@@ -148,7 +161,7 @@ checkShadows <- function(shadows, p) {
 
 ## By default 0.2 when the candidates are confirmed, which takes out most
 ## of the false candidates that the looser level lets in, else 0.05
-## (bench/selection-results.md).
+## (bench/results/selection-results.md).
 checkAlpha <- function(alpha, confirmed) {
     if (is.null(alpha))
         return(if (confirmed) 0.2 else 0.05)

@@ -24,6 +24,11 @@ validateSelection <- function(object) {
         malformed("no_information", "must hold the error of guessing and ",
                   "whether the chosen count's error lies below it")
     dec <- object$decision
+    shadows <- object$settings$shadows
+    if (is.null(dec) && is.numeric(shadows) && length(shadows) == 1L &&
+        shadows > 0)
+        malformed("decision", "is missing, but the shadows (", shadows,
+                  ") decided the selection")
     if (!is.null(dec) && (!is.data.frame(dec) ||
         !all(c("variable", "hits", "hit_share", "p_value", "q_value",
                "decision") %in% names(dec)) ||

@@ -24,7 +24,8 @@ predictionType <- function(type) {
 ## and only those: they alone are read, checked and required.  A formula
 ## fit given a data frame reads it through its design; otherwise columns
 ## are taken by name (or by position when newdata has no names and all
-## the fit's variables).  Factor columns take the fit's codes.
+## the fit's variables).  Missing cells are taken, infinite values not,
+## as in the training data.  Factor columns take the fit's codes.
 newSamples <- function(object, newdata, forest) {
     vars <- names(if (inherits(object, "quill_weights")) object$weights
                   else object$score)

@@ -8,13 +8,17 @@ treeTable <- function(res, treeIds, nodeCapacity, vars, classes) {
     slot <- rep.int((seq_along(treeIds) - 1L) * nodeCapacity, counts) + node
     treeFrame(rep.int(treeIds, counts), node, slot, res$node_state,
               res$split_var, res$child_node, res$terminal_class,
-              res$split_value, vars, classes)
+              res$split_value, res$missing_left, vars, classes)
 }
 
 ## Turns stored tree records into one long data frame.  `slot` is the
-## 1-based position of each node in the native per-node arrays.
+## 1-based position of each node in the native per-node arrays.  A split
+## records the side its samples without a value of the split variable
+## take (`missing`): the side that gained more when some of its training
+## samples missed the variable, else its larger side.
 treeFrame <- function(tree, node, slot, state, splitVar, childNode,
-                      terminalClass, splitValue, varNames, classLevels) {
+                      terminalClass, splitValue, missingLeft, varNames,
+                      classLevels) {
     st <- state[slot]
     internal <- st == 1L
     sv <- splitVar[slot]
@@ -30,6 +34,8 @@ treeFrame <- function(tree, node, slot, state, splitVar, childNode,
         split_value = ifelse(internal, splitValue[slot], NA_real_),
         left = ifelse(internal, childNode[2L * slot - 1L], NA_integer_),
         right = ifelse(internal, childNode[2L * slot], NA_integer_),
+        missing = ifelse(internal, ifelse(missingLeft[slot] == 1L, "left",
+                                          "right"), NA_character_),
         class = factor(cls, levels = seq_along(classLevels),
                        labels = classLevels),
         stringsAsFactors = FALSE

@@ -4,7 +4,8 @@
 ## A tree table that predict() can descend: every tree has a root (node 1)
 ## and numbers its nodes once; a split node names a variable of the fit, a
 ## value, and two children of its own tree numbered after it (so a descent
-## always ends); a terminal node names a class.  `count` trees are expected.
+## always ends), and the side of its missing values when the table records
+## them; a terminal node names a class.  `count` trees are expected.
 validateForest <- function(forest, element, vars, classes, count) {
     columns <- c("tree", "node", "state", "split_var", "split_value", "left",
                  "right", "class")
@@ -36,6 +37,9 @@ validateForest <- function(forest, element, vars, classes, count) {
     if (anyNA(s$split_value) || !all(s$split_var %in% vars))
         malformed(element, "has a split without a value or a variable of ",
                   "the fit")
+    if (!is.null(s$missing) && !all(s$missing %in% c("left", "right")))
+        malformed(element, "has a split whose missing side is not \"left\" ",
+                  "or \"right\"")
     if (anyNA(forest$class[!split]))
         malformed(element, "has a terminal node without a class")
     invisible(forest)

@@ -23,32 +23,36 @@ stopText <- function(object) {
 
 headerWeights <- function(object) {
     cat("quill variable weights\n")
-    cat(sprintf("  %d samples, %d variables, %d classes (%s)\n",
-                object$dims[["samples"]], object$dims[["variables"]],
-                length(object$classes),
-                paste(object$classes, collapse = ", ")))
+    sayLines(sprintf("  %d samples, %d variables, %d classes (%s)",
+                     object$dims[["samples"]], object$dims[["variables"]],
+                     length(object$classes),
+                     paste(object$classes, collapse = ", ")))
     s <- object$settings
-    cat(sprintf("  %d trees per iteration, %d variables per tree\n",
-                s$trees, s$vars_per_tree))
-    cat(sprintf("  iterations: %d of %d, %s\n", object$iterations_run,
-                s$iterations, stopText(object)))
-    cat(paste0(c(stageText(object), sprintf("  ranked by %s", scoreText(object))),
-               "\n"), sep = "")
+    sayLines(sprintf("  %d trees per iteration, %d variables per tree",
+                     s$trees, s$vars_per_tree))
+    sayLines(sprintf("  iterations: %d of %d, %s", object$iterations_run,
+                     s$iterations, stopText(object)))
+    sayLines(c(stageText(object), sprintf("  ranked by %s", scoreText(object))))
     ## A weight above 0 only says that a variable's trees were not always
     ## the worst: select_variables() tells how many variables matter.
-    cat(sprintf("  %d of %d variables have a weight above 0%s; select_variables() tells how many matter\n",
-                sum(object$weights > 0), length(object$weights),
-                if (length(object$left_out))
-                    sprintf(" (%d take a single value and were left out)",
-                            length(object$left_out)) else ""))
+    leftOut <- length(object$left_out)
+    if (learnedWeights(object))
+        sayLines(sprintf("  %d of %d variables have a weight above 0%s; select_variables() tells how many matter",
+                         sum(object$weights > 0), length(object$weights),
+                         if (leftOut)
+                             sprintf(" (%d take a single value and were left out)",
+                                     leftOut) else ""))
+    else if (leftOut)
+        sayLines(sprintf("  %d of %d variables take a single value and were left out (ranked last)",
+                         leftOut, length(object$weights)))
     ## The error of single small trees, each on a few variables, is far
     ## above a forest's: it tracks the run, not the classifier.
     err <- object$mean_oob_error
     if (length(err) == 1L)
-        cat(sprintf("  mean out-of-bag error of the single trees: %.4f\n", err))
+        sayLines(sprintf("  mean out-of-bag error of the single trees: %.4f", err))
     else if (length(err))
-        cat(sprintf("  mean out-of-bag error of the single trees: %.4f (iteration 1), %.4f (iteration %d)\n",
-                    err[1L], err[length(err)], length(err)))
+        sayLines(sprintf("  mean out-of-bag error of the single trees: %.4f (iteration 1), %.4f (iteration %d)",
+                         err[1L], err[length(err)], length(err)))
 }
 
 print.quill_weights <- function(x, top = 10, ...) {
@@ -63,8 +67,7 @@ print.quill_weights <- function(x, top = 10, ...) {
 printTop <- function(table, title) {
     cat(sprintf(title, nrow(table)))
     if (nrow(table))
-        print(table[c("rank", setdiff(names(table), "rank"))],
-              row.names = FALSE, digits = 4)
+        printTable(table, first = c("rank", "variable"))
 }
 
 summary.quill_weights <- function(object, top = NULL, ...) {
@@ -82,13 +85,12 @@ print.summary.quill_weights <- function(x, ...) {
     headerWeights(x$object)
     err <- x$error
     if (length(err))
-        cat(sprintf("  lowest mean out-of-bag error of the single trees: %.4f (iteration %d)\n",
-                    min(err), which.min(err)))
+        sayLines(sprintf("  lowest mean out-of-bag error of the single trees: %.4f (iteration %d)",
+                         min(err), which.min(err)))
     nt <- x$object$node_counts
-    cat(sprintf("  nodes per tree in the last iteration: %s\n",
-                paste(signif(unclass(summary(nt)), 3), collapse = " / ")),
-        "  (min / 1st quartile / median / mean / 3rd quartile / max)\n",
-        sep = "")
+    sayLines(c(sprintf("  nodes per tree in the last iteration: %s",
+                       paste(signif(unclass(summary(nt)), 3), collapse = " / ")),
+               "  (min / 1st quartile / median / mean / 3rd quartile / max)"))
     printTop(x$top, "Top %d variables:\n")
     invisible(x)
 }
@@ -100,6 +102,7 @@ as.data.frame.quill_weights <- function(x, row.names = NULL, optional = FALSE,
     out <- data.frame(variable = vars, weight = unname(x$weights),
                       score = unname(rankingValues(x)),
                       rank = match(vars, x$ranking), stringsAsFactors = FALSE)
+    if (!learnedWeights(x)) out$weight <- NULL
     if (!is.null(x$statistics))
         out <- cbind(out, `rownames<-`(x$statistics, NULL))
     out <- out[order(out$rank), , drop = FALSE]

@@ -4,11 +4,9 @@
 ## settings: it draws into the panels of a layout the user has set up, and
 ## changes margins or the panel layout only while it draws.
 
-plot.quill_weights <- function(x, top = 20, which = 1:2, ...) {
+plot.quill_weights <- function(x, top = 20, which = NULL, ...) {
     validateWeights(x)
-    if (!is.numeric(which) || !length(which) || !all(which %in% 1:2))
-        argError("which", "must name plots 1 (weights) and/or 2 (error)")
-    which <- unique(which)
+    which <- weightPlots(which, x$iterations_run)
     if (1 %in% which) {
         tw <- topTable(x$ranking, rankingValues(x), top, "value", arg = "top")
         if (!nrow(tw))
@@ -23,32 +21,51 @@ plot.quill_weights <- function(x, top = 20, which = 1:2, ...) {
     invisible(x)
 }
 
+## The plots to draw: by default the error per iteration only when there
+## is more than one iteration to draw (the defaults of the Gini and error
+## scores run one).
+weightPlots <- function(which, iterations) {
+    if (is.null(which))
+        return(if (iterations > 1L) 1:2 else 1L)
+    if (!is.numeric(which) || !length(which) || !all(which %in% 1:2))
+        argError("which", "must name plots 1 (weights) and/or 2 (error)")
+    if (2 %in% which && iterations == 1L)
+        argError("which", "plot 2 draws the error per iteration, and this ",
+                 "fit ran a single iteration (its error is printed)")
+    unique(which)
+}
+
 ## A device that shows one plot per page: neither mfrow, mfcol nor
 ## layout() has split it.
 onePanelDevice <- function() all(graphics::par("mfrow") == 1L)
 
-## Horizontal bars, best variable on top; the left margin grows to fit the
-## longest name.  Weights get a dotted line at the uniform weight; the error
-## score is drawn as the (shrunk) mean error it negates, shortest on top.
+## Horizontal bars, best variable on top, every one named at a size that
+## fits its bar; the left margin grows to fit the longest name.  Weights
+## get a dotted line at the uniform weight; the error score is drawn as
+## the (shrunk) mean error it negates, shortest on top.
 weightPanel <- function(x, tw, ...) {
     type <- scoreType(x)
     height <- if (type == "error") -tw$value else tw$value
-    args <- utils::modifyList(list(
-        height = rev(height), names.arg = rev(tw$variable), horiz = TRUE,
-        las = 1, cex.names = 0.7, xlab = scoreAxis[[type]],
-        main = sprintf("Top %d variables by %s", nrow(tw), scoreTitle[[type]])),
-        list(...))
-    widest <- max(graphics::strwidth(args$names.arg, units = "inches",
-                                     cex = args$cex.names))
+    user <- list(...)
+    names <- rev(tw$variable)
+    cex <- if (is.null(user$cex.names)) barNamesCex(names, length(names))
+           else user$cex.names
+    parts <- takeTitles(utils::modifyList(list(
+        height = rev(height), horiz = TRUE, las = 1, axisnames = FALSE,
+        xlab = scoreAxis[[type]],
+        main = sprintf("Top %d by %s", nrow(tw), scoreTitle[[type]])),
+        user[setdiff(names(user), "cex.names")]))
     mai <- graphics::par("mai")
-    old <- graphics::par(mai = c(mai[1L], max(mai[2L], widest + 0.25),
-                                 mai[3L:4L]))
+    old <- graphics::par(mai = c(mai[1L], namesMargin(names, cex), mai[3L:4L]))
     on.exit(graphics::par(old))
-    do.call(graphics::barplot, args)
+    at <- do.call(graphics::barplot, parts$args)
+    drawBarNames(at, names, cex)
+    drawTitles(parts$titles)
     if (type == "weights") {
-        graphics::abline(v = 1 / length(x$weights), lty = 3)
-        graphics::legend("bottomright", legend = "uniform weight", lty = 3,
-                         bty = "n", cex = 0.8)
+        uniform <- 1 / length(x$weights)
+        graphics::abline(v = uniform, lty = 3)
+        legendSpot(ink(barInk(rev(height), at), referenceInk(v = uniform)),
+                   legend = "uniform weight", lty = 3, bty = "n", cex = 0.8)
     }
 }
 
@@ -61,16 +78,18 @@ scoreAxis <- list(weights = "weight",
 ## dashed line marks the iteration where the run stopped.
 errorPanel <- function(x, ...) {
     err <- x$mean_oob_error
-    args <- countAxis(list(
+    parts <- takeTitles(countAxis(list(
         x = seq_along(err), y = err, type = "b", pch = 20, xlab = "iteration",
         ylab = "mean out-of-bag error of single trees",
-        main = "Out-of-bag error per iteration"), list(...))
-    do.call(graphics::plot, args)
-    wholeAxis(args, length(err))
+        main = "Out-of-bag error per iteration"), list(...)))
+    do.call(graphics::plot, parts$args)
+    drawTitles(parts$titles)
+    wholeAxis(parts$args, length(err))
     if (!is.na(x$stopped_at)) {
         graphics::abline(v = x$stopped_at, lty = 2)
-        graphics::legend("topright", legend = "stopped", lty = 2, bty = "n",
-                         cex = 0.8)
+        legendSpot(ink(lineInk(seq_along(err), err),
+                       referenceInk(v = x$stopped_at)),
+                   legend = "stopped", lty = 2, bty = "n", cex = 0.8)
     }
 }
 

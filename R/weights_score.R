@@ -9,6 +9,13 @@ scoreType <- function(fit)
 rankingValues <- function(fit)
     if (scoreType(fit) == "weights") fit$weights else fit$score
 
+## Whether the weights say anything: they ranked, or the trees of more
+## than one iteration learned them.  One iteration of another score moves
+## them a single gradient step from uniform, mostly to 0, while the score
+## ranks.
+learnedWeights <- function(fit)
+    scoreType(fit) == "weights" || fit$iterations_run > 1L
+
 scoreColumn <- function(fit)
     if (scoreType(fit) == "weights") "weight" else "score"
 

@@ -11,11 +11,14 @@ top_variables.default <- function(object, k = 10, ...)
     argError("object", "must be a quill_weights or quill_curves object, not ",
              class(object)[1L])
 
+## The best k of a ranking with the values that ranked them in `column`
+## (none when NULL).
 topTable <- function(ranking, values, k, column, arg = "k") {
     k <- min(checkCount(k, arg), length(ranking))
     vars <- firstOf(ranking, k)
     out <- data.frame(variable = vars, value = unname(values[vars]),
                       rank = seq_len(k), stringsAsFactors = FALSE)
+    if (is.null(column)) return(out[-2L])
     names(out)[2L] <- column
     out
 }

@@ -11,7 +11,15 @@ dir.create(lib, recursive = TRUE, showWarnings = FALSE)
 peers <- c("ranger", "randomForest", "Boruta", "mlbench", "plsgenomics", "spls")
 ncpus <- max(1L, min(8L, parallel::detectCores(), na.rm = TRUE))
 
-installed <- function(p) requireNamespace(p, lib.loc = .libPaths(), quietly = TRUE)
+# ranger grows its trees on missing cells from 0.17.0 on, and its impurity
+# importance on them is right from 0.18.0 on (its NEWS); the data-kinds
+# benchmark (bench/kinds.R) measures that, so an older one is replaced.
+minimum <- c(ranger = "0.18.0")
+
+installed <- function(p) {
+    if (!requireNamespace(p, lib.loc = .libPaths(), quietly = TRUE)) return(FALSE)
+    is.na(minimum[p]) || utils::packageVersion(p) >= minimum[[p]]
+}
 
 # Boruta's forest engine (fru) calls Rf_asBool, which older R headers lack.
 # For that one build a user Makevars defines it from Rf_asLogical; every

@@ -1,13 +1,13 @@
 # Ranking quality: how many informative variables each method ranks in its
 # top 20 on simulated designs, how long it takes to a ranking, and on real
 # wide data how well one judging forest does on each ranking's top
-# variables; quill's variants (bench/quality-methods.R) against ranger on
+# variables; quill's variants (bench/lib/quality-methods.R) against ranger on
 # the same thread count.
 #   R_LIBS=LIB Rscript bench/quality.R        (make bench runs it too)
 #
-# Every run writes its rows to bench/quality-runs/LABEL-designs.csv and
-# LABEL-real.csv (replacing files of the same label), then rebuilds
-# bench/quality-results.md from every file there, so that parts run
+# Every run writes its rows to bench/results/quality-runs/LABEL-designs.csv
+# and LABEL-real.csv (replacing files of the same label), then rebuilds
+# bench/results/quality-results.md from every file there, so that parts run
 # separately (other grids, other thread counts) end in one report.
 #
 # Environment (lists are comma-separated; defaults give the full grid):
@@ -17,7 +17,7 @@
 #   QUILL_QUALITY_N        100,200
 #   QUILL_QUALITY_SEEDS    5 (seeds 1 to 5)
 #   QUILL_QUALITY_THREADS  1,8 (every method on each count in turn)
-#   QUILL_QUALITY_METHODS  benchMethods (bench/quality-methods.R); any names
+#   QUILL_QUALITY_METHODS  benchMethods (bench/lib/quality-methods.R); any names
 #                          of rankingMethods(), randomForest among them
 #   QUILL_QUALITY_SETS     every real set; QUILL_QUALITY_REPEATS 5 (5-fold)
 #   QUILL_QUALITY_WORKERS  real-set repeats run at a time, 1 thread each (1)
@@ -32,7 +32,7 @@ benchDir <- if (length(file)) dirname(normalizePath(file)) else "bench"
 for (part in c("common.R", "quality-data.R", "quality-sets.R",
                "quality-methods.R", "quality-parts.R", "quality-report.R",
                "quality-document.R"))
-    source(file.path(benchDir, part))
+    source(file.path(benchDir, "lib", part))
 suppressPackageStartupMessages(library(quill))
 
 quick <- nzchar(Sys.getenv("QUILL_QUALITY_QUICK")) ||
@@ -51,7 +51,7 @@ whole <- function(name, full, short = full) {
 parts <- setting("QUILL_QUALITY_PARTS", c("designs", "real"))
 label <- setting("QUILL_QUALITY_LABEL", "full", "quick")[[1L]]
 # A quick run only tries the harness: its rows and report stay out of bench/.
-outDir <- if (quick) tempdir() else benchDir
+outDir <- if (quick) tempdir() else file.path(benchDir, "results")
 runsDir <- file.path(outDir, "quality-runs")
 dir.create(runsDir, showWarnings = FALSE)
 

@@ -1,14 +1,15 @@
 # Benchmark of quill against ranger and randomForest; prints a table and
-# writes bench/RESULTS.md.   make bench   (or: Rscript bench/run.R)
+# writes bench/results/RESULTS.md.   make bench   (or: Rscript bench/run.R)
 #
 # Environment: QUILL_BENCH_REPS (repetitions per figure, default 5, at most 3
-# for B3; medians are reported), QUILL_BENCH_QUICK=1 (small sizes, to try the harness).
+# for B3; medians are reported), QUILL_BENCH_QUICK=1 (small sizes, to try the harness),
+# QUILL_BENCH_THREADS (B3's many-thread count, default 8, at most the cores).
 # quill is taken from the library path (R_LIBS); ranger and randomForest are
 # optional: a missing peer leaves its rows empty.
 local({
 file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
 benchDir <- if (length(file)) dirname(normalizePath(file)) else "bench"
-source(file.path(benchDir, "common.R"))
+source(file.path(benchDir, "lib", "common.R"))
 suppressPackageStartupMessages(library(quill))
 
 reps <- as.integer(Sys.getenv("QUILL_BENCH_REPS", "5"))
@@ -74,7 +75,7 @@ print(b1rows, digits = 4, row.names = FALSE)
 b2V <- if (quick) c(1000L, 5000L) else c(1000L, 10000L, 50000L)
 b2iter <- if (quick) 2L else 5L
 rscript <- file.path(R.home("bin"), "Rscript")
-worker <- file.path(benchDir, "b2-call.R")
+worker <- file.path(benchDir, "lib", "b2-call.R")
 b2call <- function(V, iterations, seed, layout = "matrix", rng = "streams") {
     out <- system2(rscript, c(shQuote(worker), V, iterations, seed, layout, rng),
                    stdout = TRUE, stderr = TRUE)
@@ -113,7 +114,8 @@ b2growth <- (b2rows$added_MB[nrow(b2rows)] - b2extra$added_MB[4L]) / (b2iter - 1
 ## ---- B3: time to a ranking on wide data, on 1 and 8 threads --------------
 b3n <- 200L
 b3V <- if (quick) 2000L else 10000L
-b3threads <- c(1L, min(8L, cores))
+b3threads <- c(1L, min(as.integer(Sys.getenv("QUILL_BENCH_THREADS", "8")),
+                      cores))
 b3inf <- 1:20
 b3shift <- seq(0.5, 1.2, length.out = length(b3inf))
 say(sprintf("B3: n = %d, V = %d, %d informative variables, %d reps", b3n,
@@ -222,8 +224,8 @@ lines <- c(
             if (peers[["ranger"]]) b3time("quill", b3many) / b3time("ranger", b3many) else NA), "",
     sprintf("Total benchmark time: %.1f min.",
             as.numeric(difftime(Sys.time(), started, units = "mins"))), "",
-    "Ranking quality and the real data sets: bench/quality-results.md (bench/quality.R).")
-out <- file.path(benchDir, "RESULTS.md")
+    "Ranking quality and the real data sets: bench/results/quality-results.md (bench/quality.R).")
+out <- file.path(benchDir, "results", "RESULTS.md")
 writeLines(lines, out)
 say("")
 writeLines(lines)

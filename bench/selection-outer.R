@@ -19,7 +19,7 @@ suppressPackageStartupMessages({
     library(quill)
     library(future)
 })
-source("bench/quality-sets.R")
+source("bench/lib/quality-sets.R")
 repeats <- as.integer(Sys.getenv("QUILL_OUTER_REPEATS", "4"))
 workers <- as.integer(Sys.getenv("QUILL_BENCH_WORKERS", "6"))
 sets <- strsplit(Sys.getenv("QUILL_OUTER_SETS", "sonar,colon,prostate"),
@@ -73,7 +73,7 @@ jobs <- jobs[vapply(jobs$set, realSetAvailable, TRUE), ]
 cl <- parallel::makeCluster(workers)
 invisible(parallel::clusterEvalQ(cl, {
     suppressPackageStartupMessages({ library(quill); library(future) })
-    source("bench/quality-sets.R")
+    source("bench/lib/quality-sets.R")
     NULL
 }))
 parallel::clusterExport(cl, c("outerRun", "heldOutError", "haveBoruta"))

@@ -1,6 +1,6 @@
 # select_variables() against Boruta at its defaults, on the same threads:
 # easy, hard and no-signal designs at V = 1,000 and 5,000 and the real sets
-# (when bench/quality-sets.R and their packages are there).  Per run: the
+# (when bench/lib/quality-sets.R and their packages are there).  Per run: the
 # informative and the other variables selected, and seconds.  Prints
 # Markdown tables.
 #
@@ -20,9 +20,9 @@ suppressPackageStartupMessages({
     library(quill)
     library(future)
 })
-source("bench/quality-data.R")
-source("bench/quality-report.R")
-if (file.exists("bench/quality-sets.R")) source("bench/quality-sets.R")
+source("bench/lib/quality-data.R")
+source("bench/lib/quality-report.R")
+if (file.exists("bench/lib/quality-sets.R")) source("bench/lib/quality-sets.R")
 quick <- nzchar(Sys.getenv("QUILL_BENCH_QUICK"))
 threads <- as.integer(Sys.getenv("QUILL_BENCH_THREADS", "4"))
 cache <- Sys.getenv("QUILL_BENCH_CACHE")

@@ -28,10 +28,9 @@ print(curves, top = 5)
 
 ## The pictures, written to a file in the working directory.
 out <- file.path(getwd(), "quill-quickstart.png")
-grDevices::png(out, width = 1200, height = 900, res = 110)
-layout(matrix(c(1, 2, 3, 3), 2, byrow = TRUE))
-plot(fit, top = 15, which = 1)
-plot(fit, which = 2)
+grDevices::png(out, width = 1200, height = 500, res = 110)
+layout(matrix(1:2, 1))
+plot(fit, top = 15)   # one iteration ran: the scores alone
 plot(curves)
 invisible(grDevices::dev.off())
 cat("\nPlots written to", out, "\n")

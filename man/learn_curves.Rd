@@ -22,32 +22,48 @@ learn_curves(x, ...)
 }
 \arguments{
   \item{x, y}{the training data and labels, as for
-    \code{\link{learn_weights}}.}
+    \code{\link{learn_weights}}: missing cells (\code{NA}, \code{NaN})
+    are taken as the trees of \code{learn_weights} take them (its Details,
+    \emph{Missing values}), infinite values are refused.  A variable that
+    takes a single value, or none, in the training samples cannot split:
+    when the best-ranked variables the trees may use are all of that kind,
+    the call is refused.}
   \item{xtest, ytest}{the test data and labels.  When both \code{x} and
     \code{xtest} have column names, the columns of \code{xtest} are matched
     to those of \code{x} by name (they must be the same set, in any order);
     otherwise by position, and \code{xtest} must have as many columns as
     \code{x}.  One test sample may be given as a vector (\code{x[i, ]}):
-    named, or with one value per column of \code{x}.  A factor column of
-    \code{x} must be a factor (or character) column of \code{xtest}, read
-    by label with the training data's codes (see \code{\link{learn_weights}},
-    Details, \emph{Factors}), and a numeric one numeric.  The labels must be
-    classes of \code{y}; numbers are matched by value.}
+    named, or with one value per column of \code{x}.  \code{xtest} may
+    hold missing cells, which go down every split the way the split
+    records, but no infinite value.  A factor column of \code{x} must be
+    a factor (or character) column of \code{xtest}, read by label with the
+    training data's codes (see \code{\link{learn_weights}}, Details,
+    \emph{Factors}), and a numeric one numeric.  The labels must be
+    classes of \code{y}; numbers are matched by value, and none may be
+    missing.}
   \item{formula, data, subset, na.action}{the training data as for the
     formula method of \code{\link{learn_weights}}.}
   \item{test_data}{the test samples: a data frame with the variables and
     the labels of \code{formula}.  It is coded with the training data's
-    design (the same columns, factor levels and transformations); it must
-    not miss values.}
+    design (the same columns, factor levels and transformations); its
+    missing cells are taken as those of \code{xtest}, whatever
+    \code{na.action} does with the training data, and its labels must not
+    miss.}
   \item{score}{the ranking: a numeric vector with a score per variable
     (higher ranks first), matched to the columns of \code{x} by name when
     it has names (\code{V1}, \code{V2}, \dots stand for the columns of an
-    \code{x} without names) and by position otherwise; or a
+    \code{x} without names) and by position otherwise; a character vector
+    of the variable names, best first, every variable once (such as the
+    \code{ranking} of a fit), read as the score \eqn{p - r + 1} for the
+    name at place \eqn{r}; or a
     \code{\link[=quill_weights]{quill_weights}} object, whose ranking is
     used: its weights when it was ranked by them (\code{score =
     "weights"}), else the score \eqn{p - r + 1} for the variable at rank
     \eqn{r} of its \code{ranking} (the score of a fit leaves \code{NA}
-    for the variables it did not score).}
+    for the variables it did not score).  A fit is checked first: one
+    whose \code{ranking} no longer follows its score (changed by hand) is
+    refused.  A name given twice, a name that is not a column of \code{x},
+    or a column without a score is refused, naming it.}
   \item{trees}{number of trees, at least 1.  Default 100.}
   \item{top_count}{the number of best-ranked variables that the trees may
     use, between 1 and \code{ncol(x)}; by default \code{min(20,
@@ -141,8 +157,16 @@ learn_curves(x, ...)
     vote ties (two 32-bit numbers), which \code{\link[=predict.quill_curves]{predict}}
     uses to break ties the same way; \code{NULL} with
     \code{rng = "sequential"}.}
-  \item{score, ranking}{the score per variable, and the variable names by
-    decreasing score.}
+  \item{score, score_type, ranking}{the score per variable as it was
+    passed: the numbers given, the scores \eqn{p, \dots, 1} of a ranking
+    given as names, or the values of a fit (its weights, or its Gini or
+    error score, \code{NA} where it has none); what it was
+    (\code{"numeric"}, \code{"ranking"}, or the fit's \code{score_type}:
+    \code{"weights"}, \code{"gini"}, \code{"error"}); and the variable
+    names in the order the trees took them, best first.}
+  \item{test_is_training}{present, and \code{TRUE}, only for the final
+    forest of \code{\link{select_variables}}, whose test set is its
+    training set.}
   \item{classes, dims, settings, call}{class names, sizes, the settings
     used (defaults filled in), the matched call.}
   \item{factors}{the codes of the factor columns, as for

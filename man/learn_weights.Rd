@@ -31,17 +31,19 @@ learn_weights(x, ...)
   \item{x}{a numeric matrix, or a data frame of numeric, logical, factor
     and character columns, one row per sample and one column per variable.
     A factor or character column is one variable (see Details,
-    \emph{Factors}); a logical column reads as 0 and 1.  \code{NA},
-    \code{NaN} and \code{Inf} are refused, and so are columns of other
-    kinds, such as dates and matrix columns (the message says how to
-    convert them), a column without any value, and a factor that cannot
-    be ordered (one level, or a level of its own for every sample).  A
-    column without a name is called \code{V} and its number.}
+    \emph{Factors}); a logical column reads as 0 and 1.  \code{NA} and
+    \code{NaN} are missing values, which the trees take as they are (see
+    Details, \emph{Missing values}); \code{Inf} and \code{-Inf} are
+    refused, and so are columns of other kinds, such as dates and matrix
+    columns (the message says how to convert them), and a factor that
+    cannot be ordered (one level, or a level of its own for every sample).
+    A column without a name is called \code{V} and its number.}
   \item{y}{the class labels, one per row of \code{x}: a factor, a character
     vector or finite whole numbers (a number is a value: \code{100000L} and
-    \code{1e5} are one class, named \code{"100000"}).  Classes without
-    samples are dropped with a warning; at least two classes must remain,
-    with more samples than classes.}
+    \code{1e5} are one class, named \code{"100000"}).  A missing label is
+    refused, naming its samples.  Classes without samples are dropped with
+    a warning; at least two classes must remain, with more samples than
+    classes.}
   \item{formula}{a formula \code{labels ~ variables}, for example
     \code{Class ~ .}, \code{Class ~ . - batch} or
     \code{Class ~ V1 * V2 + log(V3)}; see Details.}
@@ -51,10 +53,14 @@ learn_weights(x, ...)
     picks the samples to use (logical, or row numbers), as in
     \code{\link{lm}}.}
   \item{na.action}{what to do with samples that miss a value.  By default
-    they are refused with a message naming the columns;
-    \code{\link{na.omit}} or \code{\link{na.exclude}} leave them out (their
-    row numbers are kept in \code{na.action} of the result).  Only the
-    variables and labels the formula uses are looked at.}
+    (or with \code{\link{na.pass}}) they stay, and the trees take their
+    missing cells as the default method does (a factor's missing value is
+    missing in each of its indicator columns); \code{\link{na.fail}}
+    refuses them, naming the columns; \code{\link{na.omit}} or
+    \code{\link{na.exclude}} leave them out (their row numbers are kept in
+    \code{na.action} of the result).  Only the variables and labels the
+    formula uses are looked at.  A sample whose label is missing is
+    refused unless \code{na.action} leaves it out.}
   \item{score}{what ranks the variables (see Details): \code{"gini"},
     the Gini decrease of a variable's splits per tree that listed it;
     \code{"error"}, the mean out-of-bag error of the trees that listed it;
@@ -198,7 +204,7 @@ learn_weights(x, ...)
   variables; and for the weights score short lists and trees growing as
   \eqn{V^{1/4}}.  The figures, and what the scores cannot see (variables
   that matter only jointly), are in \file{bench/DEFAULTS.md} of the
-  package sources, the timings against ranger in \file{bench/RESULTS.md}.
+  package sources, the timings against ranger in \file{bench/results/RESULTS.md}.
 
   \emph{Stability check.}  At every iteration whose number is a multiple
   of \code{check_period}, the variables are ranked after the projection,
@@ -213,6 +219,28 @@ learn_weights(x, ...)
   before it.  With \code{verbose = TRUE} each check reports
   \code{"iteration     i"} before the iteration and
   \code{"  stable variables:     s"} after it.
+
+  \emph{Missing values.}  Nothing is imputed.  At every split, the cut
+  is searched over the node's samples that hold a value of the variable,
+  as on complete data; the samples that miss it then go, all together, to
+  the side where they give the larger Gini decrease over all the node's
+  in-bag samples (the left side when both give the same).  When no in-bag
+  sample of the node misses the variable, the side is the one with more
+  in-bag (bootstrap-weighted) samples, the left one on a tie.  The side
+  is recorded with the split (\code{missing} in the tree tables), and the
+  out-of-bag errors, the test set of \code{\link{learn_curves}} and
+  \code{\link[=predict.quill_weights]{predict}} send a sample that misses
+  the variable that way.  A variable's Gini decrease is so measured on
+  all the node's samples: what its cut gains among the samples that have
+  a value, and what sending the others to one side gains, so that a
+  variable missing more often in one class carries that signal too.  The
+  screen's one-variable trees follow the same rule, and its scores (their
+  out-of-bag errors) are measured on all samples.  A variable that takes
+  a single value, or none, in its present cells of the training samples
+  can never split and is left out, with a message that says how many of
+  them are missing in every sample.  On data without missing cells the
+  results and the random draws are those of the rule's absence, and the
+  raw routine \code{classAgregTree} keeps refusing missing values.
 
   \emph{Factors.}  A split cuts the sorted values of one variable, so a
   factor becomes one number per sample, and the ranking, the statistics,
@@ -232,7 +260,7 @@ learn_weights(x, ...)
   classes in the shares of all of them (the first sample of a level gets
   those shares).  The random order is drawn from R's generator (one
   \code{sample.int(n)}) before the run's own draws, when an unordered
-  factor is there.  On bench/factor-codes.R's designs (200 numeric
+  factor is there.  On bench/search/factor-codes.R's designs (200 numeric
   columns, five of them and three five-level factors informative, and
   noise factors of 3 to 50 levels), noise factors coded this way ranked
   no higher than numeric noise, where the shares of all samples lifted
@@ -244,11 +272,12 @@ learn_weights(x, ...)
   is as good as a factor); a level the training samples did not have
   takes the shares of all of them, as a level's first training sample
   did.  A level of an ordered factor that the training data do not know
-  has no place in the order and is refused.  A split orders any number of
-  levels, since a level is one number; but a factor with a level of its
-  own for every training sample is refused, as no sample's number could
-  learn from another sample, and so is a factor of one level.  The codes are kept in
-  \code{factors} of the result.  In \code{\link{select_variables}} every
+  has no place in the order and reads as a missing cell, as a missing
+  cell of a factor does (see \emph{Missing values}).  A split orders any
+  number of levels, since a level is one number; but a factor with a
+  level of its own for every training sample is refused, as no sample's
+  number could learn from another sample, and so is a factor of one
+  level.  The codes are kept in \code{factors} of the result.  In \code{\link{select_variables}} every
   fold codes its factors on its own training part, and the shadows of a
   factor are factors coded alike.
 
@@ -270,7 +299,14 @@ learn_weights(x, ...)
   through \code{\link{model.frame}}, which cannot hold more than about
   10,000 variables.  The result keeps the coding in \code{design}, so
   that \code{\link[=predict.quill_weights]{predict}} and the test data of
-  \code{\link{learn_curves}} are read the same way.
+  \code{\link{learn_curves}} are read the same way.  Where R's modelling
+  functions would drop a column or take the labels in without a word, a
+  formula is refused with a message that names the cause: a right side
+  that reads a variable of the left side (\code{Class ~ . + Class},
+  \code{Class:V1}, \code{I(Class == "a")}; \code{.} itself leaves the
+  labels out), an \code{offset()}, which trees have no use for, and data
+  (training, test or new) whose columns that the formula reads have no
+  name or share one.
 
   \emph{Reproducibility and threads.}  \code{set.seed(s)} before a call
   makes it repeat exactly, whatever \code{threads} is.  With
@@ -326,15 +362,18 @@ learn_weights(x, ...)
     again among the top.  \code{print} and \code{summary} show the last
     ones, so that a run that ran out of iterations says how far its top set
     was from settling.}
-  \item{left_out}{the names of the variables that take a single value and
-    were left out of the run (weight 0).}
+  \item{left_out}{the names of the variables that take a single value, or
+    none (missing in every sample), in the training samples and were left
+    out of the run (weight 0).}
   \item{trees}{the trees of the last iteration (all of them with
     \code{keep_all_trees = TRUE}, else its last one) as one data frame with
     a row per node: \code{tree} (its number within the iteration),
     \code{node}, \code{state} (\code{"split"} or \code{"terminal"}),
     \code{split_var} (variable name), \code{split_value} (a sample goes to
     the \code{left} child when its value is at most this, else to the
-    \code{right} child), \code{left}, \code{right} (child node numbers) and
+    \code{right} child), \code{left}, \code{right} (child node numbers),
+    \code{missing} (\code{"left"} or \code{"right"}: where a sample that
+    misses the split variable goes; \code{NA} for terminal nodes) and
     \code{class} (the class of a terminal node).}
   \item{statistics}{a data frame with a row per variable (named by it)
     of what every tree of every iteration says about it:

@@ -24,11 +24,14 @@
     frame is coded with the fit's design (factor levels, transformations),
     and needs only the variables of the formula's terms that the trees
     read.  A variable that was a factor in the training data must be a
-    factor or character column, read by label with the fit's codes (a level
-    the training data lack reads as a level without training samples; one
-    of an ordered factor is refused), and a numeric variable must be
-    numeric.  \code{NA} and \code{NaN} are refused in the columns the trees
-    read.  For \code{quill_curves},
+    factor or character column, read by label with the fit's codes (a
+    level the training data lack reads as a level without training
+    samples; one of an ordered factor as a missing cell), and a numeric
+    variable must be numeric.  Missing cells (\code{NA}, \code{NaN}) are
+    taken: a sample that misses the variable of a split goes the way the
+    split records (\code{missing} in the tree table); \code{Inf} and
+    \code{-Inf} are refused in the columns the trees read.  For
+    \code{quill_curves},
     \code{newdata} may be left out (and then no argument but \code{type}
     given): the result is then the one the call computed for its own test
     set.}
@@ -42,7 +45,12 @@
 \details{
   Every sample goes down every tree: to the left child when its value of
   the node's variable is at most the split value, else to the right one,
-  until a terminal node, whose class is the tree's vote.  The class is the
+  and to the side in the node's \code{missing} column when the value is
+  missing, until a terminal node, whose class is the tree's vote.  The
+  side is the one the training samples without a value took (see
+  \code{\link{learn_weights}}, \emph{Missing values}), so a missing cell
+  is neither imputed nor refused, and \code{predict} on the fit's own
+  training or test samples repeats the votes the run counted.  The class is the
   one with the largest vote share divided by its vote divisor
   (\code{settings$vote_divisor} for curves, 1 for weights).
 

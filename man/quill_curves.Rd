@@ -28,15 +28,27 @@
 }
 \details{
   The object is a list; its elements are described under
-  \code{\link{learn_curves}}.  \code{print} shows the sizes, the test error
-  after the last tree and the lowest test error, the training error and the
-  best variables of the score; \code{summary} adds the tree sizes and the
-  test set's table of observed against predicted classes.  \code{print}
+  \code{\link{learn_curves}}.  \code{print} shows the sizes, what ranked
+  the variables, the test error after the last tree and the lowest test
+  error, each with its binomial standard error \eqn{\sqrt{e (1 - e) / n}}
+  on the \eqn{n} test samples (for a class-weighted error \eqn{n} is the
+  effective number \eqn{(\sum w)^2 / \sum w^2} of the samples' class
+  weights \eqn{w}; the lowest error, a minimum over the trees, is
+  optimistic), the training error (measured on the samples the trees grew
+  on, so no estimate of the error), and the best variables with the
+  values of the score as it was passed (a fit's own Gini score, for
+  instance; a ranking given as names shows the ranks alone);
+  \code{summary} adds the tree sizes and the test set's table of observed
+  against predicted classes.  For the final forest of
+  \code{\link{select_variables}}, whose test set is its training set,
+  the views say so: \code{print} shows the training error alone and
+  \code{plot} one curve, \dQuote{training samples}.  \code{print}
   says which variables the trees were grown on: lists drawn from the best
   \code{top_count} variables, or (when \code{vars_per_tree} is at least
   \code{top_count}) the same best \code{vars_per_tree} variables for every
   tree.  \code{plot} draws the test and the training error against the
-  number of trees.
+  number of trees, with the legend where the curves are not and the title
+  shrunk to fit the panel.
 }
 \value{
   \code{print} and \code{plot} return \code{x} invisibly.  \code{summary}

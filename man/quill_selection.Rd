@@ -54,18 +54,27 @@
   variables each decision took, and the selected variables with their
   decision, p-value, adjusted p-value (\code{q_value}), share of folds
   above every shadow,
-  frequency, weight on all samples and rank there; \code{summary} adds the
+  frequency, score (or weight) on all samples and rank there; \code{summary} adds the
   whole table of cross-validated errors (marking the two counts) and the
-  final forest's training error.
+  final forest's error on the samples it grew on.  Lines wider than the
+  console wrap; a table prints the variable and as many of the other
+  columns as fit the console's width (the decision, \code{q_value},
+  \code{hit_share}, \code{frequency} and \code{rank} first) and names
+  the ones it leaves to \code{as.data.frame}.
 
-  \code{plot} draws the mean cross-validated error against the top count
-  (log scale, whole-number ticks) with bars of one standard error, a
-  dashed line at the count of the lowest error, a dotted one at the
-  one-standard-error count and a dot-dashed one at the error of guessing;
+  \code{plot} draws the mean cross-validated error against the number of
+  variables (log scale, whole-number ticks) with bars of one standard
+  error, a dashed line at the count of the lowest error, a dotted one at
+  the one-standard-error count and a dot-dashed one at the error of
+  guessing the most frequent class;
   and, for the \code{top} strongest variables, the share of the folds in
   which each beat every shadow, shaded by decision (with \code{shadows =
   0}: the selection frequencies, the selected ones dark, with a dashed
-  line at \code{min_frequency}).  Legends name the lines and shades.
+  line at \code{min_frequency}).  Legends name the lines and shades and
+  go where the panel drew the least; every bar is named, in letters sized
+  to the device, and titles shrink to fit their panel (as for
+  \code{\link[=plot.quill_weights]{plot}} of \code{quill_weights}).  In
+  a layout of the user's own the two panels fill its next cells.
 
   \code{head} and \code{top_variables} return the first rows of the
   table \code{as.data.frame} returns.
@@ -80,7 +89,8 @@
   \code{as.data.frame} returns a data frame with a row per variable:
   \code{variable}; with shadows \code{decision}, \code{p_value},
   \code{q_value} and \code{hit_share}; \code{frequency}, \code{selected} (logical),
-  \code{weight} and \code{rank} (on all samples).  With shadows the rows
+  \code{score} (or \code{weight}, when the weights ranked) and
+  \code{rank} (on all samples).  With shadows the rows
   go by increasing p-value, else by decreasing frequency (equal values in
   the order of the frequency).  \code{predict} returns what the final
   forest's \code{predict} method returns for \code{type}.

@@ -13,7 +13,7 @@
 \usage{
 \method{print}{quill_weights}(x, top = 10, ...)
 \method{summary}{quill_weights}(object, top = NULL, ...)
-\method{plot}{quill_weights}(x, top = 20, which = 1:2, ...)
+\method{plot}{quill_weights}(x, top = 20, which = NULL, ...)
 \method{as.data.frame}{quill_weights}(x, row.names = NULL, optional = FALSE, ...)
 }
 \arguments{
@@ -24,7 +24,9 @@
     chart (for the weights score the weights, with a dotted line at the
     uniform weight; for the error score the shrunk mean error of each
     variable's trees, shortest first), 2 the mean out-of-bag error per
-    iteration (the dashed line marks an early stop).}
+    iteration (the dashed line marks an early stop).  By default both
+    when more than one iteration ran, else plot 1 alone; plot 2 of a
+    single iteration, one point, is refused.}
   \item{row.names, optional}{as for \code{\link{as.data.frame}}
     (\code{optional} is not used).}
   \item{\dots}{for \code{plot}, graphical arguments passed on to
@@ -36,10 +38,13 @@
   The object is a list; its elements are described under
   \code{\link{learn_weights}}.  \code{print} shows the sizes, the
   iterations run and whether the run stopped early, the screen (if one
-  ran), which score ranked, the out-of-bag error of the first and the last
+  ran), which score ranked, how many variables have a weight above 0
+  (when the weights say anything: they ranked, or more than one iteration
+  learned them), the out-of-bag error of the first and the last
   iteration and the best variables with their score (their weights for
   the weights score); \code{summary} adds the lowest error and the tree
-  sizes.  Both list the variables in the order of \code{ranking} (equal
+  sizes.  Lines wider than the console wrap, and a table prints the
+  columns that fit.  Both list the variables in the order of \code{ranking} (equal
   values as the run ranked them, see \code{\link{learn_weights}}), as do
   \code{plot}, \code{\link{top_variables}} and \code{head}.
 
@@ -47,8 +52,12 @@
   current device.  On a device that shows one plot at a time it puts two
   panels side by side and restores the layout afterwards; in a layout of
   the user's own (\code{par(mfrow = )}, \code{\link{layout}}) it fills the
-  next cells and leaves the layout as it was.  The left margin widens to
-  fit the variable names while the bars are drawn.
+  next cells and leaves the layout as it was.  Every bar is named, in
+  letters sized to the bars the device leaves room for, and the left
+  margin widens to fit the names while the bars are drawn; titles and
+  axis labels shrink to fit their panel unless \code{cex.main} or
+  \code{cex.lab} is given (\code{cex.names} sets the size of the names),
+  and a legend goes to the corner where the panel drew the least.
 }
 \value{
   \code{print} and \code{plot} return \code{x} invisibly.  \code{summary}
@@ -57,7 +66,10 @@
   best first: \code{variable}, \code{weight}, \code{score} (the chosen
   score; the weight for the weights score), \code{rank}, and the columns
   of \code{statistics}: \code{listings}, \code{error_sum},
-  \code{gini_sum} and \code{stage}.
+  \code{gini_sum} and \code{stage}.  The \code{weight} column is left
+  out when another score ranked after a single iteration: its weights
+  are one gradient step from uniform, mostly 0, and rank nothing
+  (\code{weights} still holds them).
 }
 \seealso{
   \code{\link{learn_weights}}, \code{\link{top_variables}},

@@ -30,14 +30,20 @@ select_variables(x, ...)
 }
 \arguments{
   \item{x, y}{the data and the class labels, as for
-    \code{\link{learn_weights}}.  Factor columns are coded in every fold
-    from the labels of its training part alone, so that the held-out
-    samples' labels never order their levels; the shadows of a factor are
-    factors coded alike.}
+    \code{\link{learn_weights}}, missing cells included: every fold's
+    runs, the shadows (each permuted with its missing cells), the
+    confirmation and the final forest take them as its trees do
+    (\code{\link{learn_weights}}, Details, \emph{Missing values}).  A
+    variable that takes a single value, or none, in a fold's training part
+    is left out of that fold's ranking, which then ranks it last.  Factor
+    columns are coded in every fold from the labels of its training part
+    alone, so that the held-out samples' labels never order their levels;
+    the shadows of a factor are factors coded alike.}
   \item{formula, data}{a formula \code{labels ~ variables} and the data
     frame holding them, read as \code{\link{learn_weights}} reads them
     (\code{subset} and \code{na.action} are not taken: give the rows
-    to use).  The result keeps the formula's design, so that
+    to use; missing cells are kept, as \code{learn_weights} keeps them by
+    default).  The result keeps the formula's design, so that
     \code{predict} reads new data frames the same way.}
   \item{\dots}{settings of \code{\link{learn_weights}} (\code{score},
     \code{trees}, \code{iterations}, \code{vars_per_tree},
@@ -49,8 +55,8 @@ select_variables(x, ...)
     (see Details).  The weights are learned silently; progress is
     reported through \pkg{progressr}.}
   \item{folds}{the number of folds K, from 2 to the number of samples of
-    the smallest class (every fold holds a sample of every class).
-    Default 5.}
+    the smallest class (every fold holds a sample of every class); a class
+    of a single sample is refused.  Default 5.}
   \item{repeats}{how many times the cross-validation is repeated, each
     time on new folds.  Default 3.}
   \item{top_counts}{the grid: the numbers of best-ranked variables whose
@@ -64,7 +70,8 @@ select_variables(x, ...)
     error.  Both counts are reported either way.}
   \item{min_frequency}{with \code{shadows = 0}: the share of the folds,
     above 0 and at most 1, in which a variable must be among the best
-    \emph{chosen count} variables to be selected.  Default 0.5.}
+    \emph{chosen count} variables to be selected.  Default 0.5.  Given
+    while the shadows decide, it is not used, and a warning says so.}
   \item{shadows}{the number of shadow variables, from 0 to
     \code{ncol(x)}: permuted copies of that many columns (all of them, or
     a random subset), each permuted once and ranked in every fold; 0
@@ -159,7 +166,8 @@ select_variables(x, ...)
   what one of them measures (neighbouring bands of a spectrum, genes
   expressed together), which a forest still gains from; such a candidate
   is correlated with a confirmed one within the classes (the columns
-  centred on their class means), while a variable of chance association
+  centred on their class means; on missing cells, the means and each
+  correlation take the samples present), while a variable of chance association
   is independent of the signals there.  A candidate below the copies whose
   within-class correlation with a candidate above them reaches 0.3 in
   absolute value stands in for it and is selected too; the other
@@ -327,13 +335,18 @@ future::plan(future.batchtools::batchtools_slurm,
   \item{selected}{the names of the selected variables, possibly none:
     with shadows the variables decided selected, by decreasing hits (equal
     hits by frequency), else by decreasing frequency.}
-  \item{ranking}{the variable names by decreasing weight, learned on all
-    samples.}
+  \item{ranking}{the variable names, best first, in the order of the
+    score that ranked them on all samples (the \code{ranking} of
+    \code{weights}: by decreasing Gini or error score, or by decreasing
+    weight for \code{score = "weights"}).}
   \item{weights}{the \code{\link[=quill_weights]{quill_weights}} object
     learned on all samples.}
   \item{forest}{the \code{\link[=quill_curves]{quill_curves}} object of
     the final forest, grown on all samples and the selected variables, or
-    \code{NULL} with \code{keep_forest = FALSE}.}
+    \code{NULL} with \code{keep_forest = FALSE}.  Its test set is its
+    training set (\code{test_is_training} is \code{TRUE}), so its views
+    show the error on the samples it grew on, as such: no estimate of the
+    error, which \code{cv_error} is.}
   \item{fold_ranking}{a character matrix: the best
     \code{max(top_counts)} variables of every fold (columns as the rows of
     \code{fold_error}), from which the frequencies for another count or

@@ -74,12 +74,13 @@ reference_coded_matrix <- function(data, y) {
 # The variables of a formula as a data frame: every term that is a factor,
 # character or logical column of the model frame as that column, every other
 # term as its columns of model.matrix() (levels and codings of `training`).
-reference_formula_frame <- function(formula, data, training = data) {
-  mf0 <- model.frame(formula, training, drop.unused.levels = TRUE)
+# `...` goes to model.frame() (na.action = na.pass keeps missing cells).
+reference_formula_frame <- function(formula, data, training = data, ...) {
+  mf0 <- model.frame(formula, training, drop.unused.levels = TRUE, ...)
   tt <- delete.response(terms(mf0))
   # on the training data themselves, poly() and the like as they were fitted
   mf <- if (identical(data, training)) mf0
-        else model.frame(tt, data, xlev = .getXlevels(tt, mf0))
+        else model.frame(tt, data, xlev = .getXlevels(tt, mf0), ...)
   mm <- model.matrix(tt, mf)
   labels <- attr(tt, "term.labels")
   out <- list()

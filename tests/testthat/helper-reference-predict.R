@@ -32,3 +32,28 @@ lit_predictClassTree <- function(xPredict, predictCount, rowLength, childNode,
   }
   list(treeClass = treeClass, terminalNode = terminalNode)
 }
+
+# The tree table of the R functions, row by row from one tree's native
+# arrays (slots 1..nodeCount of its slice): a split names its variable,
+# value, children and the side of its missing values; a terminal node its
+# class.
+lit_tree_table <- function(tree, nodeCount, nodeState, splitVar, splitValue, childNode,
+                           terminalClass, missingLeft, vars, classes) {
+  rows <- lapply(seq_len(nodeCount), function(k) {
+    split <- nodeState[k] == 1L
+    data.frame(tree = as.integer(tree), node = k,
+               state = if (split) "split" else "terminal",
+               split_var = if (split) vars[splitVar[k]] else NA_character_,
+               split_value = if (split) splitValue[k] else NA_real_,
+               left = if (split) childNode[2L * k - 1L] else NA_integer_,
+               right = if (split) childNode[2L * k] else NA_integer_,
+               missing = if (!split) NA_character_
+                         else if (missingLeft[k] == 1L) "left" else "right",
+               class = factor(if (split) NA_character_ else classes[terminalClass[k]],
+                              levels = classes),
+               stringsAsFactors = FALSE)
+  })
+  table <- do.call(rbind, rows)
+  rownames(table) <- NULL
+  table
+}

@@ -205,15 +205,19 @@ selConfirmReference <- function(xc, y, weightArgs) {
     score <- unname(fit$score[colnames(xc)])
     above <- score > max(fit$score[colnames(sh)])
     ## A candidate below the copies stands in for one above them when
-    ## their correlation within the classes reaches 0.3.
+    ## their correlation within the classes reaches 0.3; on missing cells
+    ## the class means and the correlations take the values present.
     link <- rep(NA_real_, k)
     centred <- xc
     for (j in seq_len(k))
-        centred[, j] <- xc[, j] - ave(xc[, j], y)
+        centred[, j] <- xc[, j] - ave(xc[, j], y, FUN = function(u) mean(u, na.rm = TRUE))
+    use <- if (anyNA(centred)) "pairwise.complete.obs" else "everything"
     if (any(above))
         for (i in which(!above))
-            link[i] <- max(vapply(which(above), function(j)
-                abs(cor(centred[, i], centred[, j])), 0))
+            link[i] <- max(vapply(which(above), function(j) {
+                r <- suppressWarnings(abs(cor(centred[, i], centred[, j], use = use)))
+                if (is.na(r)) 0 else r
+            }, 0))
     list(score = score, link = link,
          kept = above | (!is.na(link) & link >= 0.3))
 }

@@ -375,19 +375,27 @@ test_that("learn_curves matches test columns by name, score by name or weights",
     ## test labels as characters
     expect_identical(run(x, y, xt, as.character(yt), score, trees = 10,
                          top_count = 5)$test_error, ref$test_error)
-    ## a fit: its weights for the weights score, else its ranking
+    ## a fit: its weights for the weights score, else its ranking, which
+    ## a ranking of names gives too; the result shows what was passed
+    shown <- function(cur) cur[setdiff(names(cur), c("score", "score_type"))]
     for (score in c("weights", "gini", "error")) {
         set.seed(2)
         fit <- learn_weights(x, y, score = score, trees = 5, iterations = 3,
                              verbose = FALSE)
         byFit <- run(x, y, xt, yt, fit, trees = 10, top_count = 5)
-        if (score == "weights")
-            expect_identical(byFit, run(x, y, xt, yt, fit$weights, trees = 10,
-                                        top_count = 5))
+        want <- if (score == "weights") run(x, y, xt, yt, fit$weights,
+                                            trees = 10, top_count = 5)
+                else run(x, y, xt, yt, setNames(10:1, fit$ranking), trees = 10,
+                         top_count = 5)
+        expect_identical(shown(byFit), shown(want), info = score)
         expect_identical(byFit$ranking, fit$ranking, info = score)
-        if (score != "weights")
-            expect_identical(byFit, run(x, y, xt, yt, setNames(10:1, fit$ranking),
-                                        trees = 10, top_count = 5), info = score)
+        expect_identical(byFit$score_type, score)
+        expect_identical(byFit$score, quill:::rankingValues(fit), info = score)
+        byNames <- run(x, y, xt, yt, fit$ranking, trees = 10, top_count = 5)
+        expect_identical(shown(byNames), shown(if (score == "weights")
+            run(x, y, xt, yt, setNames(10:1, fit$ranking), trees = 10,
+                top_count = 5) else want), info = score)
+        expect_identical(byNames$score_type, "ranking")
     }
 })
 

@@ -7,21 +7,6 @@
 # layout x (one column per sample).
 samples_in_rows <- function(x) t(x)
 
-# Missing cells in V x n data x: a share of each variable's cells, the
-# shares drawn from `shares`, more often in class 1 when `skewed`; the
-# first variable keeps two present values.
-with_missing_cells <- function(x, y, shares = c(0, 0.1, 0.3, 0.6), skewed = runif(1) < 0.5) {
-  for (v in seq_len(nrow(x))) {
-    share <- sample(shares, 1)
-    odds <- if (skewed) ifelse(y == 1L, 2 * share, share / 2) else rep(share, ncol(x))
-    gone <- runif(ncol(x)) < odds
-    x[v, gone] <- sample(c(NA, NaN), 1)
-  }
-  present <- which(!is.na(x[1L, ]))
-  if (length(unique(x[1L, present])) < 2L) x[1L, ] <- rnorm(ncol(x))
-  x
-}
-
 # One packed tree through its test entry, and the literal grower on the
 # row-major order of the same data.
 grow_packed_args <- function(x, label, weight, inBag, omega, capacity, minNodeSize, K) {

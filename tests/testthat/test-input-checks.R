@@ -11,8 +11,6 @@ inputData <- function() {
 test_that("learn_weights refuses bad input", {
     d <- inputData()
     x <- d$x; y <- d$y
-    xna <- x; xna[3, 2] <- NA
-    xnan <- x; xnan[1, 1] <- NaN
     xinf <- x; xinf[2, 4] <- -Inf
     dfdate <- as.data.frame(x); dfdate$V2 <- Sys.Date() + 1:20
     const <- matrix(1, 20, 6)
@@ -22,9 +20,8 @@ test_that("learn_weights refuses bad input", {
         list(quote(learn_weights(matrix(letters[1:20], 10), y[1:10])),
              "^x: must be a numeric matrix"),
         list(quote(learn_weights(list(1, 2), y)), "^x: must be a numeric"),
-        list(quote(learn_weights(xna, y)), "^x: contains NA.*V2"),
-        list(quote(learn_weights(xnan, y)), "^x: contains NA.*V1"),
-        list(quote(learn_weights(xinf, y)), "^x: contains NA.*V4"),
+        list(quote(learn_weights(xinf, y)),
+             "^x: contains infinite values \\(columns V4\\); missing cells \\(NA, NaN\\) are taken"),
         list(quote(learn_weights(x, y[-1])), "^y: has 19 labels but x has 20"),
         list(quote(learn_weights(x, factor(rep("a", 20)))),
              "^y: needs at least two classes"),
@@ -59,8 +56,9 @@ test_that("learn_weights refuses bad input", {
         list(quote(learn_weights(~ V1, data = d$df)), "^formula: "),
         list(quote(learn_weights(Class ~ ., data = transform(d$df, V9 = "a"))),
              "^data: column V9 has a single value"),
-        list(quote(learn_weights(Class ~ ., data = replace(d$df, "V1", NA))),
-             "^data: contains NA"))
+        list(quote(learn_weights(Class ~ ., data = replace(d$df, "V1", NA),
+                                 na.action = na.fail)),
+             "^data: contains NA or NaN values \\(columns V1\\), which na.action = na.fail"))
     for (case in bad)
         expect_error(eval(case[[1]]), case[[2]], info = deparse(case[[1]]))
 })
@@ -82,11 +80,11 @@ test_that("learn_curves refuses bad input", {
     d <- inputData()
     x <- d$x; y <- d$y; xt <- d$xt; yt <- d$yt
     sc <- setNames(6:1, colnames(x))
-    xtna <- xt; xtna[2, 2] <- NA
+    xtinf <- xt; xtinf[2, 2] <- Inf
     xtren <- xt; colnames(xtren)[6] <- "W6"
     lc <- function(...) learn_curves(trees = 3, ...)
     bad <- list(
-        list(quote(lc(x, y, xtna, yt, sc)), "^xtest: contains NA"),
+        list(quote(lc(x, y, xtinf, yt, sc)), "^xtest: contains infinite values \\(columns V2\\)"),
         list(quote(lc(x, y, xtren, yt, sc)), "^xtest: must have the columns of x; missing: V6; not in x: W6"),
         list(quote(lc(x, y, xt[, 1:5], yt, sc)), "^xtest: must have the columns of x; missing: V6"),
         list(quote(lc(x, y, unname(xt[, 1:5]), yt, sc)), "^xtest: has 5 columns but x has 6"),
@@ -101,7 +99,16 @@ test_that("learn_curves refuses bad input", {
         list(quote(lc(x, y, xt, yt, c(sc, Z = 1))), "^score: names variables that x does not have: Z"),
         list(quote(lc(x, y, xt, yt, 1:5)), "^score: has 5 entries but x has 6"),
         list(quote(lc(x, y, xt, yt, replace(sc, 2, NA))), "^score: must not contain NA"),
-        list(quote(lc(x, y, xt, yt, "V1")), "^score: must be a numeric"),
+        list(quote(lc(x, y, xt, yt, list(1))), "^score: must be a numeric vector of one score"),
+        ## a ranking of names, and a named score, name each variable once
+        list(quote(lc(x, y, xt, yt, "V1")), "^score: has no entry for the variables V2, V3"),
+        list(quote(lc(x, y, xt, yt, replace(names(sc), 2, "bogus"))),
+             "^score: names variables that x does not have: bogus$"),
+        list(quote(lc(x, y, xt, yt, replace(names(sc), 2, "V1"))),
+             "^score: names a variable more than once: V1$"),
+        list(quote(lc(x, y, xt, yt, replace(names(sc), 2, NA))), "^score: has entries without a name"),
+        list(quote(lc(x, y, xt, yt, setNames(sc, replace(names(sc), 2, "V1")))),
+             "^score: names a variable more than once: V1$"),
         list(quote(lc(x, y, xt, yt, sc, top_count = 7)), "^top_count: "),
         list(quote(lc(x, y, xt, yt, sc, vars_per_tree = 0)), "^vars_per_tree: "),
         list(quote(learn_curves(x, y, xt, yt, sc, trees = 0)), "^trees: "),

@@ -54,6 +54,10 @@ test_that("an unordered factor's numbers are its level shares before each sample
 test_that("a fit on a data frame with factors equals the fit on their numbers", {
   for (classes in 2:3) {
     d <- factorData(classes = classes, seed = 82)
+    # missing cells of a factor are missing cells
+    d$x$f[c(2, 30)] <- NA
+    d$x$o[5] <- NA
+    d$x$ch[c(7, 8)] <- NA
     info <- paste(classes, "classes")
     set.seed(9)
     got <- learn_weights(d$x, d$y, trees = 6, iterations = 3, score = "weights",
@@ -167,12 +171,6 @@ test_that("a factor column of the training data that cannot be read is refused",
          "^x: column o has a single value \\(lo\\)"),
     list("a level for every sample", quote(lw(with(ch = sprintf("id%02d", 1:30)))),
          "^x: column ch is a factor with a level of its own for every sample \\(30 levels\\): the samples cannot order its levels; leave it out$"),
-    list("a factor column with no values", quote(lw(with(f = factor(rep(NA, 30), levels = "u")))),
-         "^x: column f has no values: every cell is missing$"),
-    list("a numeric column with no values", quote(lw(with(a = rep(NA_real_, 30), b = rep(NaN, 30)))),
-         "^x: column a has no values: every cell is missing \\(and in 1 more columns\\)$"),
-    list("a missing cell in a factor", quote(lw(with(f = replace(d$x$f, 3, NA)))),
-         "^x: contains NA, NaN or Inf values \\(columns f\\)$"),
     list("a column of dates", quote(lw(with(a = Sys.Date() + 1:30))),
          "^x: has columns that are neither numbers nor factors: a \\(Date\\)"),
     list("a formula's factor of one level",
@@ -188,6 +186,11 @@ test_that("a factor column of the training data that cannot be read is refused",
   # an ordered factor's place stays its own with a level per sample
   expect_silent(lw(with(o = factor(sprintf("id%02d", 1:30), ordered = TRUE))))
   expect_silent(lw(with(o = ordered)))
+  # a factor missing in every sample is left out, as a numeric column is
+  expect_message(fit <- learn_weights(with(f = factor(rep(NA, 30), levels = "u")), d$y,
+                                      trees = 2, iterations = 1),
+                 "left out 1 variable .*missing in every sample")
+  expect_identical(fit$left_out, "f")
 })
 
 test_that("new data must give a factor where the fit had one, and only there", {
@@ -208,9 +211,6 @@ test_that("new data must give a factor where the fit had one, and only there", {
          "^newdata: column (f|o|ch) is numeric, but (f|o|ch) was a factor"),
     list("numbers given as a factor", quote(predict(numeric, replace(new, "a", factor(letters[1:4])))),
          "^newdata: column a is a factor, but a was numeric in the training data"),
-    list("a level an ordered factor lacks",
-         quote(predict(fit, replace(new, "o", factor(c("lo", "top", "hi", "top"), ordered = TRUE)))),
-         "^newdata: column o has levels that the ordered factor o of the training data does not have: top; they have no place in its order$"),
     list("test data with a factor given as numbers",
          quote(learn_curves(d$x, d$y, replace(new, "ch", 1), d$y[1:4], score = 6:1, trees = 2)),
          "^xtest: column ch is numeric, but ch was a factor"),
@@ -223,6 +223,14 @@ test_that("new data must give a factor where the fit had one, and only there", {
     else expect_error(eval(case[[2]]), case[[3]], info = case[[1]])
   }
   expect_true(all(c("f", "o", "ch") %in% used))
+  # an ordered factor's level without a place, and a missing label, are
+  # missing cells
+  odd <- replace(new, "o", factor(c("lo", "top", NA, "top"), ordered = TRUE))
+  x <- quill:::namedMatrix(quill:::mappedFactors(
+    quill:::asDataMatrix(new[used], "newdata"), fit$factors, used, NULL, "newdata"))
+  x[, "o"] <- c(fit$factors$o$codes[["lo"]], NA, NA, NA)
+  expect_identical(predict(fit, odd, "votes"),
+                   quill:::forestVotes(fit$trees, x, fit$classes))
 })
 
 test_that("each fold of a selection codes its factors on its own training part", {

@@ -40,8 +40,6 @@ test_that("learn_weights refuses bad input with a message naming the cause", {
   X <- rel_user$x; y <- rel_user$y
   na_at <- function(v) { X[3, 2] <- v; X }
   cases <- list(
-    list("NA in x", "x.*(NA|finite)", list(x = na_at(NA))),
-    list("NaN in x", "x.*(NaN|finite)", list(x = na_at(NaN))),
     list("Inf in x", "x.*(Inf|finite)", list(x = na_at(Inf))),
     list("-Inf in x", "x.*(Inf|finite)", list(x = na_at(-Inf))),
     list("character matrix", "x.*numeric", list(x = matrix(as.character(X), nrow(X)))),
@@ -57,6 +55,8 @@ test_that("learn_weights refuses bad input with a message naming the cause", {
     list("zero variables", "x.*no columns", list(x = X[, 0, drop = FALSE])),
     list("no more samples than classes", "x.*more samples", list(x = X[1:3, ], y = factor(c("a", "b", "c")))),
     list("every variable constant", "x.*constant", list(x = X * 0 + 1)),
+    list("every variable constant or missing", "x.*constant or missing in every sample",
+         list(x = replace(X * 0 + 1, cbind(1:30, 3), NA))),
     list("vars_per_tree 0", "vars_per_tree", list(vars_per_tree = 0)),
     list("vars_per_tree above the variables", "vars_per_tree", list(vars_per_tree = 5)),
     list("check_size above the variables", "check_size", list(check_size = 5)),
@@ -98,7 +98,8 @@ test_that("the formula method refuses bad data frames", {
   lw <- rel_fun("learn_weights")
   df <- data.frame(rel_user$x, Class = rel_user$y)
   cases <- list(
-    list("NA in a column", "(data|x).*(NA|finite)", quote(lw(Class ~ ., data = replace(df, "g2", replace(df$g2, 3, NA)), trees = 2, iterations = 1, verbose = FALSE))),
+    list("NA in a column under na.fail", "(data|x).*(NA|finite)", quote(lw(Class ~ ., data = replace(df, "g2", replace(df$g2, 3, NA)), na.action = na.fail, trees = 2, iterations = 1, verbose = FALSE))),
+    list("Inf in a column", "(data|x).*(Inf|finite)", quote(lw(Class ~ ., data = replace(df, "g2", replace(df$g2, 3, -Inf)), trees = 2, iterations = 1, verbose = FALSE))),
     # a factor is one variable; one of a single level cannot separate the samples
     list("a factor column of one level", "f has a single value", quote(lw(Class ~ ., data = cbind(df, f = factor(rep_len("u", 30))), trees = 2, iterations = 1, verbose = FALSE))),
     list("no labels on the left", "formula", quote(lw(~ g1 + g2, data = df, trees = 2, iterations = 1, verbose = FALSE))),
@@ -161,9 +162,8 @@ test_that("learn_curves refuses bad input with a message naming the cause", {
   X <- rel_user$x; y <- rel_user$y
   xt <- X[1:8, ]; yt <- y[1:8]
   cases <- list(
-    list("NA in x", "x.*(NA|finite)", list(x = replace(X, 5, NA))),
+    list("Inf in x", "x.*(Inf|finite)", list(x = replace(X, 5, Inf))),
     list("Inf in xtest", "xtest.*(Inf|finite)", list(xtest = replace(xt, 2, Inf))),
-    list("NaN in xtest", "xtest.*(NaN|finite)", list(xtest = replace(xt, 2, NaN))),
     list("test data too narrow", "xtest.*column", list(xtest = unname(xt[, 1:3]))),
     list("test data too wide", "xtest.*column", list(xtest = cbind(unname(xt), 1))),
     list("test columns named otherwise", "xtest.*columns",

@@ -72,9 +72,10 @@ test_that("each mistake is reported naming what to change", {
              "^x: column 1 has no name and would be called V1, the name of column 3"),
         list(quote(lw(`colnames<-`(x, c("a", "a", "b", "c", "d", "e")), y)),
              "^x: has duplicated column names: a$"),
-        ## every column with a missing value, of every kind
-        list(quote(lw(Class ~ ., data = withNA)),
-             "^data: contains NA or NaN values \\(columns V2, V4, g\\)"))
+        ## every column with a missing value, of every kind, when na.fail
+        ## refuses them
+        list(quote(lw(Class ~ ., data = withNA, na.action = na.fail)),
+             "^data: contains NA or NaN values \\(columns V2, V4, g\\), which na.action = na.fail refuses"))
     for (case in cases)
         expect_error(eval(case[[1]]), case[[2]], info = deparse(case[[1]]))
     ## an NA level that no sample holds is an empty class like any other

@@ -33,19 +33,20 @@ test_that("the informative variables of a seeded case are selected, and only the
 })
 
 test_that("labels unrelated to the data select nothing, and say why", {
+    ## whole lines: on a narrower console they wrap (test-view-console.R)
+    local_reproducible_output(width = 200)
     d <- selData(n = 30, p = 40, informative = 0, seed = 6)
     future::plan(future::sequential)
     cases <- list(
-        list(shadows = NULL, min_frequency = 0.5),
+        list(shadows = NULL),
         list(shadows = 0, min_frequency = 0.5),
         list(shadows = 0, min_frequency = 0.05))
     for (cs in cases) {
         info <- paste(format(cs), collapse = " ")
-        expect_message(sel <- selRun(d, folds = 3, repeats = 2,
-                                     top_counts = c(1, 2, 5),
-                                     shadows = cs$shadows,
-                                     min_frequency = cs$min_frequency,
-                                     keep_forest = TRUE)$sel,
+        expect_message(sel <- do.call(selRun, c(list(d, folds = 3, repeats = 2,
+                                                     top_counts = c(1, 2, 5),
+                                                     keep_forest = TRUE),
+                                                cs))$sel,
                        "^no variable selected: the cross-validated error with",
                        info = info)
         expect_identical(sel$selected, character(), info = info)

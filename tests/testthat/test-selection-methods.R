@@ -42,6 +42,24 @@ test_that("print and summary show the counts, the rule and the selected variable
     expect_identical(sum(grepl("lowest", sout)), 2L)
 })
 
+test_that("the printed tables keep to the console's width, the variable first", {
+    sel <- selMethodFit()$sel
+    expect_gt(length(sel$selected), 0L)
+    for (width in c(60L, 80L, 200L)) {
+        old <- options(width = width)
+        out <- c(capture.output(print(sel)), capture.output(print(summary(sel))))
+        options(old)
+        info <- paste("width", width)
+        ## print.data.frame() would wrap a wide table into blocks, the
+        ## later ones without the variable column
+        heads <- grep("^ *variable ", out)
+        expect_length(heads, 2L)
+        expect_true(all(nchar(out[-grep("^  ", out)]) <= width), info = info)
+        left <- grep("^  \\(not shown at this width: ", out)
+        expect_identical(length(left) > 0L, width < 200L, info = info)
+    }
+})
+
 test_that("as.data.frame, head and top_variables list every variable, the most confident first", {
     sel <- selMethodFit()$sel
     df <- as.data.frame(sel)
@@ -65,6 +83,7 @@ test_that("as.data.frame, head and top_variables list every variable, the most c
     ## Without shadows the order is the frequency's, as before.
     plain <- sel
     plain$decision <- NULL
+    plain$settings$shadows <- 0L
     pf <- as.data.frame(plain)
     expect_identical(names(pf), c("variable", "frequency", "selected",
                                   "weight", "rank"))
@@ -111,13 +130,14 @@ test_that("every plot draws into a png file", {
     }
     keys <- list(list(function() plot(sel, which = 1),
                       c("lowest error", "within one se",
-                        "guessing the most frequent class")),
+                        "most frequent class")),
                  list(function() plot(sel, which = 2),
                       c("selected", "tentative", "rejected")))
     plain <- sel
     plain$decision <- NULL
+    plain$settings$shadows <- 0L
     keys[[3]] <- list(function() plot(plain, which = 2),
-                      c("selected", "not selected"))
+                      c("selected", "not selected", "min_frequency"))
     for (k in keys)
         expect_true(all(k[[2]] %in% texts(k[[1]])), info = k[[2]][1])
     expect_error(plot(sel, top = 0), "^top: ")

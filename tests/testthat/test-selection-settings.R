@@ -8,7 +8,11 @@ test_that("bad settings are refused, naming the argument", {
     df <- data.frame(Class = y, x)
     bad <- list(
         list(quote(select_variables(x, small, folds = 5)),
-             "^folds: must be at most 4, the number of samples of the smallest class \\(b\\), not 5"),
+             "^folds: 5 folds need 5 samples of every class, but class b has 4; give folds = 4 or fewer$"),
+        list(quote(select_variables(x, small)),
+             "^folds: the default 5 folds need 5 samples of every class, but class b has 4"),
+        list(quote(select_variables(x, factor(rep(c("a", "b"), c(19, 1))), folds = 2)),
+             "^y: class b has a single sample; cross-validation needs at least 2"),
         list(quote(select_variables(x, y, folds = 1)), "^folds: must be at least 2"),
         list(quote(select_variables(x, y, folds = 2.5)), "^folds: .*whole"),
         list(quote(select_variables(x, y, repeats = 0)), "^repeats: must be at least 1"),
@@ -53,7 +57,7 @@ test_that("bad settings are refused, naming the argument", {
         list(quote(select_variables(x, y, curve_settings = list(vars_per_tree = 0))),
              "^curve_settings\\$vars_per_tree: must be at least 1"),
         list(quote(select_variables(x)), "^y: is missing"),
-        list(quote(select_variables(replace(x, 3, NA), y)), "^x: contains NA"),
+        list(quote(select_variables(replace(x, 3, -Inf), y)), "^x: contains infinite values \\(columns V1\\)"),
         list(quote(select_variables(x, y[-1])), "^y: has 19 labels but x has 20"),
         list(quote(select_variables(Class ~ ., data = transform(df, V9 = "a"))),
              "^data: column V9"),
@@ -62,6 +66,35 @@ test_that("bad settings are refused, naming the argument", {
         list(quote(select_variables(~ V1, data = df)), "^formula: "))
     for (case in bad)
         expect_error(eval(case[[1]]), case[[2]], info = deparse(case[[1]]))
+})
+
+test_that("min_frequency is said to be unused while the shadows decide", {
+    d <- selData(n = 20, p = 6, seed = 3)
+    future::plan(future::sequential)
+    warned <- function(...) {
+        seen <- character()
+        withCallingHandlers(
+            select_variables(d$x, d$y, folds = 2, repeats = 1,
+                             top_counts = 1:2, keep_forest = FALSE,
+                             trees = 3, iterations = 2, verbose = FALSE, ...),
+            warning = function(w) {
+                seen <<- c(seen, conditionMessage(w))
+                invokeRestart("muffleWarning")
+            })
+        any(startsWith(seen, "min_frequency: "))
+    }
+    cases <- list(
+        list(args = list(min_frequency = 0.9), warns = TRUE),
+        list(args = list(min_frequency = 0.5, shadows = 3), warns = TRUE),
+        list(args = list(min_frequency = 0.9, shadows = 0), warns = FALSE),
+        list(args = list(), warns = FALSE))
+    for (cs in cases)
+        expect_identical(do.call(warned, cs$args), cs$warns,
+                         info = paste(names(cs$args), cs$args, collapse = " "))
+    expect_warning(select_variables(d$x, d$y, folds = 2, repeats = 1,
+                                    top_counts = 1, min_frequency = 0.9,
+                                    trees = 3, iterations = 2, verbose = FALSE),
+                   "^min_frequency: not used, since the shadows decide \\(shadows = 6\\)")
 })
 
 ## The values of the passed-through settings are the procedures' to check;

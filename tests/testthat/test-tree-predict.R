@@ -128,8 +128,8 @@ test_that("predict refuses what it cannot classify, naming the argument", {
         list(quote(predict(one, d$xt[, setdiff(colnames(d$xt), used[1])])),
              paste0("^newdata: lacks variables that the trees split on: ", used[1])),
         list(quote(predict(one, unname(d$xt[, 1:4]))), "^newdata: has no column names and 4 columns"),
-        list(quote(predict(one, replace(d$xt, cbind(3, match(used[1], colnames(d$xt))), NA))),
-             "^newdata: contains NA"),
+        list(quote(predict(one, replace(d$xt, cbind(3, match(used[1], colnames(d$xt))), Inf))),
+             paste0("^newdata: contains infinite values \\(columns ", used[1], "\\)")),
         list(quote(predict(one, d$xt[0, ])), "^newdata: has no samples"),
         list(quote(predict(one, d$xt[1, 1:3])), "^newdata: is a named vector of 3 values that lacks"),
         list(quote(predict(one, letters)), "^newdata: "))
@@ -265,6 +265,6 @@ test_that("only the columns the trees split on are read, checked and required", 
     x[, setdiff(colnames(x), usedM)[1]] <- NA
     expect_identical(predict(m, x, "votes"), refM)
     expect_identical(predict(m, x[, usedM, drop = FALSE], "votes"), refM)
-    expect_error(predict(m, replace(x, cbind(2, match(usedM[1], colnames(x))), NA)),
-                 paste0("^newdata: contains NA.*", usedM[1]))
+    expect_error(predict(m, replace(x, cbind(2, match(usedM[1], colnames(x))), -Inf)),
+                 paste0("^newdata: contains infinite values \\(columns ", usedM[1], "\\)"))
 })

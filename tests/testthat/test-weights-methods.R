@@ -33,6 +33,8 @@ methodFits <- local({
 })
 
 test_that("print and summary show the top variables with their weights", {
+    ## whole lines: on a narrower console they wrap (test-view-console.R)
+    local_reproducible_output(width = 200)
     f <- methodFits()
     w <- f$w
     out <- capture.output(res <- print(w, top = 4))
@@ -85,6 +87,24 @@ test_that("print and summary show the top variables with their weights", {
     expect_true(any(grepl("observed", csout)))
 })
 
+test_that("a single iteration of another score shows no weights", {
+    f <- methodFits()
+    one <- f$screened
+    expect_identical(c(one$score_type, one$iterations_run), c("error", "1"))
+    out <- capture.output(print(one))
+    expect_false(any(grepl("weight above", out)))
+    expect_false("weight" %in% names(as.data.frame(one)))
+    ## the error per iteration of one iteration is a single point: not drawn
+    texts <- pdfTexts(function() plot(one))
+    expect_true(any(startsWith(texts, "Top 20 by error score")))
+    expect_false(any(grepl("iteration", texts)))
+    ## more iterations learn the weights, which are then shown
+    for (fit in list(f$w, f$ww)) {
+        expect_true(any(grepl("have a weight above 0", capture.output(print(fit)))))
+        expect_true("Out-of-bag error per iteration" %in% pdfTexts(function() plot(fit)))
+    }
+})
+
 test_that("a run that never stops says so", {
     sim <- simulate_wide(n = 20, p = 10, informative = 2, seed = 4)
     set.seed(1)
@@ -103,14 +123,21 @@ test_that("a run that never stops says so", {
 
 test_that("as.data.frame gives the weights by rank and the curves per tree", {
     f <- methodFits()
+    ## the weights of one iteration of another score are a single step
+    ## from uniform: no column
+    expect_identical(f$screened$iterations_run, 1L)
     for (w in list(f$w, f$ww, f$screened)) {
         d <- as.data.frame(w)
-        expect_identical(names(d), c("variable", "weight", "score", "rank", "listings",
-                                     "error_sum", "gini_sum", "stage"))
+        learned <- w$score_type == "weights" || w$iterations_run > 1L
+        expect_identical(names(d), c("variable", if (learned) "weight", "score",
+                                     "rank", "listings", "error_sum",
+                                     "gini_sum", "stage"))
         expect_identical(d$variable, w$ranking)
         expect_identical(d$rank, seq_len(30))
-        expect_identical(d$weight, unname(w$weights[w$ranking]))
-        expect_identical(d[5:8], `rownames<-`(w$statistics[w$ranking, ], NULL))
+        if (learned)
+            expect_identical(d$weight, unname(w$weights[w$ranking]))
+        expect_identical(d[c("listings", "error_sum", "gini_sum", "stage")],
+                         `rownames<-`(w$statistics[w$ranking, ], NULL))
         scored <- d$stage == "weighting"
         expect_identical(d$score[scored],
                          unname((if (w$score_type == "weights") w$weights
@@ -131,6 +158,7 @@ test_that("every plot method draws into a png file", {
         weights = function() plot(f$w),
         weights_bar = function() plot(f$w, top = 5, which = 1),
         weights_error = function() plot(f$w, which = 2),
+        one_iteration = function() plot(f$screened),
         curves = function() plot(f$cur))
     for (nm in names(draws)) {
         file <- tempfile(fileext = ".png")
@@ -141,6 +169,8 @@ test_that("every plot method draws into a png file", {
         unlink(file)
     }
     expect_error(plot(f$w, which = 3), "^which: ")
+    expect_error(plot(f$screened, which = 2),
+                 "^which: plot 2 draws the error per iteration, and this fit ran a single iteration")
 })
 
 test_that("the quick start demo runs and writes its picture", {

@@ -55,6 +55,8 @@ test_that("a top set as large as the usable variables is refused", {
 })
 
 test_that("print says why the run ended and what still carries weight", {
+    ## whole lines: on a narrower console they wrap (test-view-console.R)
+    local_reproducible_output(width = 200)
     sim <- simulate_wide(n = 40, p = 30, informative = 3, seed = 4)
     x <- cbind(sim$x, flat = 2)
     set.seed(1)

@@ -2,10 +2,13 @@
 ## screen's best, ranking) against the single runs they are made of, and
 ## the stability check under each score.
 
-stageData <- function(seed, p = 40, classes = 2) {
+stageData <- function(seed, p = 40, classes = 2, missing = FALSE) {
     sim <- simulate_wide(n = 36, p = p, informative = 4, classes = classes,
                          effect = 1.2, seed = seed)
-    sim$x[, 5] <- 2 # a column the run leaves out
+    if (missing)
+        sim$x <- t(with_missing_cells(t(sim$x), as.integer(sim$y),
+                                      shares = c(0, 0.1, 0.3)))
+    sim$x[, 5] <- if (missing) NA else 2 # a column the run leaves out
     sim
 }
 
@@ -26,12 +29,16 @@ handStages <- function(sim, seed, score, keep, listings, rng, threads) {
 stageCases <- list(
     list(score = "gini", keep = 12, listings = 5, rng = "streams", classes = 2),
     list(score = "error", keep = 9, listings = 3, rng = "streams", classes = 3),
-    list(score = "gini", keep = 10, listings = 2, rng = "sequential", classes = 4))
+    list(score = "gini", keep = 10, listings = 2, rng = "sequential", classes = 4),
+    list(score = "gini", keep = 12, listings = 5, rng = "streams", classes = 2,
+         missing = TRUE),
+    list(score = "error", keep = 9, listings = 3, rng = "sequential", classes = 3,
+         missing = TRUE))
 
 test_that("a staged call is its screen and its weighting run on one random stream", {
     for (i in seq_along(stageCases)) for (seed in c(3, 19)) {
         cs <- stageCases[[i]]
-        sim <- stageData(seed, classes = cs$classes)
+        sim <- stageData(seed, classes = cs$classes, missing = isTRUE(cs$missing))
         threads <- if (cs$rng == "streams") 2L
         byHand <- handStages(sim, seed, cs$score, cs$keep, cs$listings, cs$rng,
                              threads)
@@ -74,17 +81,20 @@ test_that("a staged call is its screen and its weighting run on one random strea
 
 test_that("a staged call gives the same result on any number of threads", {
     threadCounts <- if (identical(Sys.getenv("NOT_CRAN"), "true")) 1:3 else 1:2
-    sim <- stageData(7, p = 60, classes = 3)
-    runs <- lapply(threadCounts, function(k) {
-        set.seed(7)
-        fit <- learn_weights(sim$x, sim$y, zoom_size = 15, trees = 25,
-                             threads = k, verbose = FALSE)
-        fit$call <- NULL
-        fit$settings$threads <- NULL
-        list(fit = fit, seed = .Random.seed)
-    })
-    for (k in seq_along(runs)[-1])
-        expect_identical(runs[[k]], runs[[1]], label = paste("threads", threadCounts[k]))
+    for (missing in c(FALSE, TRUE)) {
+        sim <- stageData(7, p = 60, classes = 3, missing = missing)
+        runs <- lapply(threadCounts, function(k) {
+            set.seed(7)
+            fit <- learn_weights(sim$x, sim$y, zoom_size = 15, trees = 25,
+                                 threads = k, verbose = FALSE)
+            fit$call <- NULL
+            fit$settings$threads <- NULL
+            list(fit = fit, seed = .Random.seed)
+        })
+        for (k in seq_along(runs)[-1])
+            expect_identical(runs[[k]], runs[[1]],
+                             label = paste("threads", threadCounts[k], "missing", missing))
+    }
 })
 
 test_that("the screen runs only for the measured scores on more variables than the zoom", {

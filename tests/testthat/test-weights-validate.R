@@ -78,6 +78,21 @@ test_that("a changed object is refused with the element it lacks", {
             list(quote(plot(changed(w, settings <- NULL))), "settings"),
         "weights without classes" =
             list(quote(predict(changed(w, classes <- NULL), x)), "classes"),
+        "weights with a reversed ranking" =
+            list(quote(plot(changed(w, ranking <- rev(ranking)))), "ranking"),
+        "weights with a text error" =
+            list(quote(plot(changed(w, mean_oob_error <- "a"))), "mean_oob_error"),
+        "weights with an infinite error" =
+            list(quote(plot(changed(w, mean_oob_error[1] <- Inf))), "mean_oob_error"),
+        "weights with an error short of an iteration" =
+            list(quote(print(changed(w, mean_oob_error <- mean_oob_error[-1]))),
+                 "mean_oob_error"),
+        "weights with a text score" =
+            list(quote(plot(changed(w, score <- as.character(score)))), "score"),
+        "weights with an infinite score" =
+            list(quote(plot(changed(w, score[1] <- Inf))), "score"),
+        "weights with no score at all" =
+            list(quote(plot(changed(w, score[] <- NA))), "score"),
         "curves without a score" =
             list(quote(print(changed(cur, score <- NULL))), "score"),
         "curves with a short test error" =
@@ -90,8 +105,23 @@ test_that("a changed object is refused with the element it lacks", {
              "test_votes"),
         "curves with a changed vote key" =
             list(quote(predict(changed(cur, vote_key <- "a"), x)),
-             "vote_key"))
+             "vote_key"),
+        "curves with an error above 1" =
+            list(quote(plot(changed(cur, train_error[1] <- 2))), "train_error"),
+        "curves with an NA error" =
+            list(quote(print(changed(cur, test_error[2] <- NA))), "test_error"),
+        "curves with a text score" =
+            list(quote(plot(changed(cur, score <- as.character(score)))), "score"),
+        "curves with an NA score from a vector" =
+            list(quote(print(changed(cur, { score[1] <- NA; score_type <- "numeric" }))),
+                 "score"))
     expectMalformed(cases)
+    ## a changed fit passed back as a score is refused by the argument's name
+    sim <- simulate_wide(n = 45, p = 9, informative = 4, seed = 71)
+    expect_error(learn_curves(sim$x[1:30, ], sim$y[1:30], x, sim$y[-(1:30)],
+                              score = changed(w, ranking <- rev(ranking)),
+                              trees = 2),
+                 "^score: its element ranking must order the variables by decreasing score")
 })
 
 test_that("the objects the functions make pass their checks", {
@@ -119,6 +149,7 @@ test_that("a changed selection is refused with the element it lacks", {
         list(quote(print(changed(sel, no_information <- NULL))), "no_information"),
         list(quote(print(changed(sel, decision <- decision[-1, ]))), "decision"),
         list(quote(head(changed(sel, decision$p_value <- NULL))), "decision"),
+        list(quote(print(changed(sel, decision <- NULL))), "decision"),
         list(quote(predict(changed(sel, weights$ranking <- NULL), sim$x)), "ranking"))
     expectMalformed(cases)
 })

@@ -47,7 +47,8 @@ test_that("tied scores rank as the trees use them", {
     ## equal weights: print, head, top_variables, as.data.frame and ranking
     ## agree with one another
     set.seed(1)
-    w <- learn_weights(sim$x, sim$y, trees = 1, iterations = 1, verbose = FALSE)
+    w <- learn_weights(sim$x, sim$y, score = "weights", trees = 1,
+                       iterations = 1, verbose = FALSE)
     w$weights[] <- rep(c(0.1, 0.15), 4)
     w$ranking <- names(w$weights)[quill:::nativeRanking(w$weights)]
     shown <- capture.output(print(w, top = 5))

@@ -1,5 +1,5 @@
 # Markdown pieces of the ranking-quality report (also used by the search
-# scripts bench/explore-*.R) and the tables bench/quality.R builds from its
+# scripts bench/search/explore-*.R) and the tables bench/quality.R builds from its
 # runs: recall per design, time ratios to ranger, real-set errors with
 # their paired differences to ranger.
 

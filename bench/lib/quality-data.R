@@ -49,7 +49,7 @@ hardDesign <- function(n, V, seed, moderate = 6L, weak = 10L, xorPairs = 2L,
                       xor = colnames(x)[as.vector(xorVars)]))
 }
 
-# B3's data of bench/run.R (makeWideSamples() of bench/common.R): 20
+# B3's data of bench/run.R (makeWideSamples() of bench/lib/common.R): 20
 # independent informative variables, the first 20 columns, whose class-2
 # mean is shifted by 0.5 to 1.2 sd in even steps; every other variable is
 # standard normal noise.

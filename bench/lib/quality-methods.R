@@ -76,9 +76,9 @@ quillVariants <- function() list(
     quill_blend_zoom_2000 = blendScores(zoomTrees("gini", 10L, 20, zoom = 2000L)))
 
 # The variants of the Gini score measured before its zoom became twenty
-# variables per tree in half the trees (bench/DEFAULTS.md) name their
-# list length and trees, so that their rows keep meaning what they
-# measured: 10 per tree, 20 round(100 u^(1/4)) trees (13,380 on 2,000).
+# variables per tree in half the trees (bench/history/defaults-search-2026.md)
+# name their list length and trees, so that their rows keep meaning what
+# they measured: 10 per tree, 20 round(100 u^(1/4)) trees (13,380 on 2,000).
 previousGini <- list(vars_per_tree = 10L, trees = 13380L)
 
 # A larger screen on very wide data: twice the listings, four times the
@@ -173,7 +173,8 @@ rankingMethods <- function() c(
     list(randomForest = scoreMethod("randomForest", randomForestScore)))
 
 # The methods `make bench` runs; the other variants of quillVariants() are
-# the search around them (bench/DEFAULTS.md) and run when named.
+# the search around them (bench/history/defaults-search-2026.md) and run
+# when named.
 benchMethods <- c("ranger", "quill_defaults", "quill_weights", "quill_gini",
                   "quill_error", "quill_gini_wide_screen",
                   "quill_error_wide_screen", "quill_gini_zoom_2000")
@@ -198,9 +199,10 @@ timedRanking <- function(method, x, y, threads, seed) {
     list(ranking = ranking, seconds = seconds)
 }
 
-# The settings the earlier search of bench/DEFAULTS.md recommended (and
-# learn_weights() took as its defaults), as a rule of the number of
-# variables V and of samples n; bench/explore-stages.R starts from it.
+# The settings the earlier search (bench/history/defaults-search-2026.md)
+# recommended (and learn_weights() took as its defaults), as a rule of the
+# number of variables V and of samples n; bench/search/explore-stages.R
+# starts from it.
 proposedSettings <- function(V, n) {
     list(trees = as.integer(round(100 * V^0.25)),
          vars_per_tree = 2L, iterations = 200L, check_period = 10L)

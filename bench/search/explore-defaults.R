@@ -1,23 +1,24 @@
-# The search behind bench/DEFAULTS.md: learn_weights() with explicit
-# settings on data with a known answer, many settings per data set.
-#   R_LIBS=LIB Rscript bench/explore-defaults.R STAGE...   (runs, writes CSVs)
-#   Rscript bench/explore-defaults.R digest     (the tables of bench/DEFAULTS.md)
-#   Rscript bench/explore-defaults.R summary    (every setting of every stage)
+# The search of bench/history/defaults-search-2026.md (sections 1 to 7):
+# learn_weights() with explicit settings on data with a known answer, many
+# settings per data set.
+#   R_LIBS=LIB Rscript bench/search/explore-defaults.R STAGE...  (runs, writes CSVs)
+#   Rscript bench/search/explore-defaults.R digest    (the tables of that file)
+#   Rscript bench/search/explore-defaults.R summary   (every setting of every stage)
 # Stages: grid, scale, iterations, rules, stop, nodes, joint, weak, xor,
-# holdout. Each writes bench/explore/STAGE.csv with one row per run (data set
+# holdout. Each writes bench/search/explore/STAGE.csv with one row per run (data set
 # x setting).
 # QUILL_EXPLORE_CORES: parallel workers (default 6, never more); the nodes
 # stage needs a quill built with the temporary QUILL_MIN_NODE_SCALE patch
-# described in bench/DEFAULTS.md.
+# described in bench/history/defaults-search-2026.md.
 local({
 file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
-benchDir <- if (length(file)) dirname(normalizePath(file)) else "bench"
-source(file.path(benchDir, "quality-data.R"))
-source(file.path(benchDir, "quality-methods.R"))
-source(file.path(benchDir, "explore-stages.R"))
-source(file.path(benchDir, "quality-report.R"))
-source(file.path(benchDir, "explore-summary.R"))
-outDir <- file.path(benchDir, "explore")
+benchDir <- if (length(file)) dirname(dirname(normalizePath(file))) else "bench"
+source(file.path(benchDir, "lib", "quality-data.R"))
+source(file.path(benchDir, "lib", "quality-methods.R"))
+source(file.path(benchDir, "search", "explore-stages.R"))
+source(file.path(benchDir, "lib", "quality-report.R"))
+source(file.path(benchDir, "search", "explore-summary.R"))
+outDir <- file.path(benchDir, "search", "explore")
 dir.create(outDir, showWarnings = FALSE)
 cores <- min(6L, as.integer(Sys.getenv("QUILL_EXPLORE_CORES", "6")))
 

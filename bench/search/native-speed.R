@@ -1,16 +1,16 @@
 # Time to a ranking on one thread: learn_weights() at its defaults against
-# ranger (impurity importance, defaults) on bench/quality-data.R's hard
+# ranger (impurity importance, defaults) on bench/lib/quality-data.R's hard
 # design, n = 200, V = 1,000 / 10,000 / 50,000. The calls alternate, so that
 # a machine shared with other work slows both alike; the table gives medians
 # and minima of the repeats and the ratio of the medians.
-#   Rscript bench/native-speed.R [REPEATS] [V,V,...]
+#   Rscript bench/search/native-speed.R [REPEATS] [V,V,...]
 # Run it with R_LIBS pointing at two builds of quill to compare them.
 args <- commandArgs(trailingOnly = TRUE)
 repeats <- if (length(args) >= 1L) as.integer(args[[1L]]) else 5L
 sizes <- if (length(args) >= 2L) as.integer(strsplit(args[[2L]], ",")[[1L]]) else
     c(1000L, 10000L, 50000L)
 suppressPackageStartupMessages(library(quill))
-source("bench/quality-data.R")
+source("bench/lib/quality-data.R")
 
 elapsed <- function(expr) system.time(expr)[["elapsed"]]
 

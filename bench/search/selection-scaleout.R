@@ -4,8 +4,8 @@
 # learn_weights() and learn_curves() calls.  Prints Markdown tables.  Not
 # part of make bench (bench/selection.R compares with Boruta); run alone:
 #
-#   Rscript bench/selection-scaleout.R   (about 5 minutes on 4 free cores)
-#   QUILL_BENCH_QUICK=1 Rscript bench/selection-scaleout.R   (a minute)
+#   Rscript bench/search/selection-scaleout.R   (about 5 minutes on 4 free cores)
+#   QUILL_BENCH_QUICK=1 Rscript bench/search/selection-scaleout.R   (a minute)
 #
 # quill is taken from the library path (R_LIBS).  QUILL_BENCH_WORKERS sets
 # the number of local workers (default 4).  Every task runs on one thread
@@ -16,7 +16,7 @@ suppressPackageStartupMessages({
     library(quill)
     library(future)
 })
-source("bench/quality-report.R")
+source("bench/lib/quality-report.R")
 quick <- nzchar(Sys.getenv("QUILL_BENCH_QUICK"))
 workers <- as.integer(Sys.getenv("QUILL_BENCH_WORKERS", "4"))
 say <- function(...) { cat(..., "\n", sep = ""); utils::flush.console() }

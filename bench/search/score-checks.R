@@ -3,7 +3,7 @@
 # weights add to the Gini score, where four classes lose informative
 # variables, and the top-10 cross-validated error on gene expression sets
 # of two to four classes.
-#   R_LIBS=LIB Rscript bench/score-checks.R
+#   R_LIBS=LIB Rscript bench/search/score-checks.R
 # Environment: QUILL_SCORE_SEEDS seeds per design (default 5),
 # QUILL_SCORE_REPEATS repeats of the 5-fold CV (default 3),
 # QUILL_BENCH_THREADS threads for quill and ranger (default 4).
@@ -11,8 +11,8 @@
 # spls (bench/install-peers.R installs them) and are skipped without them.
 local({
 file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
-benchDir <- if (length(file)) dirname(normalizePath(file)) else "bench"
-source(file.path(benchDir, "quality-data.R"))
+benchDir <- if (length(file)) dirname(dirname(normalizePath(file))) else "bench"
+source(file.path(benchDir, "lib", "quality-data.R"))
 suppressPackageStartupMessages({
     library(quill)
     library(ranger)

@@ -1,4 +1,4 @@
-# Tables of bench/DEFAULTS.md from the exploration's CSVs: mean ± sd over the
+# Tables of bench/history/defaults-search-2026.md from the exploration's CSVs: mean ± sd over the
 # seeds of each data cell and setting (meanSd(), minMax() and
 # markdownTable() come from quality-report.R).
 
@@ -52,7 +52,7 @@ printSummary <- function(outDir) {
     }
 }
 
-# The condensed tables of bench/DEFAULTS.md: chosen settings of each stage,
+# The condensed tables of bench/history/defaults-search-2026.md: chosen settings of each stage,
 # their counts per data cell and the seconds of one wide cell.
 digestTable <- function(rows, pick, secondsCell, value = "all") {
     rows <- rows[rows$setting %in% pick, ]
@@ -79,7 +79,7 @@ digestPicks <- function() list(
         "k=2 T=1000 I=200", "k=2 T=1000 I=400", "k=2 T=2000 I=200",
         "k=2 T=2000 I=400", "k=1 T=1000 I=200", "k=1 T=1000 I=400")))
 
-# Every table of bench/DEFAULTS.md, in its order.
+# Every table of bench/history/defaults-search-2026.md, in its order.
 printDigest <- function(outDir) {
     show <- function(title, table) {
         cat("\n####", title, "\n\n")

@@ -125,7 +125,7 @@ explorationStages <- function() list(
 )
 
 # Rules that scale the settings with V (and n); `proposed` is the one that
-# bench/quality-methods.R carries.
+# bench/lib/quality-methods.R carries.
 candidateRules <- function() list(
     list(label = "k=2 T=1000 I=50", settings = function(V, n)
         list(trees = 1000L, vars_per_tree = 2L, iterations = 50L, check_period = 0L)),

@@ -40,15 +40,16 @@
 # reach the top k. Mean over seeds.
 #
 #   bash .ci/install.sh /tmp/lib-q
-#   R_LIBS=/tmp/lib-q:$HOME/.cache/quill-bench-peers Rscript bench/factor-codes.R
+#   R_LIBS=/tmp/lib-q:$HOME/.cache/quill-bench-peers Rscript bench/search/factor-codes.R
 #
 # QUILL_FACTOR_SEEDS (default 10), QUILL_FACTOR_THREADS (4),
-# QUILL_FACTOR_DESIGNS (all), QUILL_FACTOR_OUT (bench/factor-codes.csv).
+# QUILL_FACTOR_DESIGNS (all), QUILL_FACTOR_OUT (bench/results/factor-codes.csv);
+# the report is bench/results/factor-codes.md, written by hand from the table.
 
 suppressPackageStartupMessages(library(quill))
 seeds <- seq_len(as.integer(Sys.getenv("QUILL_FACTOR_SEEDS", "10")))
 threads <- as.integer(Sys.getenv("QUILL_FACTOR_THREADS", "4"))
-out <- Sys.getenv("QUILL_FACTOR_OUT", "bench/factor-codes.csv")
+out <- Sys.getenv("QUILL_FACTOR_OUT", "bench/results/factor-codes.csv")
 
 designs <- list(
     few_levels = list(n = 200, classes = 2, noise = c(3, 6, 12)),

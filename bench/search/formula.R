@@ -3,12 +3,12 @@
 # 100 samples, 10 trees, one iteration, so that the fixed costs of the call
 # show. Each figure is the median of QUILL_BENCH_REPS runs (default 5);
 # peak_MB is the process's peak resident memory during the call.
-#   R_LIBS=LIB Rscript bench/formula.R   (prints the table and writes
-#                                         bench/FORMULA-RESULTS.md)
+#   R_LIBS=LIB Rscript bench/search/formula.R   (prints the table and writes
+#                                  bench/results/FORMULA-RESULTS.md)
 local({
 file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
-benchDir <- if (length(file)) dirname(normalizePath(file)) else "bench"
-source(file.path(benchDir, "common.R"))
+benchDir <- if (length(file)) dirname(dirname(normalizePath(file))) else "bench"
+source(file.path(benchDir, "lib", "common.R"))
 suppressPackageStartupMessages(library(quill))
 reps <- as.integer(Sys.getenv("QUILL_BENCH_REPS", "5"))
 n <- 100L
@@ -42,7 +42,7 @@ out <- do.call(rbind, rows)
 print(out, row.names = FALSE)
 md <- c("# Formula against matrix call",
         "",
-        sprintf("Made by `Rscript bench/formula.R` on %s; %d samples, 10 trees, one iteration, medians of %d runs; R %s.",
+        sprintf("Made by `Rscript bench/search/formula.R` on %s; %d samples, 10 trees, one iteration, medians of %d runs; R %s.",
                 format(Sys.time(), "%Y-%m-%d %H:%M UTC", tz = "UTC"), n,
                 reps, getRversion()),
         "`learn_weights(Class ~ ., data = df)` against `learn_weights(x, y)` on the same data.",
@@ -50,5 +50,5 @@ md <- c("# Formula against matrix call",
         paste("|", paste(names(out), collapse = " | "), "|"),
         paste("|", paste(rep("---", ncol(out)), collapse = " | "), "|"),
         apply(out, 1L, function(r) paste("|", paste(trimws(r), collapse = " | "), "|")))
-writeLines(md, file.path(benchDir, "FORMULA-RESULTS.md"))
+writeLines(md, file.path(benchDir, "results", "FORMULA-RESULTS.md"))
 })

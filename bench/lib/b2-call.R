@@ -1,6 +1,6 @@
 # One measured weighting run through learn_weights() in a fresh R process,
 # so that its peak resident memory is its own:
-#   Rscript bench/b2-call.R V ITERATIONS SEED LAYOUT RNG
+#   Rscript bench/lib/b2-call.R V ITERATIONS SEED LAYOUT RNG
 # LAYOUT: matrix (samples in rows) or frame (a data frame of the same
 # columns); RNG: streams or sequential. One thread.
 # Prints one line: "B2CALL V iterations elapsed rssBefore peak xBytes peakReset"

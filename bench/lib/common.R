@@ -1,5 +1,6 @@
 # Shared pieces of the benchmark: data makers, timing and memory readers.
-# Sourced by bench/run.R and by the one-call worker bench/b2-call.R.
+# Sourced by bench/run.R, bench/search/formula.R and by the one-call worker
+# bench/lib/b2-call.R.
 
 # Resident memory figures of this R process, in bytes (NA off Linux).
 procStatus <- function(fields = c("VmRSS", "VmHWM")) {

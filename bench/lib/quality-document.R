@@ -1,5 +1,5 @@
-# bench/quality-results.md: the tables of every run kept in
-# bench/quality-runs/, with what produced them.
+# bench/results/quality-results.md: the tables of every run kept in
+# bench/results/quality-runs/, with what produced them.
 
 # The rows of every run of one part, each with the run (file) it came from.
 readRuns <- function(runsDir, part) {
@@ -70,7 +70,7 @@ designSection <- function(rows) {
             "class means -1 and +1), `hardDesign()` (6 shifts of 1 sd, 10 of 0.6 sd,",
             "2 XOR pairs, noise in correlated blocks of 10) and `b3Design()` (B3's",
             "generator: 20 independent shifts of 0.5 to 1.2 sd) in",
-            "bench/quality-data.R. Every method ranks the same data on the same",
+            "bench/lib/quality-data.R. Every method ranks the same data on the same",
             "thread count; `threads` is ranger's num.threads and quill's `threads`."),
       "", designTables(groups[[1L]]),
       if (!is.null(groups$search)) c(
@@ -122,8 +122,9 @@ realTables <- function(rows)
 qualityDocument <- function(runsDir) {
     c("# Ranking quality", "",
       paste("Made by `bench/quality.R` (`make bench` runs the full grid); the raw rows",
-            "are in bench/quality-runs/, and the commands that made the runs shown",
-            "here are in bench/DEFAULTS.md, section \"Scores and stages\"."), "",
+            "are in bench/results/quality-runs/, and the commands that made the runs",
+            "shown here are in bench/DEFAULTS.md (the current defaults) and",
+            "bench/history/defaults-search-2026.md (the search)."), "",
       paste("Machine:", machineLine()), "",
       "Methods: `ranger` (impurity importance, 500 trees, default mtry) and quill's",
       "variants, `learn_weights()` with `threads`, `verbose = FALSE` and:", "",
