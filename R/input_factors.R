@@ -9,22 +9,29 @@
 ## by which the best split of the levels is one cut; with more classes the
 ## level's class shares projected on their first principal component,
 ## weighted by the level counts (the direction in which the levels' class
-## mixes differ most).  The shares count one more sample, spread over the
-## classes in the shares of all training samples, so that a level of few
-## samples stays near those shares.
+## mixes differ most).
 ##
-## A training sample's share counts only the samples of its level before it
-## in a random order of the training samples, never its own label.  Shares
-## that counted every sample would lift a factor without signal: with many
-## levels of a few samples each, they follow the labels by chance, the
-## trees split on them, and such a factor ranked above variables with
-## signal (bench/search/factor-codes.R).  New samples (test data, predict()) take
-## their level's share over all training samples; a level without training
-## samples takes the shares of all of them, as every level's first training
-## sample does.  An ordered factor's level that the training data do not
-## know has no place in the order and reads as a missing cell, as a
-## missing cell of a factor does.  Logical columns are numbers, 0 and 1: a
-## variable of two values splits one way only.
+## A factor of few levels, at most 1 + log2(n - 1) with training samples
+## among n samples, takes the order of its levels' shares over all the
+## training samples: its number is its level's rank.  A split on it then
+## chooses among at most 2^(L - 1) partitions of its L levels, no more than
+## the n - 1 cuts of a numeric column, so that chance favours it no more
+## than a numeric column.  With more levels that no longer holds: the
+## shares of levels of a few samples each follow the labels by chance, the
+## trees split on them, and such a factor without signal ranked above
+## variables with signal (bench/search/factor-codes.R).  So a training
+## sample's number is then its level's shares over the samples of that
+## level before it in a random order of the training samples, never its
+## own label, counting one more sample spread over the classes in the
+## shares of all of them, so that a level of few samples stays near those.
+##
+## New samples (test data, predict()) take their level's rank, or its
+## shares over all training samples.  A level the training samples lack
+## reads as a missing cell where the number is a rank (or a place in an
+## ordered factor's order) and as the shares of all training samples where
+## it is a share, as every level's first training sample does.  Logical
+## columns are numbers, 0 and 1: a variable of two values splits one way
+## only.
 
 ## Pseudo-samples added to every level's class counts.
 levelPrior <- 1
@@ -59,14 +66,17 @@ refuseUnorderable <- function(f, name, arg) {
 ## level numbers, `factors` their descriptions (levelNumbers()), by name.
 ## Returns x with the numbers of the trees in those columns and factors
 ## with each one's codes for new samples.  One random order of the
-## samples, from R's generator, serves every unordered factor.
+## samples, from R's generator, serves every factor coded by shares; it is
+## drawn only when there is one.
 codedFactors <- function(x, vars, factors, y) {
     if (!length(factors)) return(list(x = x, factors = factors))
-    unordered <- !vapply(factors, `[[`, NA, "ordered")
-    visit <- if (any(unordered)) sample.int(length(y))
+    byShares <- vapply(factors, function(f)
+        !f$ordered && !byRank(f$index, length(f$labels)), NA)
+    visit <- if (any(byShares)) sample.int(length(y))
     for (name in names(factors)) {
         f <- factors[[name]]
-        coded <- if (f$ordered) orderedCodes(f) else levelShares(f, y, visit)
+        coded <- if (f$ordered) orderedCodes(f)
+                 else unorderedCodes(f, y, visit, byShares[[name]])
         x[, match(name, vars)] <- coded$values
         factors[[name]] <- c(f[c("labels", "ordered", "index")],
                              coded[c("codes", "unseen")])
@@ -79,11 +89,19 @@ orderedCodes <- function(f)
          codes = stats::setNames(as.double(seq_along(f$labels)), f$labels),
          unseen = NA_real_)
 
-## An unordered factor's numbers: every training sample's from the samples
-## of its level visited before it, every level's from all of them.  With
-## fewer than two levels among the samples (a fold's training part can
-## have one) the column is constant and the trees leave it out.
-levelShares <- function(f, y, visit) {
+## Whether a factor of these level numbers (NA: missing) takes the rank of
+## its level: few enough levels with samples, at most 1 + log2(n - 1) for
+## n samples with a value.
+byRank <- function(index, L) {
+    n <- sum(!is.na(index))
+    n > 1L && sum(tabulate(index, L) > 0L) <= 1 + log2(n - 1)
+}
+
+## An unordered factor's numbers, by the rank of its level or by shares
+## before each sample.  With fewer than two levels among the samples (a
+## fold's training part can have one) the column is constant and the trees
+## leave it out.
+unorderedCodes <- function(f, y, visit, shares) {
     K <- nlevels(y)
     L <- length(f$labels)
     present <- !is.na(f$index)
@@ -91,11 +109,31 @@ levelShares <- function(f, y, visit) {
     if (sum(rowSums(counts) > 0) < 2L)
         return(list(values = ifelse(present, 0, NA_real_),
                     codes = stats::setNames(double(L), f$labels), unseen = 0))
+    if (shares) levelShares(f, y, visit, counts) else levelRanks(f, counts)
+}
+
+## Every level's rank in the order of its shares over all training
+## samples (levels of equal shares in the order of the labels); a level
+## without samples has none.
+levelRanks <- function(f, counts) {
+    m <- rowSums(counts)
+    seen <- which(m > 0)
+    key <- shareKey(counts)(counts[seen, , drop = FALSE] / m[seen])
+    codes <- rep(NA_real_, length(f$labels))
+    codes[seen[order(key, seen)]] <- seq_along(seen)
+    list(values = codes[f$index], codes = stats::setNames(codes, f$labels),
+         unseen = NA_real_)
+}
+
+## Every training sample's shares from the samples of its level visited
+## before it, every level's from all of them.
+levelShares <- function(f, y, visit, counts) {
+    K <- nlevels(y)
     pseudo <- levelPrior * colSums(counts) / sum(counts)
     key <- shareKey(counts)
     before <- countsBefore(f$index, as.integer(y), visit, K)
     values <- key(sweep(before, 2L, pseudo, "+") / (rowSums(before) + levelPrior))
-    values[!present] <- NA_real_
+    values[is.na(f$index)] <- NA_real_
     codes <- key(sweep(counts, 2L, pseudo, "+") / (rowSums(counts) + levelPrior))
     list(values = values, codes = stats::setNames(codes, f$labels),
          unseen = key(matrix(pseudo / levelPrior, 1L)))

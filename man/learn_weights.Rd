@@ -246,40 +246,47 @@ learn_weights(x, ...)
   factor becomes one number per sample, and the ranking, the statistics,
   \code{\link{top_variables}}, the plots and the selection name the
   factor.  An ordered factor gives its level's place in the order.  An
-  unordered one (a character column reads as \code{factor()} reads it)
-  gives its level's class shares, learned from the training samples:
-  with two classes the share of the second class, by which the best split
-  of the levels is one cut; with more classes the shares projected on
-  their first principal component, weighted by the level counts.  A
-  sample's own label must not count: with many levels of a few samples
-  each, the level shares follow the labels by chance, and a factor
-  without signal coded by all the samples' shares ranked above variables
-  with signal.  So every training sample's number is its level's class
-  shares over the samples of that level visited before it in a random
-  order of the training samples, counting one more sample spread over the
-  classes in the shares of all of them (the first sample of a level gets
-  those shares).  The random order is drawn from R's generator (one
-  \code{sample.int(n)}) before the run's own draws, when an unordered
-  factor is there.  On bench/search/factor-codes.R's designs (200 numeric
-  columns, five of them and three five-level factors informative, and
-  noise factors of 3 to 50 levels), noise factors coded this way ranked
-  no higher than numeric noise, where the shares of all samples lifted
-  noise factors of 20 levels into the first few per cent, and the rule
-  found as many informative variables as ranger or more.  New samples
-  (the test data of \code{\link{learn_curves}},
-  \code{\link[=predict.quill_weights]{predict}}) take their level's
-  shares over all training samples, matched by label (a character column
-  is as good as a factor); a level the training samples did not have
-  takes the shares of all of them, as a level's first training sample
-  did.  A level of an ordered factor that the training data do not know
-  has no place in the order and reads as a missing cell, as a missing
-  cell of a factor does (see \emph{Missing values}).  A split orders any
-  number of levels, since a level is one number; but a factor with a
-  level of its own for every training sample is refused, as no sample's
-  number could learn from another sample, and so is a factor of one
-  level.  The codes are kept in \code{factors} of the result.  In \code{\link{select_variables}} every
-  fold codes its factors on its own training part, and the shadows of a
-  factor are factors coded alike.
+  unordered one (a character column reads as \code{factor()} reads it) is
+  ordered by its levels' class shares in the training samples: with two
+  classes the share of the second class, by which the best split of the
+  levels is one cut; with more classes the shares projected on their
+  first principal component, weighted by the level counts; levels of
+  equal shares in the order of their labels.  A factor of few levels, at
+  most \eqn{1 + \log_2(n - 1)}{1 + log2(n - 1)} with training samples
+  among \eqn{n} (8 for \eqn{n = 200}), gives its level's rank in that
+  order, taken once from all training samples: a split then chooses among
+  at most \eqn{2^{L-1}}{2^(L - 1)} partitions of its \eqn{L} levels, no
+  more than the \eqn{n - 1} cuts of a numeric variable, so that chance
+  favours it no more.  With more levels, the shares of levels of a few
+  samples each follow the labels by chance, and a factor without signal
+  coded by them ranks above variables with signal; so there every
+  training sample's number is its level's class shares over the samples
+  of that level before it in a random order of the training samples,
+  never its own label, counting one more sample spread over the classes
+  as all the samples are (a level's first sample gets those shares).  The
+  random order is drawn from R's generator (one \code{sample.int(n)})
+  before the run's own draws, when such a factor is there.  On
+  bench/search/factor-codes.R's designs (30 seeds; 200 numeric columns,
+  five of them and three five-level factors informative, noise factors of
+  3 to 100 levels) no noise factor of many levels ranked above numeric
+  noise, where one order of all samples put 20-level noise factors into
+  the first 2 to 6 per cent; the rule found as many informative variables
+  as ranger's \code{"order"} with few levels and 1.7 to 2.5 more of 8
+  with many, and 0.2 to 0.4 more than shares for every factor.  New
+  samples (the test data of \code{\link{learn_curves}},
+  \code{\link[=predict.quill_weights]{predict}}) take their level's rank,
+  or its shares over all training samples, matched by label (a character
+  column is as good as a factor).  A level the training samples lack reads
+  as a missing cell (see \emph{Missing values}) where the numbers are
+  ranks or an ordered factor's places, and as the shares of all training
+  samples where they are shares, as a level's first training sample did;
+  a missing cell of a factor is a missing cell.  A split orders any number
+  of levels, since a level is one number; but a factor with a level of
+  its own for every training sample is refused, as no sample's number
+  could learn from another sample, and so is a factor of one level.  The
+  codes are kept in \code{factors} of the result.  In
+  \code{\link{select_variables}} every fold codes its factors on its own
+  training part, and the shadows of a factor are factors coded alike.
 
   \emph{Formulas.}  The formula method follows R's conventions: the
   variables are the columns of \code{\link{model.matrix}(formula, data)}
@@ -402,9 +409,11 @@ learn_weights(x, ...)
   \item{call}{the matched call.}
   \item{factors}{for data with factor columns, a list with an element
     per factor, named by it: \code{ordered}, \code{codes} (the number of
-    every training level for new samples, named by level) and
-    \code{unseen} (the number of a level the training data lack;
-    \code{NA} for an ordered factor); else \code{NULL}.}
+    every training level for new samples, named by level; \code{NA}, a
+    missing cell, for a level without training samples whose number would
+    be a rank) and \code{unseen} (the number of a level the training data
+    lack, \code{NA} where the numbers are ranks or places); else
+    \code{NULL}.}
   \item{design, na.action}{formula method only: how the formula codes the
     data, and (when samples were left out for missing values) their row
     numbers, as in \code{\link{lm}}.}

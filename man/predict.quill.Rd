@@ -25,14 +25,13 @@
     and needs only the variables of the formula's terms that the trees
     read.  A variable that was a factor in the training data must be a
     factor or character column, read by label with the fit's codes (a
-    level the training data lack reads as a level without training
-    samples; one of an ordered factor as a missing cell), and a numeric
-    variable must be numeric.  Missing cells (\code{NA}, \code{NaN}) are
-    taken: a sample that misses the variable of a split goes the way the
-    split records (\code{missing} in the tree table); \code{Inf} and
-    \code{-Inf} are refused in the columns the trees read.  For
-    \code{quill_curves},
-    \code{newdata} may be left out (and then no argument but \code{type}
+    level the training data lack as \code{\link{learn_weights}}, Details,
+    \emph{Factors}, says), and a numeric variable must be numeric.
+    Missing cells (\code{NA}, \code{NaN}) are taken: a sample that misses
+    the variable of a split goes the way the split records (\code{missing}
+    in the tree table); \code{Inf} and \code{-Inf} are refused in the
+    columns the trees read.  For \code{quill_curves}, \code{newdata} may
+    be left out (and then no argument but \code{type}
     given): the result is then the one the call computed for its own test
     set.}
   \item{type}{\code{"class"} for the class of every sample,

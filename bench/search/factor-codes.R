@@ -5,14 +5,18 @@
 # class labels without lifting factors that carry no signal: levels of a few
 # samples each follow the labels by chance.
 #
-#   quill           learn_weights() at its defaults on the data frame: every
-#                   training sample's number is its level's class shares over
-#                   the samples before it in a random order (R/input_factors.R)
-#   quill_fitorder  the factor coded once per fit by the level order of all
-#                   training samples (ranks of the share of the second class;
-#                   more classes: of the first principal component of the
-#                   class shares weighted by the level counts), then the same
-#                   call on the matrix
+#   quill           learn_weights() at its defaults on the data frame
+#                   (R/input_factors.R): a factor of at most 1 + log2(n - 1)
+#                   levels with training samples by the rank of its level in
+#                   the order of the levels' class shares over all training
+#                   samples (ranks of the share of the second class; more
+#                   classes: of the first principal component of the class
+#                   shares weighted by the level counts); a factor of more
+#                   levels by its level's class shares over the samples
+#                   before each one in a random order
+#   quill_shares    the shares before each sample for every unordered factor
+#   quill_fitorder  the rank of the level for every unordered factor, then
+#                   the same call on the matrix
 #   quill_levels    the levels' own order (as.integer()), no labels
 #   ranger_ignore   ranger's default: the levels' own order
 #   ranger_order    ranger's respect.unordered.factors = "order": levels
@@ -33,6 +37,10 @@
 #   the signal class, cut at its quintiles, levels labelled at random);
 #   noise factors of the design's level counts, 3 of each, levels drawn
 #   uniformly. "ordered" designs give the informative factors in their order.
+#   kinds_factors, kinds_many_levels: the designs `factors` and
+#   `many_levels` of bench/lib/kinds-designs.R at V = 200 (three unordered
+#   five-level factors whose level shares differ by 0.08 between the
+#   classes, 5 numeric shifts; noise factors of 5 levels, or of 5 to 100).
 #
 # Figures: recall (informative variables in the top k, k = 8), the mean
 # relative rank of the noise factors of each level count (0 = first, 1 =
@@ -43,7 +51,7 @@
 #   R_LIBS=/tmp/lib-q:$HOME/.cache/quill-bench-peers Rscript bench/search/factor-codes.R
 #
 # QUILL_FACTOR_SEEDS (default 10), QUILL_FACTOR_THREADS (4),
-# QUILL_FACTOR_DESIGNS (all), QUILL_FACTOR_OUT (bench/results/factor-codes.csv);
+# QUILL_FACTOR_DESIGNS (all), QUILL_FACTOR_METHODS (all), QUILL_FACTOR_OUT (bench/results/factor-codes.csv);
 # the report is bench/results/factor-codes.md, written by hand from the table.
 
 suppressPackageStartupMessages(library(quill))
@@ -52,6 +60,9 @@ threads <- as.integer(Sys.getenv("QUILL_FACTOR_THREADS", "4"))
 out <- Sys.getenv("QUILL_FACTOR_OUT", "bench/results/factor-codes.csv")
 
 designs <- list(
+    kinds_factors = list(n = 200, classes = 2, noise = 5, kinds = "factors"),
+    kinds_many_levels = list(n = 200, classes = 2, noise = c(5, 25, 50, 100),
+                             kinds = "many_levels"),
     few_levels = list(n = 200, classes = 2, noise = c(3, 6, 12)),
     many_levels = list(n = 200, classes = 2, noise = c(10, 20, 50)),
     three_classes = list(n = 200, classes = 3, noise = c(4, 10, 20, 50)),
@@ -61,8 +72,26 @@ designs <- list(
 chosen <- Sys.getenv("QUILL_FACTOR_DESIGNS", "")
 if (nzchar(chosen)) designs <- designs[strsplit(chosen, ",")[[1L]]]
 
+benchDir <- local({
+    file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
+    if (length(file)) dirname(dirname(normalizePath(file))) else "bench"
+})
+kinds <- new.env()
+sys.source(file.path(benchDir, "lib", "kinds-designs.R"), envir = kinds)
+
+# A design of bench/lib/kinds-designs.R, its noise factors (named fn01,
+# ...) renamed z<levels>_<i> as this script's are.
+kindsDesign <- function(design, seed) {
+    g <- kinds$kindDesigns[[design$kinds]]$make(design$n, 200L, seed)
+    noise <- grep("^fn", names(g$x))
+    L <- vapply(g$x[noise], nlevels, 0L)
+    names(g$x)[noise] <- sprintf("z%d_%d", L, stats::ave(L, L, FUN = seq_along))
+    list(x = g$x, y = g$y, informative = unlist(g$kinds, use.names = FALSE))
+}
+
 factorDesign <- function(design, seed, numeric = 200, informative = 5,
                          shift = 0.8) {
+    if (!is.null(design$kinds)) return(kindsDesign(design, seed))
     set.seed(seed)
     n <- design$n
     K <- design$classes
@@ -106,11 +135,17 @@ fitOrder <- function(f, y) {
     codes[as.integer(f)]
 }
 
+# The package's shares before each sample, for one factor.
+sharesBefore <- function(f, y, visit)
+    quill:::unorderedCodes(quill:::levelNumbers(f), y, visit, TRUE)$values
+
 codedMatrix <- function(df, y, rule) {
+    visit <- sample.int(nrow(df))
     for (j in which(vapply(df, is.factor, NA)))
         if (!is.ordered(df[[j]]))
             df[[j]] <- switch(rule, order = fitOrder(df[[j]], y),
-                              levels = as.double(as.integer(df[[j]])))
+                              levels = as.double(as.integer(df[[j]])),
+                              shares = sharesBefore(df[[j]], y, visit))
     df[] <- lapply(df, as.double)
     as.matrix(df)
 }
@@ -131,6 +166,8 @@ byImportance <- function(importance) names(sort(-importance))
 methods <- list(
     quill = function(g) learn_weights(g$x, g$y, threads = threads,
                                       verbose = FALSE)$ranking,
+    quill_shares = function(g) learn_weights(codedMatrix(g$x, g$y, "shares"), g$y,
+                                             threads = threads, verbose = FALSE)$ranking,
     quill_fitorder = function(g) learn_weights(codedMatrix(g$x, g$y, "order"), g$y,
                                                threads = threads, verbose = FALSE)$ranking,
     quill_levels = function(g) learn_weights(codedMatrix(g$x, g$y, "levels"), g$y,
@@ -147,6 +184,9 @@ methods <- list(
     },
     univariate = function(g) univariateRanking(g$x, g$y))
 
+chosenMethods <- Sys.getenv("QUILL_FACTOR_METHODS", "")
+if (nzchar(chosenMethods)) methods <- methods[strsplit(chosenMethods, ",")[[1L]]]
+
 scoreRanking <- function(ranking, g, design, k = 8L) {
     V <- length(ranking)
     place <- (match(names(g$x), ranking) - 1) / (V - 1)
@@ -155,7 +195,7 @@ scoreRanking <- function(ranking, g, design, k = 8L) {
     row <- data.frame(recall = sum(head(ranking, k) %in% g$informative),
                       noise_in_top = sum(head(ranking, k) %in% noise))
     for (L in design$noise)
-        row[[paste0("noise_", L)]] <- mean(place[grep(sprintf("^z%d_", L), names(place))])
+        row[[sprintf("noise_%03d", L)]] <- mean(place[grep(sprintf("^z%d_", L), names(place))])
     row
 }
 

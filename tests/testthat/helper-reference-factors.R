@@ -1,8 +1,9 @@
 # Literal references for factor columns: the number every training sample
-# of an unordered factor gets (its level's class shares over the samples
-# visited before it, one pseudo-sample spread as all samples' classes),
-# the code of every level for new samples, and the data frame a formula's
-# variables make.
+# of an unordered factor gets (with few levels its level's rank in the
+# order of the levels' class shares; with more, its level's class shares
+# over the samples visited before it, one pseudo-sample spread as all
+# samples' classes), the code of every level for new samples, and the data
+# frame a formula's variables make.
 
 # The first principal direction of the levels' class shares, weighted by
 # the level counts, its largest entry positive.
@@ -29,15 +30,54 @@ reference_share_key <- function(shares, direction) {
   key
 }
 
+reference_level_counts <- function(f, y) {
+  level <- as.integer(f); class <- as.integer(y)
+  counts <- matrix(0, nlevels(f), nlevels(y))
+  for (i in seq_along(level))
+    if (!is.na(level[i])) counts[level[i], class[i]] <- counts[level[i], class[i]] + 1
+  counts
+}
+
+# Few levels: at most 1 + log2(n - 1) of them with samples, n the samples
+# with a value.
+reference_by_rank <- function(column) {
+  f <- if (is.factor(column)) column else factor(column)
+  n <- sum(!is.na(f))
+  sum(table(f) > 0) <= 1 + log2(n - 1)
+}
+
 # `column` a factor or character vector, `y` the labels, `visit` the order
 # in which the samples are visited (a permutation of the rows).
 reference_level_values <- function(column, y, visit) {
+  if (reference_by_rank(column)) reference_level_ranks(column, y)
+  else reference_level_shares(column, y, visit)
+}
+
+# Ranks of the levels with samples by their class shares (the second
+# class's share for two classes), equal shares in level order.
+reference_level_ranks <- function(column, y) {
+  f <- if (is.factor(column)) column else factor(column)
+  counts <- reference_level_counts(f, y)
+  direction <- if (nlevels(y) > 2L) reference_share_direction(counts)
+  key <- rep(NA_real_, nlevels(f))
+  for (l in seq_len(nlevels(f)))
+    if (sum(counts[l, ]) > 0)
+      key[l] <- reference_share_key(counts[l, ] / sum(counts[l, ]), direction)
+  codes <- rep(NA_real_, nlevels(f))
+  rank <- 0
+  for (l in order(key, seq_along(key), na.last = NA)) {
+    rank <- rank + 1
+    codes[l] <- rank
+  }
+  list(values = unname(codes[as.integer(f)]),
+       codes = setNames(codes, levels(f)), unseen = NA_real_)
+}
+
+reference_level_shares <- function(column, y, visit) {
   f <- if (is.factor(column)) column else factor(column)
   L <- nlevels(f); K <- nlevels(y)
   level <- as.integer(f); class <- as.integer(y)
-  counts <- matrix(0, L, K)
-  for (i in seq_along(level))
-    if (!is.na(level[i])) counts[level[i], class[i]] <- counts[level[i], class[i]] + 1
+  counts <- reference_level_counts(f, y)
   pseudo <- colSums(counts) / sum(counts)
   direction <- if (K > 2L) reference_share_direction(counts)
   key <- function(shares) reference_share_key(shares, direction)
@@ -57,11 +97,14 @@ reference_level_values <- function(column, y, visit) {
 # The matrix the trees get from a data frame: numbers as they are, logicals
 # as 0 and 1, ordered factors by their level's place, unordered ones (and
 # characters) by reference_level_values() with one visit order drawn from
-# R's generator for all of them, as a fit draws it.
+# R's generator for all of them, as a fit draws it when one of them is
+# coded by shares.
 reference_coded_matrix <- function(data, y) {
   unordered <- vapply(data, function(col)
     (is.factor(col) && !is.ordered(col)) || is.character(col), NA)
-  visit <- if (any(unordered)) sample.int(nrow(data))
+  byShares <- vapply(seq_along(data), function(j)
+    unordered[j] && !reference_by_rank(data[[j]]), NA)
+  visit <- if (any(byShares)) sample.int(nrow(data))
   x <- matrix(0, nrow(data), ncol(data), dimnames = list(NULL, names(data)))
   for (j in seq_along(data)) {
     col <- data[[j]]

@@ -13,42 +13,64 @@ factorData <- function(n = 45, classes = 2, seed = 81) {
                   o = factor(sample(c("lo", "mid", "hi"), n, TRUE),
                              levels = c("lo", "mid", "hi"), ordered = TRUE),
                   ch = sample(c("p", "q", "r"), n, TRUE),
-                  l = rep_len(c(TRUE, FALSE, FALSE), n))
+                  l = rep_len(c(TRUE, FALSE, FALSE), n),
+                  g = factor(sample(sprintf("g%02d", 1:12), n, TRUE)))
   x$f[as.integer(y) == 1][1:8] <- "w"
   list(x = x, y = y)
 }
 
 strip <- function(fit) { fit$call <- NULL; fit$design <- NULL; fit }
 
-test_that("an unordered factor's numbers are its level shares before each sample", {
-  for (classes in 2:3) {
-    d <- factorData(classes = classes)
-    f <- d$x$f
-    f[c(4, 9)] <- NA
-    set.seed(classes)
-    visit <- sample.int(length(f))
-    want <- reference_level_values(f, d$y, visit)
-    got <- quill:::levelShares(quill:::levelNumbers(f), d$y, visit)
-    info <- paste(classes, "classes")
-    expect_identical(got$values, want$values, info = info)
-    expect_identical(got$codes, want$codes, info = info)
-    expect_identical(got$unseen, want$unseen, info = info)
-    # a level without samples reads as one not seen, as a level's first sample
-    expect_identical(got$codes[["empty"]], got$unseen, info = info)
-    first <- visit[match(c("u", "v", "w", "z"), as.character(f)[visit])]
-    expect_identical(got$values[first], rep(got$unseen, 4), info = info)
+# One factor column coded as a fit codes it, after set.seed(seed).
+codedColumn <- function(column, y, seed) {
+  factors <- list(f = quill:::levelNumbers(column))
+  set.seed(seed)
+  quill:::codedFactors(cbind(f = as.double(factors$f$index)), "f", factors, y)
+}
+
+test_that("an unordered factor's numbers: ranks of few levels, else shares before each sample", {
+  d <- factorData(n = 60, classes = 3)
+  cases <- list(
+    list(name = "few levels, two classes", column = d$x$f, classes = 2, rank = TRUE),
+    list(name = "few levels, three classes", column = d$x$f, classes = 3, rank = TRUE),
+    list(name = "characters, three classes", column = d$x$ch, classes = 3, rank = TRUE),
+    list(name = "many levels, two classes", column = d$x$g, classes = 2, rank = FALSE),
+    list(name = "many levels, three classes", column = d$x$g, classes = 3, rank = FALSE))
+  for (case in cases) {
+    y <- if (case$classes == 2) factor(as.integer(d$y) %% 2) else d$y
+    column <- case$column
+    column[c(4, 9)] <- NA
+    info <- case$name
+    expect_identical(reference_by_rank(column), case$rank, info = info)
+    got <- codedColumn(column, y, 5)
+    after <- .Random.seed
+    set.seed(5)
+    visit <- if (!case$rank) sample.int(length(column))
+    want <- reference_level_values(column, y, visit)
+    expect_identical(.Random.seed, after, info = info)
+    expect_identical(got$x[, "f"], want$values, info = info)
+    expect_identical(got$factors$f$codes, want$codes, info = info)
+    expect_identical(got$factors$f$unseen, want$unseen, info = info)
+    if (case$rank) {
+      # a level without samples has no rank
+      if ("empty" %in% levels(column))
+        expect_identical(got$factors$f$codes[["empty"]], NA_real_, info = info)
+    } else {
+      # every level's first sample in the visit order has the shares of all
+      first <- visit[match(levels(droplevels(column)), as.character(column)[visit])]
+      expect_identical(got$x[first, "f"], rep(want$unseen, length(first)),
+                       info = info)
+    }
   }
-  # two classes: the codes sort the levels by the share of the second class
-  d <- factorData()
-  codes <- quill:::levelShares(quill:::levelNumbers(d$x$f), d$y,
-                               seq_len(45))$codes[1:4]
-  share <- tapply(d$y == "k2", droplevels(d$x$f), mean)
-  expect_identical(names(sort(codes)), names(sort(share)))
-  # levels of the same shares get the same number
-  tied <- factor(rep(c("s", "t"), each = 4))
-  y <- factor(rep(c("a", "b"), 4))
-  expect_identical(anyDuplicated(quill:::levelShares(
-    quill:::levelNumbers(tied), y, 1:8)$codes), 2L)
+  # two classes: the ranks sort the levels by the share of the second class
+  y <- factor(as.integer(d$y) %% 2)
+  ranks <- codedColumn(d$x$f, y, 1)$factors$f$codes[1:4]
+  share <- tapply(y == "1", droplevels(d$x$f), mean)
+  expect_identical(names(sort(ranks)), names(sort(share)))
+  # levels of equal shares keep the order of their labels
+  tied <- factor(rep(c("t", "s", "r"), each = 4), levels = c("t", "s", "r"))
+  y <- factor(rep(c("a", "b"), 6))
+  expect_identical(codedColumn(tied, y, 1)$factors$f$codes, c(t = 1, s = 2, r = 3))
 })
 
 test_that("a fit on a data frame with factors equals the fit on their numbers", {
@@ -58,6 +80,7 @@ test_that("a fit on a data frame with factors equals the fit on their numbers", 
     d$x$f[c(2, 30)] <- NA
     d$x$o[5] <- NA
     d$x$ch[c(7, 8)] <- NA
+    d$x$g[c(1, 3)] <- NA
     info <- paste(classes, "classes")
     set.seed(9)
     got <- learn_weights(d$x, d$y, trees = 6, iterations = 3, score = "weights",
@@ -68,8 +91,10 @@ test_that("a fit on a data frame with factors equals the fit on their numbers", 
     want <- learn_weights(x, d$y, trees = 6, iterations = 3, score = "weights",
                           keep_all_trees = TRUE, verbose = FALSE, threads = 2)
     expect_identical(.Random.seed, after, info = info)
-    expect_identical(got$factors$f$codes,
-                     reference_level_values(d$x$f, d$y, 1:45)$codes, info = info)
+    for (name in c("f", "g"))
+      expect_identical(got$factors[[name]]$codes,
+                       reference_level_values(d$x[[name]], d$y, 1:45)$codes,
+                       info = info)
     got["factors"] <- list(NULL)
     expect_identical(strip(got), strip(want), info = info)
     # the formula method reads the same variables, factors as they are
@@ -86,17 +111,17 @@ test_that("a fit on a data frame with factors equals the fit on their numbers", 
   train <- 1:40; test <- 41:60
   set.seed(4)
   got <- learn_curves(d$x[train, ], d$y[train], d$x[test, ], d$y[test],
-                      score = 6:1, trees = 9, top_count = 4, keep_forest = TRUE)
+                      score = 7:1, trees = 9, top_count = 4, keep_forest = TRUE)
   set.seed(4)
   x <- reference_coded_matrix(d$x[train, ], d$y[train])
   xt <- x[seq_along(test), ]
-  for (name in c("f", "ch")) {
+  for (name in c("f", "ch", "g")) {
     codes <- reference_level_values(d$x[[name]][train], d$y[train], 1:40)$codes
     xt[, name] <- unname(codes[as.character(d$x[[name]][test])])
   }
   xt[, c("a", "b", "o", "l")] <- as.matrix(data.frame(
     d$x[test, c("a", "b")], o = as.integer(d$x$o[test]), l = d$x$l[test]))
-  want <- learn_curves(x, d$y[train], xt, d$y[test], score = 6:1, trees = 9,
+  want <- learn_curves(x, d$y[train], xt, d$y[test], score = 7:1, trees = 9,
                        top_count = 4, keep_forest = TRUE)
   got["factors"] <- list(NULL)
   expect_identical(strip(got), strip(want))
@@ -108,20 +133,25 @@ test_that("the fit keeps each factor's codes and predicts new data by label", {
   set.seed(5)
   fit <- learn_weights(d$x, d$y, trees = 8, iterations = 2, score = "weights",
                        keep_all_trees = TRUE, verbose = FALSE)
-  expect_identical(names(fit$factors), c("f", "o", "ch"))
+  expect_identical(names(fit$factors), c("f", "o", "ch", "g"))
   expect_identical(fit$factors$o$codes, c(lo = 1, mid = 2, hi = 3))
   expect_identical(names(fit$weights), names(d$x))
   new <- d$x[1:6, ]
   new$ch <- c("q", "r", "never", "p", "q", "seen")  # characters by label
   new$f <- factor(as.character(new$f), levels = rev(c(levels(new$f), "other")))
   new$f[2] <- "other"
+  new$g <- as.character(new$g)
+  new$g[3] <- "g99"
   x <- as.matrix(data.frame(a = new$a, b = new$b,
     f = unname(c(fit$factors$f$codes, other = fit$factors$f$unseen)[as.character(new$f)]),
     o = as.integer(new$o),
     ch = unname(c(fit$factors$ch$codes, never = fit$factors$ch$unseen,
                   seen = fit$factors$ch$unseen)[new$ch]),
-    l = as.double(new$l)))
-  # a level the training data lack reads as the codes of no training sample
+    l = as.double(new$l),
+    g = unname(c(fit$factors$g$codes, g99 = fit$factors$g$unseen)[new$g])))
+  # a level the training data lack reads as missing where the codes are
+  # ranks, and as the shares of all samples where they are shares
+  expect_true(is.na(fit$factors$f$unseen) && !is.na(fit$factors$g$unseen))
   expect_identical(predict(fit, new, "votes"),
                    quill:::forestVotes(fit$trees, x, fit$classes))
   formulaFit <- learn_weights(Class ~ ., data = cbind(Class = d$y, d$x),
@@ -207,12 +237,12 @@ test_that("new data must give a factor where the fit had one, and only there", {
   cases <- list(
     list("a factor given as numbers", quote(predict(fit, replace(new, "f", 1:4))),
          "^newdata: column f is numeric, but f was a factor in the training data; give it as it was there$"),
-    list("a factor given in a matrix", quote(predict(fit, as.matrix(replace(new, c("f", "o", "ch"), 1)))),
-         "^newdata: column (f|o|ch) is numeric, but (f|o|ch) was a factor"),
+    list("a factor given in a matrix", quote(predict(fit, as.matrix(replace(new, c("f", "o", "ch", "g"), 1)))),
+         "^newdata: column (f|o|ch|g) is numeric, but (f|o|ch|g) was a factor"),
     list("numbers given as a factor", quote(predict(numeric, replace(new, "a", factor(letters[1:4])))),
          "^newdata: column a is a factor, but a was numeric in the training data"),
     list("test data with a factor given as numbers",
-         quote(learn_curves(d$x, d$y, replace(new, "ch", 1), d$y[1:4], score = 6:1, trees = 2)),
+         quote(learn_curves(d$x, d$y, replace(new, "ch", 1), d$y[1:4], score = 7:1, trees = 2)),
          "^xtest: column ch is numeric, but ch was a factor"),
     list("a formula's factor in a matrix",
          quote(learn_curves(Class ~ a + f, data = cbind(Class = d$y, d$x), test_data = cbind(Class = d$y, d$x)[1:4, ],
