@@ -4,20 +4,32 @@
 ## classify best, and the weighting run (the zoom) ranks those alone.  The
 ## variables the screen drops follow in the screen's order.
 
-## The screen: one iteration from uniform weights of `screen_listings`
-## trees per usable variable, each on one variable, every variable scored
-## by the shrunk mean error of its trees.  Returns the screen's order of
-## the usable variables, the best `zoom_size` of it in column order, and
-## its statistics.
+## The screen: `screen_listings` one-variable trees per usable variable,
+## every variable scored by the shrunk mean error of its trees.  On R's
+## generator the trees are one weighting iteration from uniform weights
+## whose variables are drawn at random (the composition of the exported
+## routines); on streams the native kernel grows exactly `screen_listings`
+## trees on every variable.  Returns the screen's order of the usable
+## variables, the best `zoom_size` of it in column order, and its
+## statistics.
 screenVariables <- function(d, s) {
     if (s$verbose)
         message(sprintf("screen: %s one-variable trees over %d variables, keeping the best %d",
                         format(s$screen_trees, big.mark = ","),
                         length(s$usable), s$zoom_size))
-    res <- weightingRun(d, s$usable, replace(s, c(
-        "trees", "iterations", "vars_per_tree", "check_period", "check_size",
-        "keep_all_trees", "keep_bag_counts", "score"), list(
-        s$screen_trees, 1L, 1L, 0L, 1L, FALSE, FALSE, "error")))
+    res <- if (s$rng == "sequential") {
+        weightingRun(d, s$usable, replace(s, c(
+            "trees", "iterations", "vars_per_tree", "check_period", "check_size",
+            "keep_all_trees", "keep_bag_counts", "score"), list(
+            s$screen_trees, 1L, 1L, 0L, 1L, FALSE, FALSE, "error")))
+    } else {
+        screenKernel(d, s$usable,
+                     screenSettings(s$screen_listings,
+                                    max_splits = (s$node_capacity - 1L) %/% 2L,
+                                    score = if (s$class_weighted) "weighted_error"
+                                            else "error"),
+                     s$threads)
+    }
     order <- s$usable[nativeRanking(res$score)]
     list(order = order, zoomed = sort(order[seq_len(s$zoom_size)]),
          listings = res$listings, error_sum = res$error_sum,

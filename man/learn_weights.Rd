@@ -67,10 +67,14 @@ learn_weights(x, ...)
     \code{"weights"}, the learned weights (no screen).  Default
     \code{NULL}: \code{"gini"} for two classes, \code{"error"} for more.}
   \item{screen_listings}{the trees per variable of the screen, a first
-    iteration of one-variable trees that keeps the best \code{zoom_size}
+    stage of one-variable trees that keeps the best \code{zoom_size}
     variables for the weighting run.  It runs for the scores \code{"gini"}
     and \code{"error"} when more than \code{zoom_size} variables can
-    split.  Default 5; 0 runs no screen.}
+    split.  With \code{rng = "streams"} every variable gets exactly that
+    many trees; with \code{"sequential"} the screen's
+    \code{screen_listings} times \eqn{V} trees draw their variables at
+    random, so that a variable gets that many on average.  Default 5; 0
+    runs no screen.}
   \item{zoom_size}{how many variables the screen keeps for the weighting
     run, at least 1.  Default \code{NULL}: 1,000 for the score
     \code{"gini"}, 500 for \code{"error"}, and 2,000 for both when 50,000
@@ -175,9 +179,14 @@ learn_weights(x, ...)
 
   \emph{Stages for wide data.}  With the scores \code{"gini"} and
   \code{"error"} on more than \code{zoom_size} variables that can split, a
-  screen comes first: one iteration, from uniform weights, of
-  \code{screen_listings} times \eqn{V} trees of one variable each, every
-  variable scored by the error score of its trees; the best
+  screen comes first: \code{screen_listings} trees of one variable for
+  every variable, each on a bootstrap sample of its own and grown to the
+  size of the weighting run's trees (a node holding no more in-bag samples
+  than the bag's smallest class, weighted by class frequency, is not
+  split), every variable scored by the error score of its trees (with
+  \code{rng = "sequential"}: one iteration, from uniform weights, of
+  \code{screen_listings} times \eqn{V} trees of one variable each, drawn
+  at random, as the exported routines compose it); the best
   \code{zoom_size} (\code{fit$screen} keeps the screen's sums and scores)
   go on to the weighting run described above, which is then made on them
   alone (the \emph{zoom}), with its defaults for that many variables: one

@@ -23,6 +23,10 @@ SEXP quill_rank_weights(SEXP values);
 // The weighting run of learn_weights() on R's matrix, read in place.
 SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP columns, SEXP settings);
 
+// The screen of learn_weights(): every variable's one-variable trees, over
+// blocks of R's matrix.
+SEXP quill_screen(SEXP x, SEXP labels, SEXP classCount, SEXP columns, SEXP settings);
+
 // The curves run for learn_curves(), on R's matrices in place.
 SEXP quill_learn_curves(SEXP x, SEXP labels, SEXP xtest, SEXP testLabels, SEXP testColumns,
                         SEXP classCount, SEXP score, SEXP classPrior, SEXP voteDivisor,

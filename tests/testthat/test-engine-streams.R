@@ -35,7 +35,10 @@ streamCases <- list(
     list(trees = 9, iterations = 5, vars_per_tree = 2, check_period = 0,
          check_size = 3, keep_all_trees = TRUE, keep_bag_counts = TRUE),
     list(trees = 10, iterations = 8, vars_per_tree = 5, check_period = 1,
-         check_size = 2, class_weighted = TRUE))
+         check_size = 2, class_weighted = TRUE),
+    # the native screen before the weighting run
+    list(trees = 8, iterations = 3, zoom_size = 6, screen_listings = 4,
+         class_weighted = TRUE))
 
 seededWeights <- function(sim, settings, threads, seed) {
     set.seed(seed)
@@ -57,8 +60,9 @@ test_that("learn_weights gives the same result on any number of threads", {
             expect_identical(runs[[k]], runs[[1]],
                              label = sprintf("case %d seed %g threads %d", i, seed,
                                              threadCounts[k]))
-        # The call draws the key of its streams: two uniforms of R's.
-        set.seed(seed); runif(2)
+        # The call draws the key of its streams, and its screen the key of
+        # its own: two uniforms of R's each.
+        set.seed(seed); runif(if (is.null(streamCases[[i]]$zoom_size)) 2 else 4)
         expect_identical(runs[[1]]$seed, .Random.seed)
     }
 })

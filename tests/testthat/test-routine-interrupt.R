@@ -205,3 +205,27 @@ test_that("interrupted threaded runs end and leave the pool usable", {
   lib <- dirname(find.package("quill"))
   expect_identical(rs$run(threaded), callr::r(threaded, libpath = c(lib, .libPaths())))
 })
+
+test_that("an interrupted native screen ends and leaves the pool usable", {
+  rs <- rel_interrupt_session()
+  on.exit(rs$close(), add = TRUE)
+  rel_skip_without_r("screenKernel")
+  screened <- function() {
+    sim <- quill::simulate_wide(n = 50, p = 400, informative = 5, seed = 4)
+    set.seed(9)
+    fit <- quill::learn_weights(sim$x, sim$y, zoom_size = 20, trees = 20, threads = 2,
+                                verbose = FALSE)
+    fit$call <- NULL
+    list(fit, .Random.seed)
+  }
+  rel_interrupt_latency(rs, function(marker) {
+    sim <- quill::simulate_wide(n = 400, p = 5000, informative = 10, seed = 15)
+    writeLines("started", marker)
+    # 100,000 trees per variable: hours, unless the interrupt ends them
+    quill::learn_weights(sim$x, sim$y, screen_listings = 100000, zoom_size = 50,
+                         threads = 2, verbose = FALSE)
+    "finished"
+  }, "the native screen on 2 threads")
+  lib <- dirname(find.package("quill"))
+  expect_identical(rs$run(screened), callr::r(screened, libpath = c(lib, .libPaths())))
+})

@@ -12,14 +12,39 @@ stageData <- function(seed, p = 40, classes = 2, missing = FALSE) {
     sim
 }
 
-## The two runs a staged call is made of, made by hand from one seed.
+## The two runs a staged call is made of, made by hand from one seed. On
+## R's generator the screen is a weighting run of one-variable trees; on
+## streams it is the native kernel, here its literal reference grown on the
+## kernel's own bootstrap counts.
+handScreen <- function(sim, usable, seed, listings, rng, threads) {
+    if (rng == "sequential") {
+        set.seed(seed)
+        fit <- learn_weights(sim$x[, usable], sim$y, score = "error",
+                             trees = listings * length(usable), iterations = 1,
+                             vars_per_tree = 1, check_period = 0, check_size = 1,
+                             rng = rng, threads = threads, verbose = FALSE)
+        return(list(ranking = fit$ranking, statistics = fit$statistics[, 1:3],
+                    score = fit$score))
+    }
+    settings <- quill:::screenSettings(listings, max_splits = nrow(sim$x) - 1L,
+                                       keep_bag_counts = TRUE)
+    d <- list(x = sim$x, y = sim$y, K = nlevels(sim$y))
+    set.seed(seed)
+    key <- lit_stream_key()
+    set.seed(seed)
+    bags <- quill:::screenKernel(d, usable, settings, threads)$bag_counts
+    bags <- array(bags, c(nrow(sim$x), listings, length(usable)))
+    lit <- lit_screen(sim$x, sim$y, bags, key, settings, usable)
+    vars <- colnames(sim$x)[usable]
+    list(ranking = vars[quill:::nativeRanking(lit$score)],
+         statistics = data.frame(listings = lit$listings, error_sum = lit$error_sum,
+                                 gini_sum = lit$gini_sum, row.names = vars),
+         score = stats::setNames(lit$score, vars))
+}
+
 handStages <- function(sim, seed, score, keep, listings, rng, threads) {
     usable <- setdiff(seq_len(ncol(sim$x)), 5L)
-    set.seed(seed)
-    screen <- learn_weights(sim$x[, usable], sim$y, score = "error",
-                            trees = listings * length(usable), iterations = 1,
-                            vars_per_tree = 1, check_period = 0, check_size = 1,
-                            rng = rng, threads = threads, verbose = FALSE)
+    screen <- handScreen(sim, usable, seed, listings, rng, threads)
     zoomed <- sort(match(head(screen$ranking, keep), colnames(sim$x)))
     zoom <- learn_weights(sim$x[, zoomed], sim$y, score = score, trees = 30,
                           rng = rng, threads = threads, verbose = FALSE)
@@ -50,7 +75,7 @@ test_that("a staged call is its screen and its weighting run on one random strea
         expect_identical(.Random.seed, byHand$seed, info = info)
         zoom <- byHand$zoom
         zoomed <- names(zoom$weights)
-        screened <- names(byHand$screen$weights)
+        screened <- rownames(byHand$screen$statistics)
         expect_identical(fit$ranking,
                          c(zoom$ranking, setdiff(byHand$screen$ranking, zoomed),
                            colnames(sim$x)[5]), info = info)
