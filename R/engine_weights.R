@@ -20,8 +20,9 @@ weightsFit <- function(d, s) {
 weightingRun <- function(d, columns, s)
     .Call(quill_learn_weights, d$x, as.integer(d$y), d$K,
           if (length(columns) < d$p) columns,
-          c(s[names(s) != "score"], score = scoreCode(s$score),
-            sequential_rng = s$rng == "sequential"))
+          c(s[!names(s) %in% c("score", "class_prior")],
+            score = scoreCode(s$score), sequential_rng = s$rng == "sequential",
+            balanced_classes = s$class_prior == "balanced"))
 
 ## Variables with a single value in the training samples, or none (missing
 ## in every sample), can never split a node: the run leaves them out and

@@ -17,6 +17,8 @@ askWeights <- function(a) {
     a$threads <- checkThreads(a$threads, a$rng)
     for (flag in c("keep_all_trees", "keep_bag_counts", "class_weighted"))
         a[[flag]] <- checkFlag(a[[flag]], flag)
+    a$class_prior <- ifGiven(a$class_prior, checkChoice, "class_prior",
+                             c("frequency", "balanced"))
     a$zoom_size <- ifGiven(a$zoom_size, checkCount, "zoom_size", min = 1L)
     a$trees <- ifGiven(a$trees, checkCount, "trees", min = 1L)
     ## one more entry than iterations is passed on: keep that count an integer
@@ -56,7 +58,9 @@ weightsSettings <- function(d, a, shadows = 0L) {
         length(usable) > zoom
     s <- c(weightSettings(if (screens) zoom else length(usable), d$n, score, a),
            a[c("keep_all_trees", "keep_bag_counts", "class_weighted",
-               "threads", "rng")])
+               "threads", "rng")],
+           list(class_prior = if (is.null(a$class_prior)) defaultPrior(d$y)
+                              else a$class_prior))
     checkWeightRecords(s, d$n)
     c(s, list(score = score, screen_listings = a$screen_listings,
               zoom_size = zoom,

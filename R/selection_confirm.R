@@ -83,7 +83,7 @@ permutedCopies <- function(x, copies) {
 }
 
 confirmationSettings <- function(weightSettings, columns) {
-    kept <- c("rng", "class_weighted", "node_capacity")
+    kept <- c("rng", "class_weighted", "class_prior", "node_capacity")
     c(weightSettings[intersect(names(weightSettings), kept)],
       list(score = "gini", zoom_size = columns,
            vars_per_tree = min(200L, max(2L, columns %/% 2L)),

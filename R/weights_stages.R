@@ -23,18 +23,23 @@ screenVariables <- function(d, s) {
             "keep_all_trees", "keep_bag_counts", "score"), list(
             s$screen_trees, 1L, 1L, 0L, 1L, FALSE, FALSE, "error")))
     } else {
-        screenKernel(d, s$usable,
-                     screenSettings(s$screen_listings,
-                                    max_splits = (s$node_capacity - 1L) %/% 2L,
-                                    score = if (s$class_weighted) "weighted_error"
-                                            else "error"),
-                     s$threads)
+        screenKernel(d, s$usable, screenChoice(d, s), s$threads)
     }
     order <- s$usable[nativeRanking(res$score)]
     list(order = order, zoomed = sort(order[seq_len(s$zoom_size)]),
          listings = res$listings, error_sum = res$error_sum,
          gini_sum = res$gini_sum, score = res$score, columns = s$usable)
 }
+
+## The kernel's settings for the screen of d: `screen_listings` trees per
+## variable, no larger than the weighting run's trees, scored by their
+## out-of-bag error (class-weighted with class_weighted = TRUE), their
+## draws weighed by the run's class prior.
+screenChoice <- function(d, s)
+    screenSettings(s$screen_listings,
+                   max_splits = (s$node_capacity - 1L) %/% 2L,
+                   score = if (s$class_weighted) "weighted_error" else "error",
+                   balanced_classes = s$class_prior == "balanced")
 
 ## The screen as the result keeps it: a row per screened variable, in
 ## column order.

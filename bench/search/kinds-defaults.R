@@ -1,0 +1,133 @@
+# Defaults by class count and class balance: candidate settings of the
+# screen (its trees' size and score) and of the zoom (its score, its trees'
+# size, class weighting) on the data-kinds designs of bench/lib/kinds-designs.R,
+# beside ranger on the same data and threads. Recall is the count of
+# informative variables in the top k, as bench/kinds.R counts it.
+#
+# A variant is a list: `screen`, settings of the screen kernel
+# (quill:::screenSettings(): max_splits, score, node_size) put in place of
+# the package's choice for the call (quill:::screenChoice, swapped in the
+# namespace for the variant's calls only); `args`, arguments of
+# learn_weights() (score, class_weighted, node_capacity, zoom_size, ...).
+#
+#   bash .ci/install.sh /tmp/lib-q
+#   R_LIBS=/tmp/lib-q:$HOME/.cache/quill-bench-peers Rscript bench/search/kinds-defaults.R
+#
+# QUILL_DEFAULTS_DESIGNS (classes3,classes5,classes8,groups6,unequal80,
+# unequal90,unequal95), QUILL_DEFAULTS_V (1000,10000), QUILL_DEFAULTS_SEEDS
+# (10), QUILL_DEFAULTS_THREADS (4), QUILL_DEFAULTS_VARIANTS (all),
+# QUILL_DEFAULTS_OUT (bench/results/kinds-defaults/LABEL.csv),
+# QUILL_DEFAULTS_LABEL (search).
+
+suppressPackageStartupMessages(library(quill))
+listed <- function(name, default) {
+    value <- Sys.getenv(name, "")
+    if (nzchar(value)) strsplit(value, ",")[[1L]] else default
+}
+designs <- listed("QUILL_DEFAULTS_DESIGNS",
+                  c("classes3", "classes5", "classes8", "groups6", "unequal80",
+                    "unequal90", "unequal95"))
+widths <- as.integer(listed("QUILL_DEFAULTS_V", c("1000", "10000")))
+seeds <- seq_len(as.integer(Sys.getenv("QUILL_DEFAULTS_SEEDS", "10")))
+threads <- as.integer(Sys.getenv("QUILL_DEFAULTS_THREADS", "4"))
+label <- Sys.getenv("QUILL_DEFAULTS_LABEL", "search")
+out <- Sys.getenv("QUILL_DEFAULTS_OUT",
+                  file.path("bench/results/kinds-defaults", paste0(label, ".csv")))
+dir.create(dirname(out), recursive = TRUE, showWarnings = FALSE)
+
+benchDir <- local({
+    file <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
+    if (length(file)) dirname(dirname(normalizePath(file))) else "bench"
+})
+kinds <- new.env()
+sys.source(file.path(benchDir, "lib", "kinds-designs.R"), envir = kinds)
+
+screen <- function(max_splits, score, node_size = NULL)
+    list(max_splits = max_splits, score = score, node_size = node_size)
+variants <- list(
+    default = list(),
+    s3gini = list(screen = screen(3L, "gini")),
+    s3gini_zgini = list(screen = screen(3L, "gini"), args = list(score = "gini")),
+    s3gini_zerror = list(screen = screen(3L, "gini"), args = list(score = "error")),
+    s1gini = list(screen = screen(1L, "gini")),
+    s1gini_zerror = list(screen = screen(1L, "gini"), args = list(score = "error")),
+    s1werr_zweighted = list(screen = screen(1L, "weighted_error"),
+                            args = list(score = "error", class_weighted = TRUE)),
+    s1gini_zstump = list(screen = screen(1L, "gini"),
+                         args = list(score = "gini", node_capacity = 3L)),
+    s3gini_z3split = list(screen = screen(3L, "gini"),
+                          args = list(score = "error", node_capacity = 7L)),
+    zweighted = list(args = list(score = "error", class_weighted = TRUE)),
+    zweighted_k5 = list(args = list(score = "error", class_weighted = TRUE,
+                                    vars_per_tree = 5L)),
+    zweighted_k3 = list(args = list(score = "error", class_weighted = TRUE,
+                                    vars_per_tree = 3L)),
+    zweighted_stump = list(args = list(score = "error", class_weighted = TRUE,
+                                       node_capacity = 3L)),
+    zweighted_3split = list(args = list(score = "error", class_weighted = TRUE,
+                                        node_capacity = 7L)),
+    s1werr_zweighted_k5 = list(screen = screen(1L, "weighted_error"),
+                               args = list(score = "error", class_weighted = TRUE,
+                                           vars_per_tree = 5L)),
+    s3werr_zweighted = list(screen = screen(3L, "weighted_error"),
+                            args = list(score = "error", class_weighted = TRUE)),
+    zweighted_2000 = list(args = list(score = "error", class_weighted = TRUE,
+                                      zoom_size = 2000L)),
+    s1gini_zweighted = list(screen = screen(1L, "gini"),
+                            args = list(score = "error", class_weighted = TRUE)))
+variants <- variants[listed("QUILL_DEFAULTS_VARIANTS", names(variants))]
+
+ns <- asNamespace("quill")
+packageChoice <- get("screenChoice", envir = ns)
+withScreen <- function(choice, expr) {
+    if (is.null(choice)) return(expr)
+    utils::assignInNamespace("screenChoice", function(d, s)
+        do.call(quill:::screenSettings, c(list(trees = s$screen_listings), choice)),
+        ns = "quill")
+    on.exit(utils::assignInNamespace("screenChoice", packageChoice, ns = "quill"))
+    expr
+}
+
+rangerRanking <- function(x, y)
+    names(sort(-ranger::ranger(x = x, y = y, num.trees = 500,
+                               importance = "impurity", num.threads = threads,
+                               verbose = FALSE)$variable.importance))
+
+rows <- list()
+for (name in designs) for (V in widths) for (seed in seeds) {
+    g <- kinds$kindDesigns[[name]]$make(200L, V, seed)
+    informative <- unlist(g$kinds, use.names = FALSE)
+    k <- length(informative)
+    run <- function(method, rank) {
+        set.seed(seed)
+        time <- system.time(ranking <- rank())[["elapsed"]]
+        data.frame(design = name, V = V, seed = seed, method = method,
+                   recall = sum(head(ranking, k) %in% informative), k = k,
+                   seconds = time)
+    }
+    rows[[length(rows) + 1L]] <- run("ranger", function() rangerRanking(g$x, g$y))
+    for (v in names(variants))
+        rows[[length(rows) + 1L]] <- run(v, function() withScreen(
+            variants[[v]]$screen,
+            do.call(learn_weights, c(list(g$x, g$y, threads = threads,
+                                          verbose = FALSE),
+                                     variants[[v]]$args))$ranking))
+    message(name, " V = ", V, " seed ", seed)
+}
+all <- do.call(rbind, rows)
+utils::write.csv(all, out, row.names = FALSE)
+
+# Mean recall (se) per variant, the paired difference to ranger, seconds.
+for (name in designs) for (V in widths) {
+    d <- all[all$design == name & all$V == V, ]
+    r <- d[d$method == "ranger", ]
+    cat(sprintf("\n## %s, V = %d (k = %d)\n", name, V, d$k[1]))
+    for (m in unique(d$method)) {
+        x <- d[d$method == m, ]
+        diff <- x$recall - r$recall[match(x$seed, r$seed)]
+        cat(sprintf("%-18s %5.1f (%.2f)  %+5.2f (%.2f)  %6.2f s\n", m,
+                    mean(x$recall), stats::sd(x$recall) / sqrt(nrow(x)),
+                    mean(diff), stats::sd(diff) / sqrt(length(diff)),
+                    stats::median(x$seconds)))
+    }
+}
