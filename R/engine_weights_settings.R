@@ -50,7 +50,8 @@ ifGiven <- function(value, check, arg, ...)
 ## the columns that can split (`usable`) and `verbose`.  The last `shadows`
 ## columns of d are shadows (see selection_shadows.R).
 weightsSettings <- function(d, a, shadows = 0L) {
-    score <- if (is.null(a$score)) defaultScore(d$K) else a$score
+    score <- if (is.null(a$score)) defaultScore(d$y) else a$score
+    if (is.null(a$node_capacity)) a$node_capacity <- classCapacity(d$y)
     usable <- which(!d$constant)
     zoom <- if (is.null(a$zoom_size)) defaultZoom(usable, d$p, score, shadows)
             else a$zoom_size
@@ -74,16 +75,17 @@ checkScore <- function(score) {
     if (!is.null(score) &&
         (!is.character(score) || length(score) != 1L || !score %in% choices))
         argError("score", "must be one of ", paste0('"', choices, '"', collapse = ", "),
-                 ", or NULL to choose by the number of classes")
+                 ", or NULL for the default")
     score
 }
 
-## The score that ranks when none is asked for: the one that ranked best
-## for that many classes (bench/search/score-checks.R): the Gini decrease on two
-## classes, the trees' error on more, where the Gini decrease of a few
-## dozen in-bag samples lost on gene expression data.
-defaultScore <- function(classCount)
-    if (classCount == 2L) "gini" else "error"
+## The score that ranks when none is asked for: the Gini decrease, of the
+## trees the size rule grows on two equal classes (bench/search/score-checks.R),
+## of stumps otherwise (R/engine_class_defaults.R).  The trees' error ranked
+## more classes better with grown trees, whose Gini decrease of a few dozen
+## in-bag samples lost on gene expression data; with stumps the Gini
+## decrease is that of all the bag's samples.
+defaultScore <- function(y) "gini"
 
 ## The variables the screen keeps (bench/history/defaults-search-2026.md, "Scores and
 ## stages"): 2,000 from 50,000 variables on, where the screen's best 500

@@ -74,7 +74,16 @@ variants <- list(
     zweighted_2000 = list(args = list(score = "error", class_weighted = TRUE,
                                       zoom_size = 2000L)),
     s1gini_zweighted = list(screen = screen(1L, "gini"),
-                            args = list(score = "error", class_weighted = TRUE)))
+                            args = list(score = "error", class_weighted = TRUE)),
+    bal = list(args = list(class_prior = "balanced")),
+    bal_w = list(args = list(class_prior = "balanced", class_weighted = TRUE)),
+    bal_s1gini = list(screen = screen(1L, "gini"), args = list(class_prior = "balanced")),
+    bal_s1gini_zstump = list(screen = screen(1L, "gini"),
+                             args = list(class_prior = "balanced", node_capacity = 3L)),
+    bal_s3gini = list(screen = screen(3L, "gini"), args = list(class_prior = "balanced")),
+    bal_zerror_w = list(args = list(class_prior = "balanced", score = "error",
+                                    class_weighted = TRUE)),
+    bal_2000 = list(args = list(class_prior = "balanced", zoom_size = 2000L)))
 variants <- variants[listed("QUILL_DEFAULTS_VARIANTS", names(variants))]
 
 ns <- asNamespace("quill")
@@ -82,7 +91,9 @@ packageChoice <- get("screenChoice", envir = ns)
 withScreen <- function(choice, expr) {
     if (is.null(choice)) return(expr)
     utils::assignInNamespace("screenChoice", function(d, s)
-        do.call(quill:::screenSettings, c(list(trees = s$screen_listings), choice)),
+        do.call(quill:::screenSettings, c(list(trees = s$screen_listings,
+                                               balanced_classes = s$class_prior == "balanced"),
+                                          choice)),
         ns = "quill")
     on.exit(utils::assignInNamespace("screenChoice", packageChoice, ns = "quill"))
     expr

@@ -104,6 +104,7 @@ test_that("every score runs the raw call's weighting and ranks by its own measur
         set.seed(seed)
         fit <- learn_weights(sim$x, sim$y, score = score, trees = 9,
                              iterations = 4, vars_per_tree = 3, check_period = 0,
+                             node_capacity = 2L * nrow(sim$x) - 1L,
                              rng = "sequential", verbose = FALSE)
         afterWrapper <- .Random.seed
         set.seed(seed)
@@ -278,12 +279,15 @@ test_that("the default settings follow the data and the score", {
     expect_identical(fit$settings$trees, 2000L)
     expect_identical(fit$settings$iterations, 2L)
     expect_identical(fit$settings$score, "gini")
-    ## the score follows the number of classes unless it is given
+    ## the score is the Gini decrease; the trees are stumps beyond two
+    ## classes, unless the settings are given
     for (K in 2:4) {
         sim <- userData(n = 40, p = 8, seed = 3, classes = K)
         set.seed(2)
         fit <- learn_weights(sim$x, sim$y, trees = 20, verbose = FALSE)
-        expect_identical(fit$score_type, if (K == 2L) "gini" else "error", info = K)
+        expect_identical(fit$score_type, "gini", info = K)
+        expect_identical(fit$settings$node_capacity, if (K == 2L) 79L else 3L, info = K)
+        expect_identical(fit$settings$class_prior, "frequency", info = K)
         set.seed(2)
         expect_identical(learn_weights(sim$x, sim$y, trees = 20, score = fit$score_type,
                                        verbose = FALSE)[names(fit) != "call"],

@@ -28,6 +28,7 @@ test_that("learn_weights on missing cells keeps the literal driver's trees, and 
         fit <- lit_seeded(seed, function()
             learn_weights(t(x), y, score = "weights", trees = trees, iterations = 2,
                           vars_per_tree = vpt, check_period = 0, node_capacity = M,
+                          class_prior = "frequency",
                           keep_all_trees = TRUE, rng = "sequential", verbose = FALSE))
         ref <- lit_seeded(seed, function() lit_classAgregTree(a, lit_missing_ops(x))$args)
         expect_identical(fit$seed, ref$seed, info = info)
