@@ -22,7 +22,8 @@ learn_weights(x, ...)
               vars_per_tree = NULL, check_period = NULL, check_size = NULL,
               node_capacity = NULL, keep_all_trees = FALSE,
               keep_bag_counts = FALSE, class_weighted = FALSE,
-              threads = NULL, rng = c("streams", "sequential"),
+              class_prior = NULL, threads = NULL,
+              rng = c("streams", "sequential"),
               verbose = TRUE, top_count = NULL)
 
 \method{learn_weights}{formula}(formula, data, subset, na.action, ...)
@@ -65,7 +66,7 @@ learn_weights(x, ...)
     the Gini decrease of a variable's splits per tree that listed it;
     \code{"error"}, the mean out-of-bag error of the trees that listed it;
     \code{"weights"}, the learned weights (no screen).  Default
-    \code{NULL}: \code{"gini"} for two classes, \code{"error"} for more.}
+    \code{NULL}: \code{"gini"} (see Details, \emph{Classes}).}
   \item{screen_listings}{the trees per variable of the screen, a first
     stage of one-variable trees that keeps the best \code{zoom_size}
     variables for the weighting run.  It runs for the scores \code{"gini"}
@@ -104,8 +105,10 @@ learn_weights(x, ...)
     matter, raise it, or the top set may settle before the rest is sorted.
     Default \code{NULL}: \code{min(20, V - 1)}.}
   \item{node_capacity}{the largest number of nodes of one tree, odd and at
-    least 3; a smaller value stops the growth of big trees.  Default
-    \code{NULL}: \code{2 * nrow(x) - 1}, which no tree can exceed.}
+    least 3; a smaller value stops the growth of big trees (they grow
+    breadth first), 3 makes stumps.  Default \code{NULL}: \code{2 * nrow(x)
+    - 1}, which no tree can exceed, for two classes of about equal size;
+    3 otherwise (see Details, \emph{Classes}).}
   \item{keep_all_trees}{keep every tree of the last iteration, not only
     its last tree.  Default \code{FALSE}.}
   \item{keep_bag_counts}{keep how often each sample was drawn into each
@@ -114,7 +117,19 @@ learn_weights(x, ...)
     weights: an out-of-bag sample of a class with \eqn{n_k} samples in
     \code{y} (\eqn{K} classes) counts with weight \eqn{1/(K n_k)}, and the
     error is the weight of the misclassified out-of-bag samples over the
-    weight of all of them.  Default \code{FALSE}: the plain error rate.}
+    weight of all of them.  Default \code{FALSE}: the plain error rate.
+    It changes the error score, and the screen's for two classes of about
+    equal size; the Gini score does not read the errors.}
+  \item{class_prior}{how a bootstrap draw of each class weighs while the
+    trees grow (in the screen too): \code{"frequency"}, its class's share
+    \eqn{n_k / n} of the samples, the rule of the exported routines, under
+    which a class weighs its share squared in a bag; or
+    \code{"balanced"}, \eqn{n / (K^2 n_k)}, which gives every class the
+    weight of a class of \eqn{n / K} samples under the first rule (the two
+    agree on classes of equal size).  A node whose weight is at most that
+    of the bag's lightest class is not split.  Default \code{NULL}:
+    \code{"balanced"} when a class holds less than half of the
+    \eqn{n / K} samples of equal classes, else \code{"frequency"}.}
   \item{threads}{the threads that grow the trees of an iteration at once;
     the result does not depend on it.  Default \code{NULL}: the option
     \code{quill.threads}, else the cores the machine reports (at most 2
@@ -180,10 +195,13 @@ learn_weights(x, ...)
   \emph{Stages for wide data.}  With the scores \code{"gini"} and
   \code{"error"} on more than \code{zoom_size} variables that can split, a
   screen comes first: \code{screen_listings} trees of one variable for
-  every variable, each on a bootstrap sample of its own and grown to the
-  size of the weighting run's trees (a node holding no more in-bag samples
-  than the bag's smallest class, weighted by class frequency, is not
-  split), every variable scored by the error score of its trees (with
+  every variable, each on a bootstrap sample of its own.  For two classes
+  of about equal size they are grown to the size of the weighting run's
+  trees (a node holding no more in-bag samples than the bag's smallest
+  class, weighted by the class prior, is not split) and every variable is
+  scored by the error score of its trees; otherwise they are stumps, and
+  every variable is scored by the Gini score of its trees (see
+  \emph{Classes}; with
   \code{rng = "sequential"}: one iteration, from uniform weights, of
   \code{screen_listings} times \eqn{V} trees of one variable each, drawn
   at random, as the exported routines compose it); the best
@@ -201,14 +219,34 @@ learn_weights(x, ...)
   every score are those of \code{score = "weights"} with the same other
   settings.
 
+  \emph{Classes.}  Two classes of which the smaller holds at least half of
+  the \eqn{n / 2} samples of equal classes keep the defaults chosen on the
+  two-class designs and real sets below.  Otherwise (three or more
+  classes, or a small class) the trees of the screen and of the weighting
+  run are stumps and the score is the Gini decrease: a large tree's
+  leaves keep the majority of the classes at every variable, so a shift
+  of one class of five, or of a small class, hardly moves its error or its
+  decrease, and every variable's trees end alike, while a stump's one cut
+  measures the shift whole.  A class of less than half of its equal share
+  also gets balanced draws (\code{class_prior}).  On the data-kinds
+  designs of the benchmark (200 samples; 3, 5 and 8 classes with one
+  class against the rest, 6 classes shifted by groups, two classes of
+  80/20, 90/10 and 95/5; \file{bench/results/kinds-defaults.md}) the
+  earlier defaults found 1.1 to 16.7 of 20 (or 32) informative variables
+  at 10,000 variables, 0.6 to 8.6 fewer than ranger; these find 7.9 to
+  16.7, 0.6 to 4.4 more than ranger, in a seventh to a quarter of its time
+  on 4 threads; at 1,000 variables they are within 0.5 (8 classes) and up
+  to 4.0 ahead.
+
   \emph{How the defaults were chosen.}  Each default is the setting that
   ranked best in the ranking-quality benchmark of the package (200
   samples, designs of strong, moderate and weak signals from 1,000 to
   100,000 variables, and Sonar and five gene expression sets, against
   ranger's impurity importance on the same threads): the Gini score with
-  contests of twenty variables per tree in one iteration for two classes,
-  the error score for more, where the Gini decrease of a few dozen in-bag
-  samples lost; a zoom of 1,000 (Gini) or 500 (error), 2,000 from
+  contests of twenty variables per tree in one iteration (for more than
+  two classes with grown trees the error score ranked better, where the
+  Gini decrease of a few dozen in-bag samples lost; stumps, see
+  \emph{Classes}, replaced both); a zoom of 1,000 (Gini) or 500 (error), 2,000 from
   50,000 variables on, where the screen's best 500 missed informative
   variables; and for the weights score short lists and trees growing as
   \eqn{V^{1/4}}.  The figures, and what the scores cannot see (variables
@@ -340,7 +378,9 @@ learn_weights(x, ...)
   \code{rng = "sequential"} every number comes from R's generator in the
   order of the native routine, on one thread: the call then returns the
   same numbers as \code{.C("classAgregTree", ..., PACKAGE = "quill")}
-  with \code{t(x)} as data and the labels coded 1 to K.  The two settings
+  with \code{t(x)} as data and the labels coded 1 to K (given
+  \code{class_prior = "frequency"} and the same \code{node_capacity},
+  which the defaults set otherwise beyond two equal classes).  The two settings
   give different, equally valid, random weights.
 
   \emph{Ties.}  Equal weights (for example the many weights that reach 0)

@@ -172,8 +172,8 @@ select_variables(x, ...)
   within-class correlation with a candidate above them reaches 0.3 in
   absolute value stands in for it and is selected too; the other
   candidates are tentative.  Of the \code{learn_weights} settings in
-  \code{...} this run keeps \code{rng}, \code{class_weighted} and
-  \code{node_capacity}.  The confirmation does not change the
+  \code{...} this run keeps \code{rng}, \code{class_weighted},
+  \code{class_prior} and \code{node_capacity}.  The confirmation does not change the
   candidates' p-values: the q-value is the confidence of the first stage,
   and the confirmation's score (\code{confirm_score}, with the best
   copy's score in \code{confirmation}) says by how much a candidate beat

@@ -83,7 +83,17 @@ variants <- list(
     bal_s3gini = list(screen = screen(3L, "gini"), args = list(class_prior = "balanced")),
     bal_zerror_w = list(args = list(class_prior = "balanced", score = "error",
                                     class_weighted = TRUE)),
-    bal_2000 = list(args = list(class_prior = "balanced", zoom_size = 2000L)))
+    bal_2000 = list(args = list(class_prior = "balanced", zoom_size = 2000L)),
+    zstump = list(args = list(node_capacity = 3L)),
+    z3split = list(args = list(node_capacity = 7L)),
+    zerror = list(args = list(score = "error")),
+    k10 = list(args = list(vars_per_tree = 10L)),
+    trees2 = list(args = list(trees = 11240L)),
+    zerror_bal = list(args = list(score = "error", class_prior = "balanced")),
+    zerror_3split = list(args = list(score = "error", node_capacity = 7L)),
+    zerror_1000 = list(args = list(score = "error", zoom_size = 1000L)),
+    zerror_bal_1000 = list(args = list(score = "error", class_prior = "balanced",
+                                       zoom_size = 1000L)))
 variants <- variants[listed("QUILL_DEFAULTS_VARIANTS", names(variants))]
 
 ns <- asNamespace("quill")
