@@ -8,7 +8,8 @@
 # (bench/quality.R), rankings on the kinds of data users bring
 # (bench/kinds.R: 1 and 8 threads, randomForest only up to V = 1,000 so that
 # this part stays under about half an hour), selection (bench/selection.R,
-# bench/selection-outer.R).
+# bench/selection-outer.R), and data beyond memory (bench/scale-inputs.R:
+# 8 GB and 5 GB files in QUILL_SCALE_DIR, deleted at the end).
 # The peers are never needed by the tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -37,3 +38,10 @@ QUILL_KINDS_THREADS="${QUILL_KINDS_THREADS:-1,8}" QUILL_KINDS_RF_MAX_V="${QUILL_
     echo
     R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/selection-outer.R
 } | tee bench/results/selection-results.md
+{
+    echo "# Data beyond memory"
+    echo
+    echo "Made by \`make bench\` (bench/scale-inputs.R) on $(date -u '+%Y-%m-%d %H:%M') UTC."
+    echo
+    R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/scale-inputs.R
+} | tee bench/results/scale-inputs.md

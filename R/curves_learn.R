@@ -137,7 +137,8 @@ matchNames <- function(given, vars, arg) {
 }
 
 ## Checks the test set against the training data and codes its labels with
-## the training classes.  The test matrix is read in place; `columns` maps
+## the training classes.  The test matrix is read in place (data read where
+## they are give their source, and no matrix); `columns` maps
 ## every training variable to its test column when they were matched by
 ## name in another order.
 prepareTest <- function(xtest, ytest, train, classes,
@@ -159,15 +160,16 @@ prepareTest <- function(xtest, ytest, train, classes,
                                 5L), collapse = ", ")))
         columns <- match(vars, t$vars)
         if (identical(columns, seq_along(vars))) columns <- NULL
-    } else if (ncol(t$x) != length(vars)) {
-        argError(args[1L], "has ", ncol(t$x), " columns but x has ",
+    } else if (dataColumnCount(t) != length(vars)) {
+        argError(args[1L], "has ", dataColumnCount(t), " columns but x has ",
                  length(vars))
     }
-    if (nrow(t$x) < 1L)
+    if (dataRows(t) < 1L)
         argError(args[1L], "needs at least one sample")
     t <- mappedFactors(t, train$factors, vars, columns, args[1L])
-    y <- codeTestLabels(ytest, classes, args[2L], nrow(t$x), args[1L])
-    list(x = t$x, rows = t$rows, columns = columns, y = y, n = nrow(t$x))
+    y <- codeTestLabels(ytest, classes, args[2L], dataRows(t), args[1L])
+    list(x = t$x, source = t$source, rows = t$rows, columns = columns, y = y,
+         n = dataRows(t))
 }
 
 ## With vars_per_tree >= top_count every tree takes the best vars_per_tree

@@ -27,13 +27,28 @@ atCount <- function(settings, count) {
     settings
 }
 
-## The native run.  It reads the settings it needs by name.
-curvesRun <- function(d, test, score, s)
-    .Call(quill_learn_curves, d$x, as.integer(d$y), test$x,
-          as.integer(test$y), test$columns, d$K, score,
-          unname(s$class_prior), unname(s$vote_divisor),
-          unname(s$class_weights),
-          c(s, sequential_rng = s$rng == "sequential"))
+## The native run.  It reads the settings it needs by name.  Its trees
+## read only the best max(top_count, vars_per_tree) variables of the
+## score: data read where they are give it those columns alone, in the
+## order of the score (which then ranks them as they stand), and the
+## result says which they are (`columns`).
+curvesRun <- function(d, test, score, s) {
+    if (!is.null(d$x) && !is.null(test$x))
+        return(curvesCall(d$x, d$y, test$x, test$y, test$columns, d$K, score, s))
+    top <- nativeRanking(score)[seq_len(max(s$top_count, s$vars_per_tree))]
+    read <- function(m, columns) if (is.null(m$x))
+        sourceColumns(m$source, columns, "the curves") else m$x[, columns, drop = FALSE]
+    res <- curvesCall(read(d, top), d$y,
+                      read(test, if (is.null(test$columns)) top else test$columns[top]),
+                      test$y, NULL, d$K, as.double(rev(seq_along(top))), s)
+    res$columns <- top
+    res
+}
+
+curvesCall <- function(x, y, xtest, ytest, testColumns, K, score, s)
+    .Call(quill_learn_curves, x, as.integer(y), xtest, as.integer(ytest),
+          testColumns, K, score, unname(s$class_prior), unname(s$vote_divisor),
+          unname(s$class_weights), c(s, sequential_rng = s$rng == "sequential"))
 
 ## The quill_curves object of a run.
 curvesResult <- function(res, d, test, score, s) {
@@ -43,7 +58,9 @@ curvesResult <- function(res, d, test, score, s) {
                dimnames = list(names, classes))
     asClass <- function(v) factor(classes[v], levels = classes)
     record <- treeTable(res, if (s$keep_forest) seq_len(s$trees) else s$trees,
-                        s$node_capacity, d$vars, classes)
+                        s$node_capacity,
+                        if (is.null(res$columns)) d$vars else d$vars[res$columns],
+                        classes)
     structure(list(
         test_error = res$test_error,
         train_error = res$train_error,

@@ -1,6 +1,6 @@
 ## The native screen: `trees` one-variable trees for every variable of
-## `columns` (1-based) of the matrix d$x, grown by the kernel over blocks
-## of its columns.  Each variable's trees draw from streams of their own
+## `columns` (1-based) of the matrix d$x (or of any column source, through
+## screenCall()), grown by the kernel over blocks of its columns.  Each variable's trees draw from streams of their own
 ## under a key of two draws of R's generator, so the figures do not depend
 ## on the threads or on the blocks the columns are read in.
 ##
@@ -19,12 +19,14 @@
 ## learn_weights() asks for (bench/native/README.md): smaller trees passed
 ## more of the weak variables of the two-class designs, and shared bags made
 ## the screen about 30 % faster, but both lost on the prostate set.
+screenScores <- c("error", "weighted_error", "gini")
+
 screenSettings <- function(trees = 5L, max_splits = 0L, node_size = NULL,
                            score = "error", shared_bags = FALSE,
                            balanced_classes = FALSE, keep_bag_counts = FALSE) {
     list(trees = as.integer(trees), max_splits = as.integer(max_splits),
          node_size = if (is.null(node_size)) -1L else as.integer(node_size),
-         score = match(score, c("error", "weighted_error", "gini")) - 1L,
+         score = match(score, screenScores) - 1L,
          shared_bags = shared_bags, balanced_classes = balanced_classes,
          keep_bag_counts = keep_bag_counts)
 }
@@ -38,6 +40,17 @@ screenBlockColumns <- function(columns, threads, trees)
 screenKernel <- function(d, columns, settings, threads,
                          block_columns = screenBlockColumns(length(columns), threads,
                                                             settings$trees))
-    .Call(quill_screen, d$x, as.integer(d$y), d$K, as.integer(columns),
+    screenCall(d$x, d$y, d$K, columns, settings, threads, block_columns)
+
+## One native screen of the `columns` (1-based) of `spec` (a matrix, or the
+## description of another column source), whose column 1 is column
+## `base + 1` of the data, with the stream key `key` (NULL: two draws of
+## R's generator now).
+screenCall <- function(spec, y, K, columns, settings, threads,
+                       block_columns = screenBlockColumns(length(columns), threads,
+                                                          settings$trees),
+                       key = NULL, base = 0L)
+    .Call(quill_screen, spec, as.integer(y), K, as.integer(columns),
           c(settings, threads = as.integer(threads),
-            block_columns = as.integer(block_columns)))
+            block_columns = as.integer(block_columns),
+            column_base = as.integer(base), list(key = key)))

@@ -15,14 +15,21 @@ weightsFit <- function(d, s) {
 }
 
 ## One native weighting run on the `columns` of d (all of them when that
-## is every column: the matrix is read in place either way).  The native
-## code reads the settings it needs by name.
-weightingRun <- function(d, columns, s)
-    .Call(quill_learn_weights, d$x, as.integer(d$y), d$K,
-          if (length(columns) < d$p) columns,
+## is every column: the matrix is read in place either way).  Data read
+## where they are give the run a double matrix of those columns alone.
+## The native code reads the settings it needs by name.
+weightingRun <- function(d, columns, s) {
+    x <- d$x
+    if (is.null(x)) {
+        x <- sourceColumns(d$source, columns, "the weighting run")
+        columns <- seq_len(ncol(x))
+    }
+    .Call(quill_learn_weights, x, as.integer(d$y), d$K,
+          if (length(columns) < ncol(x)) columns,
           c(s[!names(s) %in% c("score", "class_prior")],
             score = scoreCode(s$score), sequential_rng = s$rng == "sequential",
             balanced_classes = s$class_prior == "balanced"))
+}
 
 ## Variables with a single value in the training samples, or none (missing
 ## in every sample), can never split a node: the run leaves them out and

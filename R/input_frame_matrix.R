@@ -57,7 +57,7 @@ frameMatrix <- function(data, columns = names(data), rows = NULL) {
 ## Names for the columns that have none: V and the column number, as
 ## as.data.frame() names them, so the given names stay.
 fillColumnNames <- function(names, p) {
-    if (is.null(names)) names <- character(p)
+    if (is.null(names)) return(paste0("V", seq_len(p)))
     empty <- is.na(names) | !nzchar(names)
     names[empty] <- sprintf("V%d", which(empty))
     names

@@ -5,13 +5,18 @@
 
 ## Turns a numeric matrix or a data frame of numeric and factor columns
 ## (samples in rows) into a double matrix, without copying a double matrix:
-## the native code reads it in place.  The column names travel beside it
-## (setting them on `x` would copy it); `Vj` stands in for a missing name of
-## column j, and `hadNames` tells later steps whether any name came from the
-## user, since only then may test data be matched by name.  Factor (and
-## character) columns hold their level numbers, described by name in
-## `factors` (input_factors.R), until they are coded.
+## the native code reads it in place.  The kinds read where they are
+## (input_source.R) give their source instead, and no matrix.  The column
+## names travel beside it (setting them on `x` would copy it); `Vj` stands
+## in for a missing name of column j, and `hadNames` tells later steps
+## whether any name came from the user, since only then may test data be
+## matched by name.  Factor (and character) columns hold their level
+## numbers, described by name in `factors` (input_factors.R), until they
+## are coded.
 asDataMatrix <- function(x, arg) {
+    src <- inputSource(x, arg)
+    if (!is.null(src))
+        return(sourceData(src, arg))
     given <- if (is.data.frame(x)) names(x) else colnames(x)
     factors <- list()
     if (is.data.frame(x)) {
@@ -41,7 +46,8 @@ asDataMatrix <- function(x, arg) {
     }
     hadNames <- !is.null(given) && !all(is.na(given) | !nzchar(given))
     vars <- fillColumnNames(given, ncol(x))
-    if (anyDuplicated(vars))
+    ## names made for every column cannot be taken twice
+    if (!is.null(given) && anyDuplicated(vars))
         refuseDuplicatedNames(given, vars, arg)
     list(x = x, vars = vars, rows = rownames(x), hadNames = hadNames,
          factors = factors)
@@ -54,7 +60,8 @@ asDataMatrix <- function(x, arg) {
 ## to split at.  Returns the scan: per column, its missing cells and
 ## whether it takes at most one value in the others.
 scanColumns <- function(m, arg) {
-    scan <- .Call(quill_scan_columns, m$x)
+    scan <- if (is.null(m$x)) scanSource(m$source)
+            else .Call(quill_scan_columns, m$x)
     if (length(scan$infinite)) {
         cols <- m$vars[scan$infinite]
         argError(arg, "contains infinite values (columns ",
@@ -96,8 +103,8 @@ asClassLabels <- function(y, arg) {
 prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
     m <- asDataMatrix(x, xArg)
     scan <- scanColumns(m, xArg)
-    n <- nrow(m$x)
-    if (ncol(m$x) < 1L)
+    n <- dataRows(m)
+    if (dataColumnCount(m) < 1L)
         argError(xArg, "has no columns")
     if (n < 2L)
         argError(xArg, "needs at least 2 samples, has ", n)
@@ -112,16 +119,19 @@ prepareTraining <- function(x, y, xArg = "x", yArg = "y") {
     trainingData(m, y, scan, xArg, yArg)
 }
 
-## Training data from checked values: `x` a double matrix of the columns
-## `vars` (a fold's rows, or columns joined to their shadows), `y` the
-## labels of its rows with the classes of the data they came from, and
-## `factors` the coded factors among the columns, for these rows.  Which
-## columns take a single value, or none, depends on the rows, so it is
-## asked again.
+## Training data from checked values: `x` a double matrix (or a source) of
+## the columns `vars` (a fold's rows, or columns joined to their shadows),
+## `y` the labels of its rows with the classes of the data they came from,
+## and `factors` the coded factors among the columns, for these rows.
+## Which columns take a single value, or none, depends on the rows, so it
+## is asked again.
 madeTraining <- function(x, y, vars, factors = NULL) {
-    m <- list(x = x, vars = vars, rows = rownames(x), hadNames = TRUE,
-              factors = factors[names(factors) %in% vars])
-    trainingData(m, y, .Call(quill_scan_columns, x))
+    m <- if (isSource(x)) list(x = NULL, source = x, vars = vars,
+                               rows = x$rowNames, hadNames = TRUE)
+         else list(x = x, vars = vars, rows = rownames(x), hadNames = TRUE)
+    m$factors <- factors[names(factors) %in% vars]
+    trainingData(m, y, if (isSource(x)) scanSource(x)
+                       else .Call(quill_scan_columns, x))
 }
 
 ## The same with the factor columns coded afresh from their level numbers
@@ -143,15 +153,16 @@ madeTest <- function(x, y, d = NULL, factors = NULL) {
          y = factor(levels(y)[y], levels = levels(y)), n = nrow(x))
 }
 
-## The variable names of a checked matrix, as asDataMatrix() gave them.
-columnNames <- function(x) fillColumnNames(colnames(x), ncol(x))
+## The variable names of a checked matrix (or source), as asDataMatrix()
+## gave them.
+columnNames <- function(x) fillColumnNames(givenNames(x), columnCountOf(x))
 
 ## What every training set needs, made or given: two classes, more samples
 ## than classes, and a column that can split.  `constant` marks the
 ## columns that take at most one value (a column missing in every sample
 ## among them), `missing` counts every column's missing cells.
 trainingData <- function(m, y, scan, xArg = "x", yArg = "y") {
-    n <- nrow(m$x)
+    n <- dataRows(m)
     K <- nlevels(y)
     if (K < 2L)
         argError(yArg, "needs at least two classes with samples, has ", K)
@@ -161,6 +172,6 @@ trainingData <- function(m, y, scan, xArg = "x", yArg = "y") {
         argError(xArg, "every column is constant",
                  if (any(scan$missing == n)) " or missing in every sample",
                  ", so no tree can split")
-    c(m, list(y = y, n = n, p = ncol(m$x), K = K, constant = scan$constant,
+    c(m, list(y = y, n = n, p = dataColumnCount(m), K = K, constant = scan$constant,
               missing = scan$missing))
 }

@@ -26,9 +26,10 @@ selectedColumns <- function(newdata, object) {
     if (!is.null(object$design) && is.data.frame(newdata))
         newdata <- designMatrix(designReading(object$design, object$selected),
                                 newdata, "newdata", object$selected)
+    vars <- names(object$weights$weights)
+    newdata <- readUsedColumns(newdata, vars, object$selected)
     if (!is.matrix(newdata) && !is.data.frame(newdata))
         argError("newdata", "must be a matrix or a data frame")
-    vars <- names(object$weights$weights)
     if (is.null(colnames(newdata))) {
         if (ncol(newdata) != length(vars))
             argError("newdata", "has ", ncol(newdata), " columns but the ",

@@ -61,8 +61,9 @@ selectVariables <- function(d, a, weights, given = character()) {
     s <- selectionSettings(d, a, weights, given)
     verbose <- checkFlag(a$verbose, "verbose")
     foldOf <- drawFolds(d$y, s$folds, s$repeats)
-    shadows <- if (s$shadows > 0L) drawShadows(d$x, s$shadows, d$factors)
-    plan <- selectionPlan(d, s, shadows)
+    plan <- selectionPlan(d, s, if (s$shadows > 0L)
+                                    drawShadows(trainingSet(d), s$shadows,
+                                                d$factors))
     done <- runSelectionTasks(selectionTasks(foldOf), plan, verbose)
     final <- done[[1L]]
     final$call <- recordedCall("learn_weights", c("x", "y"),
@@ -175,8 +176,8 @@ confirmSelection <- function(d, decision, weightSettings) {
     threads <- threadsAfterTasks(future::nbrOfWorkers(),
                                  parallelly::availableCores(),
                                  getOption("quill.threads"))
-    confirmCandidates(d$x, d$y, candidates, weightSettings, threads,
-                      d$factors)
+    x <- if (is.null(d$x)) columnsOf(d$source, match(candidates, d$vars)) else d$x
+    confirmCandidates(x, d$y, candidates, weightSettings, threads, d$factors)
 }
 
 ## The variables the shadows confirm, most often above all shadows first;
@@ -230,7 +231,8 @@ reportSelection <- function(selected, chance, count, counts, p, verbose) {
 ## the error (cv_error is), and the forest says so (test_is_training).
 ## The forest records the learn_curves() call that grows it.
 finalForest <- function(d, selected, curves) {
-    x <- d$x[, selected, drop = FALSE]
+    x <- if (is.null(d$x)) columnsOf(d$source, match(selected, d$vars))
+         else d$x[, selected, drop = FALSE]
     train <- madeTraining(x, d$y, selected, d$factors)
     test <- madeTest(x, d$y)
     score <- stats::setNames(as.double(rev(seq_along(selected))), selected)

@@ -14,11 +14,11 @@
 ## The shadows of factor columns are factors (copiedFactors()), kept as the
 ## attribute "factors".
 drawShadows <- function(x, count, factors = NULL) {
-    p <- ncol(x)
+    p <- columnCountOf(x)
     source <- if (count < p) sort(sample.int(p, count)) else seq_len(p)
-    shadows <- permuteColumns(levelColumns(x[, source, drop = FALSE], factors))
-    colnames(shadows) <- shadowNames(length(source), colnames(x))
-    structure(shadows, factors = copiedFactors(factors, colnames(x)[source],
+    shadows <- permuteColumns(levelColumns(columnsOf(x, source), factors))
+    colnames(shadows) <- shadowNames(length(source), givenNames(x))
+    structure(shadows, factors = copiedFactors(factors, givenNames(x)[source],
                                                shadows))
 }
 
@@ -64,9 +64,11 @@ shadowsAhead <- function(score, vars, shadowVars) {
 shadowedRanking <- function(plan, task) {
     vars <- columnNames(plan$x)
     shadowVars <- colnames(plan$shadows)
-    d <- recodedTraining(cbind(plan$x[task$train, , drop = FALSE],
-                               plan$shadows[task$train, , drop = FALSE]),
-                         plan$y[task$train], c(vars, shadowVars),
+    shadows <- plan$shadows[task$train, , drop = FALSE]
+    x <- if (isSource(plan$x))
+             joinedSource(rowsOf(plan$x, task$train), shadows, c(vars, shadowVars))
+         else cbind(plan$x[task$train, , drop = FALSE], shadows)
+    d <- recodedTraining(x, plan$y[task$train], c(vars, shadowVars),
                          factorRows(plan$factors, task$train))
     fit <- weightsFit(d, weightsSettings(d, plan$weights,
                                          shadows = length(shadowVars)))

@@ -11,11 +11,12 @@
 ## forests (checked here, their data-dependent defaults worked out in each
 ## task), and later the progress function.
 selectionPlan <- function(d, s, shadows) {
+    refuseUntravelled(trainingSet(d))
     threads <- threadsPerTask(future::nbrOfWorkers(),
                               parallelly::availableCores(),
                               getOption("quill.threads"))
     weights <- c(s$weights, verbose = FALSE)
-    list(x = d$x, y = d$y, counts = s$top_counts, shadows = shadows,
+    list(x = trainingSet(d), y = d$y, counts = s$top_counts, shadows = shadows,
          factors = c(d$factors, attr(shadows, "factors")),
          weights = askWeights(withThreads(
              replace(weightsDefaults, names(weights), weights), threads)),
@@ -77,9 +78,8 @@ foldResult <- function(task, plan) {
 
 ## The ranking learned on the fold's training part.
 foldRanking <- function(plan, task) {
-    d <- recodedTraining(plan$x[task$train, , drop = FALSE],
-                         plan$y[task$train], columnNames(plan$x),
-                         factorRows(plan$factors, task$train))
+    d <- recodedTraining(rowsOf(plan$x, task$train), plan$y[task$train],
+                         columnNames(plan$x), factorRows(plan$factors, task$train))
     list(ranking = weightsFit(d, weightsSettings(d, plan$weights))$ranking)
 }
 
@@ -88,10 +88,9 @@ foldRanking <- function(plan, task) {
 ## that the top k of every forest are exactly the first k of the ranking.
 foldErrors <- function(plan, task, top) {
     vars <- columnNames(plan$x)[top]
-    d <- recodedTraining(plan$x[task$train, top, drop = FALSE],
-                         plan$y[task$train], vars,
-                         factorRows(plan$factors, task$train))
-    test <- madeTest(plan$x[task$test, top, drop = FALSE], plan$y[task$test],
+    d <- recodedTraining(columnsOf(plan$x, top, task$train), plan$y[task$train],
+                         vars, factorRows(plan$factors, task$train))
+    test <- madeTest(columnsOf(plan$x, top, task$test), plan$y[task$test],
                      d, factorRows(plan$factors, task$test))
     score <- stats::setNames(as.double(rev(seq_along(top))), vars)
     curvesErrors(d, test, score, plan$counts, plan$curves)

@@ -40,7 +40,8 @@ newSamples <- function(object, newdata, forest) {
         argError("newdata", "must be a data frame with the variables of ",
                  "the formula, which expands some of them")
     else
-        data <- usedColumns(oneSampleRow(newdata, vars, "newdata"), vars, used)
+        data <- usedColumns(oneSampleRow(readUsedColumns(newdata, vars, used),
+                                         vars, "newdata"), vars, used)
     m <- asDataMatrix(data, "newdata")
     x <- namedMatrix(mappedFactors(m, object$factors, m$vars, NULL, "newdata"))
     if (nrow(x) < 1L)
@@ -66,6 +67,31 @@ usedColumns <- function(newdata, vars, used) {
                  paste(firstOf(absent, 5L), collapse = ", "),
                  if (length(absent) > 5L) ", ...")
     if (is.data.frame(newdata)) newdata[used] else newdata[, used, drop = FALSE]
+}
+
+## Of data read where they are, the columns the trees split on, found as
+## usedColumns() finds them, as a double matrix of those columns; any
+## other newdata as it is.
+readUsedColumns <- function(newdata, vars, used) {
+    src <- inputSource(newdata, "newdata")
+    if (is.null(src))
+        return(newdata)
+    names <- src$names
+    if (is.null(names)) {
+        if (src$p != length(vars))
+            argError("newdata", "has no column names and ", src$p,
+                     " columns, but the fit has ", length(vars),
+                     " variables; name the columns")
+        names <- vars
+    }
+    absent <- setdiff(used, names)
+    if (length(absent))
+        argError("newdata", "lacks variables that the trees split on: ",
+                 paste(firstOf(absent, 5L), collapse = ", "),
+                 if (length(absent) > 5L) ", ...")
+    x <- sourceColumns(src, match(used, names), "predict()")
+    dimnames(x) <- list(src$rowNames, used)
+    x
 }
 
 ## The matrix of asDataMatrix() with its column names set, for prediction

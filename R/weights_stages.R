@@ -10,7 +10,9 @@
 ## otherwise).  On R's generator the trees are one weighting iteration from
 ## uniform weights whose variables are drawn at random (the composition of
 ## the exported routines), as large as the weighting run's; on streams the
-## native kernel grows exactly `screen_listings` trees on every variable.  Returns the screen's order of the usable
+## native kernel grows exactly `screen_listings` trees on every variable,
+## in parts as futures under a plan of several workers
+## (engine_screen_parts.R).  Returns the screen's order of the usable
 ## variables, the best `zoom_size` of it in column order, and its
 ## statistics.
 screenVariables <- function(d, s) {
@@ -25,7 +27,7 @@ screenVariables <- function(d, s) {
             s$screen_trees, 1L, 1L, 0L, 1L, FALSE, FALSE,
             if (twoEqualClasses(d$y)) "error" else "gini")))
     } else {
-        screenKernel(d, s$usable, screenChoice(d, s), s$threads)
+        screenColumns(d, s$usable, screenChoice(d, s), s$threads, s$verbose)
     }
     order <- s$usable[nativeRanking(res$score)]
     list(order = order, zoomed = sort(order[seq_len(s$zoom_size)]),
@@ -37,30 +39,37 @@ screenVariables <- function(d, s) {
 ## column order.
 screenFrame <- function(screen, vars) {
     if (is.null(screen)) return(NULL)
-    data.frame(listings = screen$listings, error_sum = screen$error_sum,
-               gini_sum = screen$gini_sum, score = screen$score,
-               row.names = vars[screen$columns])
+    rowFrame(list(listings = screen$listings, error_sum = screen$error_sum,
+                  gini_sum = screen$gini_sum, score = screen$score),
+             if (length(screen$columns) == length(vars)) vars else vars[screen$columns])
 }
 
 ## What the trees say about every variable, from the run that ranked it:
 ## the weighting run for its variables, the screen for the ones it
-## dropped; left-out variables were never listed.
+## dropped; left-out variables were never listed.  The columns are filled
+## as vectors and made a data frame once: on a million variables every
+## data frame operation copies columns of megabytes.
 variableStatistics <- function(res, screen, vars, zoomed) {
     p <- length(vars)
-    statistics <- data.frame(listings = integer(p), error_sum = double(p),
-                             gini_sum = double(p), stage = rep("left out", p),
-                             row.names = vars, stringsAsFactors = FALSE)
-    fill <- function(statistics, from, columns, stage) {
-        statistics$listings[columns] <- from$listings
-        statistics$error_sum[columns] <- from$error_sum
-        statistics$gini_sum[columns] <- from$gini_sum
-        statistics$stage[columns] <- stage
-        statistics
+    columns <- list(listings = integer(p), error_sum = double(p),
+                    gini_sum = double(p), stage = rep("left out", p))
+    fill <- function(columns, from, at, stage) {
+        columns$listings[at] <- from$listings
+        columns$error_sum[at] <- from$error_sum
+        columns$gini_sum[at] <- from$gini_sum
+        columns$stage[at] <- stage
+        columns
     }
     if (!is.null(screen))
-        statistics <- fill(statistics, screen, screen$columns, "screen")
-    fill(statistics, res, zoomed, "weighting")
+        columns <- fill(columns, screen, screen$columns, "screen")
+    rowFrame(fill(columns, res, zoomed, "weighting"), vars)
 }
+
+## A data frame of the equally long `columns`, its rows named `rows`
+## (unique names, as the variables' are): what data.frame() makes of them,
+## without its checks of every row name.
+rowFrame <- function(columns, rows)
+    structure(columns, class = "data.frame", row.names = rows)
 
 ## Every variable's score under the chosen score: the weights themselves,
 ## or the weighting run's score for its variables and NA for the others
@@ -77,6 +86,7 @@ variableScore <- function(res, vars, zoomed, score, weights) {
 ## those the screen dropped in its order, then the left-out ones.
 variableRanking <- function(res, vars, zoomed, screen, score, leftOut) {
     values <- if (score == "weights") res$weights else res$score
-    dropped <- if (!is.null(screen)) setdiff(screen$order, zoomed)
+    dropped <- if (!is.null(screen))
+        screen$order[is.na(match(screen$order, zoomed))]
     vars[c(zoomed[nativeRanking(values)], dropped, leftOut)]
 }

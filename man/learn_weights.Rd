@@ -38,7 +38,12 @@ learn_weights(x, ...)
     refused, and so are columns of other kinds, such as dates and matrix
     columns (the message says how to convert them), and a factor that
     cannot be ordered (one level, or a level of its own for every sample).
-    A column without a name is called \code{V} and its number.}
+    A column without a name is called \code{V} and its number.  Data that
+    a double matrix in memory would not suit are read where they are:
+    integer and logical matrices, \pkg{bigstatsr} file-backed matrices
+    (\code{FBM}, also the byte-coded \code{FBM.code256}), \pkg{bigmemory}
+    \code{big.matrix} objects and \pkg{Matrix} sparse matrices (see
+    \sQuote{Data read where they are}).}
   \item{y}{the class labels, one per row of \code{x}: a factor, a character
     vector or finite whole numbers (a number is a value: \code{100000L} and
     \code{1e5} are one class, named \code{"100000"}).  A missing label is
@@ -390,6 +395,65 @@ learn_weights(x, ...)
   \code{summary}, \code{plot}, \code{head} and
   \code{\link{top_variables}} all use it, so the top variables shown are
   the ones the check compared.
+}
+\section{Data read where they are}{
+  An integer or logical matrix, an FBM, a \code{big.matrix} or a sparse
+  matrix gives the same result, draw for draw, as the same data as a double
+  matrix in memory, without that matrix ever being made:
+  \itemize{
+    \item An integer or logical matrix is read as it is stored: a block of
+      columns at a time is converted to doubles (\code{NA} is a missing
+      cell, \code{FALSE} and \code{TRUE} are 0 and 1).
+    \item An FBM of \code{"double"}, \code{"float"}, \code{"integer"},
+      \code{"unsigned short"} or \code{"unsigned char"} cells, or an
+      \code{FBM.code256} (whose bytes stand for the values of its code
+      table), is read from its backing file (\code{$bk}) by the native code,
+      a block of columns at a time with 64-bit file offsets: the file is
+      never mapped and \pkg{bigstatsr} is not called.  An integer
+      \code{NA}, bigstatsr's float \code{NA} and a code of \code{NA} are
+      missing cells.  An FBM of raw bytes without a code table is refused.
+    \item A file-backed \code{big.matrix} of \code{"double"},
+      \code{"integer"}, \code{"short"}, \code{"char"} or \code{"float"}
+      cells is read from its backing file alike (its missing cells: integer
+      \code{NA}, -32768 for short, -128 for char).  Any other (in memory,
+      separated, a sub-matrix) is read through \pkg{bigmemory}'s \code{[}
+      a block of about 64 MB at a time.
+    \item A sparse \pkg{Matrix} (\code{dgCMatrix}) is read from its slots:
+      a block of columns is made dense at a time, the cells it does not
+      store being 0.  Other sparse classes are first turned into a
+      \code{dgCMatrix} (a copy of their stored cells); a dense
+      \code{Matrix} is refused.
+  }
+  The checks read every column once (on \code{getOption("quill.threads")}
+  threads, else 2); the screen reads them again, each thread a block of
+  about 4 MB at a time, so the memory of a screen grows with the number
+  of variables only by its figures for each (28 bytes).  The weighting run
+  on the screen's best variables, \code{\link{learn_curves}},
+  \code{predict} and the shadows of \code{\link{select_variables}} read
+  only the columns they need, into a double matrix; a stage that would
+  read more than half of the machine's memory so is refused before it
+  reads anything, naming the stage (\code{rng = "sequential"} screens by a
+  weighting run on every column, which reads them all).  Column and row
+  names come from the object (\code{V} and the column number without
+  them).  The data may have up to \eqn{2^{31} - 1}{2^31 - 1} columns and
+  rows.
+}
+\section{On several cores or machines}{
+  Every variable's screen trees draw from streams keyed by the call's key
+  and the variable's column, so the screen can be cut into chunks of
+  columns screened anywhere.  Under a \pkg{future} plan of several
+  workers, with at least twice \code{getOption("quill.future_columns",
+  5000)} columns to screen, the screen runs as up to four futures per
+  worker, each on \code{max(1, floor(availableCores() /
+  nbrOfWorkers()))} threads (\code{options(quill.threads = n)}: \code{n});
+  the result and R's random state after the call are the same for every
+  plan and number of workers.  Workers read a file-backed FBM or
+  \code{big.matrix} themselves, from the same path (on other machines the
+  file must be there under it); for any other data a worker receives the
+  columns of its chunk.  Progress is reported through \pkg{progressr}
+  when \code{verbose} is \code{TRUE}.  The checks and the weighting run
+  stay in the calling process, on \code{threads} threads.  See the
+  vignette for a recipe on several machines or a scheduler.
 }
 \value{
   An object of class \code{\link[=quill_weights]{quill_weights}}: a list

@@ -38,7 +38,12 @@ select_variables(x, ...)
     is left out of that fold's ranking, which then ranks it last.  Factor
     columns are coded in every fold from the labels of its training part
     alone, so that the held-out samples' labels never order their levels;
-    the shadows of a factor are factors coded alike.}
+    the shadows of a factor are factors coded alike.  Data read where they
+    are (an FBM, a file-backed \code{big.matrix}, a sparse matrix) travel
+    to the workers as the description of their file or as their stored
+    cells, and every fold reads its rows as the screen reads the columns;
+    a \code{big.matrix} in memory is refused under a plan whose workers
+    run in other processes (forked workers share it).}
   \item{formula, data}{a formula \code{labels ~ variables} and the data
     frame holding them, read as \code{\link{learn_weights}} reads them
     (\code{subset} and \code{na.action} are not taken: give the rows

@@ -72,6 +72,8 @@ static const R_CallMethodDef callMethods[] = {
     CALL_ENTRY(quill_rank_weights),
     CALL_ENTRY(quill_learn_weights),
     CALL_ENTRY(quill_screen),
+    CALL_ENTRY(quill_read_columns),
+    CALL_ENTRY(quill_screen_score),
     CALL_ENTRY(quill_learn_curves),
     CALL_ENTRY(quill_forest_class),
     {nullptr, nullptr, 0}};

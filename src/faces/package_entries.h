@@ -13,9 +13,15 @@ extern "C" {
 void quill_draw_omega(double *proba, int *varCount, int *omega, int *varsPerTree,
                       double *cumProba, int *varOrder);
 
-// Columns of a double matrix: the first few holding a value that is not
-// finite, and whether each takes a single value.
+// Columns of a matrix or another column source: the first few holding a
+// value that is not finite, and whether each takes a single value.
 SEXP quill_scan_columns(SEXP x);
+
+// Some columns of a column source as a double matrix.
+SEXP quill_read_columns(SEXP spec, SEXP columns);
+
+// The scores of a screen's figures joined from its parts.
+SEXP quill_screen_score(SEXP listings, SEXP errorSum, SEXP giniSum, SEXP gini);
 
 // 1-based positions by decreasing value, ties as the procedures rank them.
 SEXP quill_rank_weights(SEXP values);
@@ -24,7 +30,7 @@ SEXP quill_rank_weights(SEXP values);
 SEXP quill_learn_weights(SEXP x, SEXP labels, SEXP classCount, SEXP columns, SEXP settings);
 
 // The screen of learn_weights(): every variable's one-variable trees, over
-// blocks of R's matrix.
+// blocks of the columns of a column source.
 SEXP quill_screen(SEXP x, SEXP labels, SEXP classCount, SEXP columns, SEXP settings);
 
 // The curves run for learn_curves(), on R's matrices in place.

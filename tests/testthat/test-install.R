@@ -56,13 +56,17 @@ test_that("the README's install builds the vignette and leaves the checkout clea
         skip_if_not_installed(pkg)
     readme <- readLines(file.path(root, "README.md"))
     expect_true(any(startsWith(readme, ".ci/install-package && ")))
-    before <- list.files(root, recursive = TRUE, all.files = TRUE)
+    ## git keeps its own files (a background gc may repack them at any
+    ## time): the checkout is the tree outside .git
+    tree <- function() grep("^[.]git/", list.files(root, recursive = TRUE,
+                                                   all.files = TRUE),
+                            value = TRUE, invert = TRUE)
+    before <- tree()
     lib <- tempfile("lib")
     on.exit(unlink(lib, recursive = TRUE))
     r <- runScript(file.path(root, ".ci", "install-package"), lib)
     expect_identical(r$status, 0L, info = r$output)
-    expect_identical(list.files(root, recursive = TRUE, all.files = TRUE),
-                     before)
+    expect_identical(tree(), before)
     page <- callr::r(function(lib) {
         v <- utils::vignette("quill", package = "quill", lib.loc = lib)
         file.path(v$Dir, "doc", v$PDF)

@@ -9,7 +9,8 @@ enum FailureKind {
     NO_FAILURE = 0,
     NO_BOOTSTRAP_SAMPLE, // no bootstrap sample held every class and left one out
     NO_SPLITTING_TREE,   // the trees of a weighting iteration never split their root
-    NO_SPLITTING_LIST    // the trees on a fixed ranking never split their root
+    NO_SPLITTING_LIST,   // the trees on a fixed ranking never split their root
+    UNREADABLE_COLUMNS   // a column source could not read a block (attempts: its first column)
 };
 
 struct Failure {

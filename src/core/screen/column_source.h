@@ -14,14 +14,17 @@ namespace quill {
 // (0-based, within columnCount, count at most maxBlock): either a pointer
 // into the source's own storage, when it holds the columns in this layout
 // (read in place, scratch untouched), or scratch itself, which it fills
-// (sampleCount * count doubles, the caller's). Workers call it at once from
-// their own threads: it must not touch R or change anything it shares.
+// (scratchPerColumn * count doubles, the caller's; a source that reads
+// more than it hands out, such as some rows of a file's columns, needs more
+// than sampleCount per column). It returns null when the columns cannot be
+// read (a file that has gone or shrunk). Workers call it at once from their
+// own threads: it must not touch R or change anything it shares.
 struct ColumnSource {
     const double *(*read)(const void *context, int first, int count, double *scratch);
     const void *context;
     int sampleCount, columnCount;
-    bool inPlace;  // read never writes scratch: callers need none
-    int maxBlock;  // the widest block read is asked for
+    long scratchPerColumn; // 0: read never writes scratch, callers need none
+    int maxBlock;          // the widest block read is asked for
 };
 
 } // namespace quill

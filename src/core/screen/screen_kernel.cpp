@@ -22,7 +22,7 @@ bool screenVariable(const ScreenCall<Index> &call, ScreenWork<Index> &work, int 
                     const double *column)
 {
     const ScreenSettings &z = call.settings;
-    const int c = call.columns[entry];
+    const int c = call.columnBase + call.columns[entry];
     sortColumn(column, call.classOf, z.sampleCount, work.order);
     int listings = 0;
     double errorSum = 0.0, giniSum = 0.0;
@@ -62,15 +62,16 @@ ScreenWork<Index> makeScreenWork(const ScreenCall<Index> &call, Arena &arena)
     work.lane = makeLaneWork<Index>(n, K, arena);
     work.bag = makeLaneBag<Index>(n, K, arena);
     work.draws = arena.array<int>(n);
-    work.block = call.source.inPlace
+    work.block = call.source.scratchPerColumn == 0
                      ? nullptr
-                     : arena.array<double>(static_cast<long>(n) * call.source.maxBlock, false);
+                     : arena.array<double>(call.source.scratchPerColumn * call.source.maxBlock,
+                                           false);
     return work;
 }
 
 template <class Index>
-bool screenVariables(const ScreenCall<Index> &call, ScreenWork<Index> &work, int first,
-                     int count)
+Failure screenVariables(const ScreenCall<Index> &call, ScreenWork<Index> &work, int first,
+                        int count)
 {
     const ColumnSource &source = call.source;
     const long n = source.sampleCount;
@@ -86,20 +87,22 @@ bool screenVariables(const ScreenCall<Index> &call, ScreenWork<Index> &work, int
             blockCount = span < source.maxBlock ? span : source.maxBlock;
             blockFirst = c;
             block = source.read(source.context, blockFirst, blockCount, work.block);
+            if (!block)
+                return Failure{UNREADABLE_COLUMNS, blockFirst};
         }
         if (!screenVariable(call, work, e, block + (c - blockFirst) * n))
-            return false;
+            return Failure{NO_BOOTSTRAP_SAMPLE, MAX_BAG_TRIES};
     }
-    return true;
+    return noFailure();
 }
 
 template ScreenWork<std::uint16_t> makeScreenWork<std::uint16_t>(
     const ScreenCall<std::uint16_t> &, Arena &);
 template ScreenWork<std::uint32_t> makeScreenWork<std::uint32_t>(
     const ScreenCall<std::uint32_t> &, Arena &);
-template bool screenVariables<std::uint16_t>(const ScreenCall<std::uint16_t> &,
-                                             ScreenWork<std::uint16_t> &, int, int);
-template bool screenVariables<std::uint32_t>(const ScreenCall<std::uint32_t> &,
-                                             ScreenWork<std::uint32_t> &, int, int);
+template Failure screenVariables<std::uint16_t>(const ScreenCall<std::uint16_t> &,
+                                                ScreenWork<std::uint16_t> &, int, int);
+template Failure screenVariables<std::uint32_t>(const ScreenCall<std::uint32_t> &,
+                                                ScreenWork<std::uint32_t> &, int, int);
 
 } // namespace quill

@@ -2,6 +2,7 @@
 #define QUILL_SCREEN_KERNEL_H
 
 #include "core/common/arena.h"
+#include "core/common/failure.h"
 #include "core/common/tree_streams.h"
 #include "core/screen/column_order.h"
 #include "core/screen/column_source.h"
@@ -21,6 +22,7 @@ struct ScreenCall {
     ColumnSource source;
     const int *columns; // 0-based columns of source, one per screened variable
     int columnCount;
+    int columnBase;     // the data's number of the source's column 0 (keys the streams)
     const Index *classOf; // 0-based class of every sample
     LaneRules rules;
     StreamKey key;
@@ -44,10 +46,10 @@ template <class Index>
 ScreenWork<Index> makeScreenWork(const ScreenCall<Index> &call, Arena &arena);
 
 // The screened variables [first, first + count) of call.columns, read in
-// blocks of consecutive columns. False when a tree found no bootstrap
-// sample (see drawLaneBag).
+// blocks of consecutive columns. Fails when a tree found no bootstrap
+// sample (see drawLaneBag) or a block could not be read.
 template <class Index>
-bool screenVariables(const ScreenCall<Index> &call, ScreenWork<Index> &work, int first,
+Failure screenVariables(const ScreenCall<Index> &call, ScreenWork<Index> &work, int first,
                      int count);
 
 } // namespace quill

@@ -14,7 +14,7 @@ template <class Index>
 struct ScreenTasks {
     const ScreenCall<Index> *call;
     ScreenWork<Index> *work; // one per worker
-    bool *failed;            // per task
+    Failure *failure;        // per task
     int firstTask;
 };
 
@@ -27,15 +27,12 @@ void screenTask(void *context, int index, int worker)
     const int width = call.settings.blockColumns;
     const int first = task * width;
     const int count = call.columnCount - first < width ? call.columnCount - first : width;
-    tasks.failed[task] = !screenVariables(call, tasks.work[worker], first, count);
+    tasks.failure[task] = screenVariables(call, tasks.work[worker], first, count);
 }
 
 struct SettleTask {
-    const bool *failed;
-    Failure operator()(int task) const
-    {
-        return failed[task] ? Failure{NO_BOOTSTRAP_SAMPLE, MAX_BAG_TRIES} : noFailure();
-    }
+    const Failure *failure;
+    Failure operator()(int task) const { return failure[task]; }
 };
 
 // The draw weights the trees weigh samples by, and the weights of the
@@ -89,6 +86,7 @@ Failure runScreenOn(const ScreenSettings &z, const ScreenInput &input, const Scr
     call.source = input.source;
     call.columns = input.columns;
     call.columnCount = input.columnCount;
+    call.columnBase = input.columnBase;
     call.classOf = classOf;
     call.rules = LaneRules{K, drawWeight, z.score == SCREEN_WEIGHTED_ERROR ? weight : nullptr,
                            z.maxSplits, z.nodeSize};
@@ -109,10 +107,10 @@ Failure runScreenOn(const ScreenSettings &z, const ScreenInput &input, const Scr
     for (int w = 0; w < executor.workers; w++)
         tasks.work[w] = makeScreenWork(call, arena);
     const int taskCount = (input.columnCount + z.blockColumns - 1) / z.blockColumns;
-    tasks.failed = arena.array<bool>(taskCount);
+    tasks.failure = arena.array<Failure>(taskCount);
     tasks.firstTask = 0;
     TreeBatches batches = treeBatches(executor, taskCount);
-    SettleTask settle = {tasks.failed};
+    SettleTask settle = {tasks.failure};
     return runTreeBatches(executor, batches, taskCount, &tasks.firstTask, &screenTask<Index>,
                           &tasks, settle, hooks);
 }

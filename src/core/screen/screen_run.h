@@ -13,11 +13,16 @@ namespace quill {
 
 // The data of a screen: the source of its columns, which of them to
 // screen (0-based, best ascending: consecutive ones are read as one
-// block) and every sample's class (1-based).
+// block), the data's number of the source's first column, and every
+// sample's class (1-based). A variable's streams are keyed by its number
+// in the data (columnBase + its column), so that a screen of some columns
+// of the data, read from a source that holds only those, gives them the
+// figures a screen of the whole data gives.
 struct ScreenInput {
     ColumnSource source;
     const int *columns;
     int columnCount;
+    int columnBase;
     const int *classLabel;
 };
 

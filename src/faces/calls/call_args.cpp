@@ -15,8 +15,6 @@ void callError(const char *format, ...)
     Rf_errorcall(R_NilValue, "%s", message);
 }
 
-namespace {
-
 SEXP settingOf(SEXP settings, const char *name)
 {
     SEXP names = Rf_getAttrib(settings, R_NamesSymbol);
@@ -26,8 +24,6 @@ SEXP settingOf(SEXP settings, const char *name)
                 return VECTOR_ELT(settings, i);
     callError("the setting '%s' is missing", name);
 }
-
-} // namespace
 
 int settingInt(SEXP settings, const char *name)
 {

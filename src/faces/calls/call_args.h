@@ -12,6 +12,7 @@ namespace quill {
 [[noreturn]] void callError(const char *format, ...);
 
 // An element of the settings list, by name.
+SEXP settingOf(SEXP settings, const char *name);
 int settingInt(SEXP settings, const char *name);
 bool settingFlag(SEXP settings, const char *name);
 

@@ -1,15 +1,26 @@
-// One pass over a borrowed matrix for the checks of the R functions: which
+// One pass over the columns for the checks of the R functions: which
 // columns hold a value that is not finite (an infinite one, or a missing
 // cell: NA or NaN), how many cells of each column are missing, and which
-// columns take at most one value in the cells that are not.
-#include <cmath>
+// columns take at most one value in the cells that are not. The columns
+// are read as the screen reads them: a matrix in place, any other column
+// source a block at a time on `threads` workers (an element of its
+// description; one for a bare matrix).
+#include <cstring>
+#include "core/screen/source_scan.h"
 #include "faces/calls/call_args.h"
+#include "faces/common/r_arena.h"
+#include "faces/common/r_hooks.h"
+#include "faces/common/thread_pool.h"
 #include "faces/package_entries.h"
+#include "faces/screen/column_spec.h"
 
 namespace {
 
 // Columns named in the refusal of non-finite data: a message lists a few.
 const int LISTED_NON_FINITE = 6;
+
+// Columns a worker reads at once.
+const int SCANNED_BLOCK = 256;
 
 // The first listed columns of a flag, as an integer vector.
 struct ColumnList {
@@ -28,13 +39,32 @@ ColumnList newColumnList()
     return ColumnList{Rf_allocVector(INTSXP, LISTED_NON_FINITE), 0};
 }
 
+int scanThreads(SEXP x)
+{
+    if (TYPEOF(x) != VECSXP)
+        return 1;
+    SEXP names = Rf_getAttrib(x, R_NamesSymbol);
+    for (R_xlen_t i = 0; i < XLENGTH(x); i++)
+        if (std::strcmp(CHAR(STRING_ELT(names, i)), "threads") == 0)
+            return Rf_asInteger(VECTOR_ELT(x, i)) > 1 ? Rf_asInteger(VECTOR_ELT(x, i)) : 1;
+    return 1;
+}
+
 } // namespace
 
 extern "C" SEXP quill_scan_columns(SEXP x)
 {
     using namespace quill;
-    DataMatrix data = borrowedMatrix(x, R_NilValue, nullptr, "x");
-    const int n = data.sampleCount, V = data.varCount;
+    Arena arena = rTransientArena();
+    ColumnSource source = columnSourceOf(x, SCANNED_BLOCK, arena, "x");
+    const int V = source.columnCount;
+    ColumnFacts *facts = arena.array<ColumnFacts>(V);
+    const int threads = scanThreads(x);
+    Executor executor = threads > 1 ? poolExecutor(threads) : inPlaceExecutor();
+    RunHooks hooks = rConsoleHooks(false, false);
+    Failure failure = scanSource(source, facts, executor, arena, hooks);
+    if (failure.failed())
+        raiseSourceFailure(failure, x, "x");
     ColumnList nonFinite = newColumnList();
     PROTECT(nonFinite.columns);
     ColumnList infinite = newColumnList();
@@ -42,24 +72,10 @@ extern "C" SEXP quill_scan_columns(SEXP x)
     SEXP missing = PROTECT(Rf_allocVector(INTSXP, V));
     SEXP constant = PROTECT(Rf_allocVector(LGLSXP, V));
     for (int v = 0; v < V; v++) {
-        const double *column = data.values + data.columnOffset(v);
-        int first = 0;
-        while (first < n && std::isnan(column[first]))
-            first++;
-        const double value = first < n ? column[first] : 0.0;
-        // Without early exits, so that the loop vectorises.
-        int finite = 1, unbounded = 0, absent = first, single = 1;
-        for (int s = first; s < n; s++) {
-            const double cell = column[s];
-            finite &= std::isfinite(cell);
-            unbounded |= std::isinf(cell);
-            absent += cell != cell;
-            single &= (cell == value) | (cell != cell);
-        }
-        INTEGER(missing)[v] = absent;
-        LOGICAL(constant)[v] = single;
-        nonFinite.note(!finite || first > 0, v);
-        infinite.note(unbounded, v);
+        INTEGER(missing)[v] = facts[v].missing;
+        LOGICAL(constant)[v] = facts[v].constant;
+        nonFinite.note(!facts[v].finite, v);
+        infinite.note(facts[v].infinite, v);
     }
     SEXP result = PROTECT(Rf_allocVector(VECSXP, 4));
     SET_VECTOR_ELT(result, 0, nonFinite.result());

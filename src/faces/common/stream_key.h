@@ -10,6 +10,10 @@ namespace quill {
 // call moves R's random state by exactly two draws.
 StreamKey drawStreamKey();
 
+// The key of two such numbers drawn before (in [0, 1)), for a call made of
+// several that share one key.
+StreamKey streamKeyOf(double first, double second);
+
 } // namespace quill
 
 #endif

@@ -1,5 +1,6 @@
 // The screen behind learn_weights() on wide data: every variable's
-// one-variable trees grown by the native kernel over blocks of R's matrix.
+// one-variable trees grown by the native kernel over blocks of columns, from
+// R's matrix or any column source the R functions describe.
 #include "core/screen/screen_run.h"
 #include "core/screen/screen_streams.h"
 #include "faces/calls/call_args.h"
@@ -9,13 +10,9 @@
 #include "faces/common/stream_key.h"
 #include "faces/common/thread_pool.h"
 #include "faces/package_entries.h"
-#include "faces/screen/r_column_source.h"
+#include "faces/screen/column_spec.h"
 
 namespace {
-
-// Integer and logical columns are converted through a block of about this
-// many bytes per worker.
-const long CONVERTED_BLOCK_BYTES = 1L << 22;
 
 quill::ScreenSettings screenSettings(SEXP settings, int sampleCount, int classCount)
 {
@@ -73,6 +70,19 @@ void requireEveryClass(const int *labels, int n, int K, quill::Arena &arena)
             quill::callError("y: class %d has no sample", k + 1);
 }
 
+// The key of the streams: the one the R functions drew for a screen in
+// parts, else two draws of R's generator now.
+quill::StreamKey screenKey(SEXP settings)
+{
+    SEXP given = quill::settingOf(settings, "key");
+    if (given == R_NilValue)
+        return quill::drawStreamKey();
+    if (TYPEOF(given) != REALSXP || XLENGTH(given) != 2 || !(REAL(given)[0] >= 0.0) ||
+        !(REAL(given)[0] < 1.0) || !(REAL(given)[1] >= 0.0) || !(REAL(given)[1] < 1.0))
+        quill::callError("the key of the screen must be two numbers in [0, 1)");
+    return quill::streamKeyOf(REAL(given)[0], REAL(given)[1]);
+}
+
 } // namespace
 
 extern "C" SEXP quill_screen(SEXP x, SEXP labels, SEXP classCount, SEXP columns, SEXP settings)
@@ -80,17 +90,16 @@ extern "C" SEXP quill_screen(SEXP x, SEXP labels, SEXP classCount, SEXP columns,
     using namespace quill;
     Arena arena = rTransientArena();
     const int K = Rf_asInteger(classCount);
-    RMatrixColumns storage;
-    ColumnSource probe = rMatrixSource(x, 1, storage, "x");
-    const int n = probe.sampleCount;
+    const int wanted = settingInt(settings, "block_columns");
+    ScreenInput input;
+    input.source = columnSourceOf(x, wanted < 1 ? 1 : wanted, arena, "x");
+    const int n = input.source.sampleCount;
     if (K < 2 || n <= K)
         callError("x: needs more samples than classes");
     ScreenSettings z = screenSettings(settings, n, K);
-    const long fitting = CONVERTED_BLOCK_BYTES / (static_cast<long>(n) * sizeof(double));
-    const int maxBlock = fitting < z.blockColumns ? (fitting < 1 ? 1 : static_cast<int>(fitting))
-                                                  : z.blockColumns;
-    ScreenInput input;
-    input.source = rMatrixSource(x, maxBlock, storage, "x");
+    input.columnBase = settingInt(settings, "column_base");
+    if (input.columnBase < 0)
+        callError("the settings of the screen are out of range");
     input.classLabel = intVector(labels, n, "y");
     requireClassCodes(input.classLabel, n, K, "y");
     requireEveryClass(input.classLabel, n, K, arena);
@@ -110,11 +119,11 @@ extern "C" SEXP quill_screen(SEXP x, SEXP labels, SEXP classCount, SEXP columns,
         results.add("bag_counts", R_NilValue);
 
     Executor executor = poolExecutor(settingInt(settings, "threads"));
-    StreamKey key = drawStreamKey();
+    StreamKey key = screenKey(settings);
     RunHooks hooks = rConsoleHooks(false, false);
     Failure failure = runScreen(z, input, outputs, executor, key, arena, hooks);
     if (failure.failed())
-        raiseFailure(failure, false);
+        raiseSourceFailure(failure, x, "x");
     UNPROTECT(1);
     return results.list;
 }
