@@ -79,14 +79,6 @@ checkScore <- function(score) {
     score
 }
 
-## The score that ranks when none is asked for: the Gini decrease, of the
-## trees the size rule grows on two equal classes (bench/search/score-checks.R),
-## of stumps otherwise (R/engine_class_defaults.R).  The trees' error ranked
-## more classes better with grown trees, whose Gini decrease of a few dozen
-## in-bag samples lost on gene expression data; with stumps the Gini
-## decrease is that of all the bag's samples.
-defaultScore <- function(y) "gini"
-
 ## The variables the screen keeps (bench/history/defaults-search-2026.md, "Scores and
 ## stages"): 2,000 from 50,000 variables on, where the screen's best 500
 ## miss informative variables that a zoom of 2,000 finds at about the same

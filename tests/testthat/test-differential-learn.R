@@ -279,19 +279,31 @@ test_that("the default settings follow the data and the score", {
     expect_identical(fit$settings$trees, 2000L)
     expect_identical(fit$settings$iterations, 2L)
     expect_identical(fit$settings$score, "gini")
-    ## the score is the Gini decrease; the trees are stumps beyond two
-    ## classes, unless the settings are given
-    for (K in 2:4) {
-        sim <- userData(n = 40, p = 8, seed = 3, classes = K)
+    ## the score, the trees' size and the class prior follow the classes
+    ## (two equal, two with a small one, three to five), and are what the
+    ## same settings given give
+    small <- factor(rep(c("a", "b"), c(32, 8)))
+    cases <- list(
+        list(K = 2, y = NULL, score = "gini", capacity = 79L, prior = "frequency"),
+        list(K = 2, y = small, score = "gini", capacity = 3L, prior = "balanced"),
+        list(K = 3, y = NULL, score = "error", capacity = 3L, prior = "balanced"),
+        list(K = 4, y = NULL, score = "error", capacity = 3L, prior = "balanced"),
+        list(K = 5, y = NULL, score = "gini", capacity = 3L, prior = "balanced"))
+    for (cs in cases) {
+        sim <- userData(n = 40, p = 8, seed = 3, classes = cs$K)
+        y <- if (is.null(cs$y)) sim$y else cs$y
+        info <- paste(cs$K, "classes", if (!is.null(cs$y)) "(one small)")
         set.seed(2)
-        fit <- learn_weights(sim$x, sim$y, trees = 20, verbose = FALSE)
-        expect_identical(fit$score_type, "gini", info = K)
-        expect_identical(fit$settings$node_capacity, if (K == 2L) 79L else 3L, info = K)
-        expect_identical(fit$settings$class_prior, "frequency", info = K)
+        fit <- learn_weights(sim$x, y, trees = 20, verbose = FALSE)
+        expect_identical(fit$score_type, cs$score, info = info)
+        expect_identical(fit$settings$node_capacity, cs$capacity, info = info)
+        expect_identical(fit$settings$class_prior, cs$prior, info = info)
         set.seed(2)
-        expect_identical(learn_weights(sim$x, sim$y, trees = 20, score = fit$score_type,
-                                       verbose = FALSE)[names(fit) != "call"],
-                         fit[names(fit) != "call"], info = K)
+        given <- learn_weights(sim$x, y, trees = 20, score = cs$score,
+                               node_capacity = cs$capacity, class_prior = cs$prior,
+                               verbose = FALSE)
+        expect_identical(given[names(fit) != "call"], fit[names(fit) != "call"],
+                         info = info)
     }
 })
 
