@@ -85,7 +85,11 @@ quillVariants <- function() list(
                                                            node_capacity = 2L * n - 1L),
                                        about = 'score = "error", node_capacity = 2 n - 1'),
     quill_zoom_grown_gini = structure(function(V, n) list(node_capacity = 2L * n - 1L),
-                                      about = "node_capacity = 2 n - 1"))
+                                      about = "node_capacity = 2 n - 1"),
+    quill_blend_defaults = blendScores(list()),
+    quill_blend_balanced = blendScores(list(class_prior = "balanced")),
+    quill_zoom_weighted_error_balanced = list(score = "error", class_weighted = TRUE,
+                                              class_prior = "balanced"))
 
 # The variants of the Gini score measured before its zoom became twenty
 # variables per tree in half the trees (bench/history/defaults-search-2026.md)

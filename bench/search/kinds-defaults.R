@@ -14,7 +14,8 @@
 #   R_LIBS=/tmp/lib-q:$HOME/.cache/quill-bench-peers Rscript bench/search/kinds-defaults.R
 #
 # QUILL_DEFAULTS_DESIGNS (classes3,classes5,classes8,groups6,unequal80,
-# unequal90,unequal95), QUILL_DEFAULTS_V (1000,10000), QUILL_DEFAULTS_SEEDS
+# unequal90,unequal95; also classes4, classes4_srbct, classes5_unequal,
+# defined below), QUILL_DEFAULTS_V (1000,10000), QUILL_DEFAULTS_SEEDS
 # (10), QUILL_DEFAULTS_THREADS (4), QUILL_DEFAULTS_VARIANTS (all),
 # QUILL_DEFAULTS_OUT (bench/results/kinds-defaults/LABEL.csv),
 # QUILL_DEFAULTS_LABEL (search).
@@ -41,6 +42,30 @@ benchDir <- local({
 })
 kinds <- new.env()
 sys.source(file.path(benchDir, "lib", "kinds-designs.R"), envir = kinds)
+
+# Designs that bench/kinds.R lacks: four classes, equal and of the shares
+# of the SRBCT set (29, 11, 18 and 25 of 83 samples), and five unequal
+# classes; each class shifted on its own 4 variables.
+sharesAgainstRest <- function(n, V, seed, shares, perClass = 4L, shift = 0.95) {
+    set.seed(seed)
+    y <- kinds$classLabels(n, shares)
+    x <- kinds$noiseMatrix(n, V)
+    own <- matrix(sample.int(V, length(shares) * perClass), perClass)
+    for (k in seq_along(shares)) {
+        members <- as.integer(y) == k
+        for (j in own[, k]) x[members, j] <- x[members, j] + shift
+    }
+    list(x = x, y = y, kinds = list(own = colnames(x)[as.vector(own)]))
+}
+kinds$kindDesigns$classes4 <- kinds$kindDesign(
+    function(n, V, seed) sharesAgainstRest(n, V, seed, rep(1, 4)),
+    "4 balanced classes, one against the rest (16)")
+kinds$kindDesigns$classes4_srbct <- kinds$kindDesign(
+    function(n, V, seed) sharesAgainstRest(n, V, seed, c(29, 11, 18, 25)),
+    "4 classes of SRBCT's shares, one against the rest (16)")
+kinds$kindDesigns$classes5_unequal <- kinds$kindDesign(
+    function(n, V, seed) sharesAgainstRest(n, V, seed, c(35, 25, 20, 12, 8)),
+    "5 classes of 35, 25, 20, 12 and 8 % of the samples, one against the rest (20)")
 
 screen <- function(max_splits, score, node_size = NULL)
     list(max_splits = max_splits, score = score, node_size = node_size)
@@ -93,7 +118,17 @@ variants <- list(
     zerror_3split = list(args = list(score = "error", node_capacity = 7L)),
     zerror_1000 = list(args = list(score = "error", zoom_size = 1000L)),
     zerror_bal_1000 = list(args = list(score = "error", class_prior = "balanced",
-                                       zoom_size = 1000L)))
+                                       zoom_size = 1000L)),
+    zgini_bal = list(args = list(score = "gini", class_prior = "balanced")),
+    zgini_freq = list(args = list(score = "gini", class_prior = "frequency")),
+    zgrown_error_bal = list(args = list(score = "error", class_prior = "balanced",
+                                        node_capacity = 399L)),
+    zgrown_gini_bal = list(args = list(score = "gini", class_prior = "balanced",
+                                       node_capacity = 399L)),
+    z3split_bal = list(args = list(class_prior = "balanced", node_capacity = 7L)),
+    blend_bal = list(args = list(class_prior = "balanced"), rerank = "blend"),
+    zwerror_bal = list(args = list(score = "error", class_weighted = TRUE,
+                                   class_prior = "balanced")))
 variants <- variants[listed("QUILL_DEFAULTS_VARIANTS", names(variants))]
 
 ns <- asNamespace("quill")
@@ -108,6 +143,14 @@ withScreen <- function(choice, expr) {
     on.exit(utils::assignInNamespace("screenChoice", packageChoice, ns = "quill"))
     expr
 }
+
+# A variant with `rerank = "blend"` ranks the zoomed variables by the mean
+# of their ranks under the Gini and the error score of the same fit
+# (blendRanking() of bench/lib/quality-methods.R).
+methods <- new.env()
+sys.source(file.path(benchDir, "lib", "quality-methods.R"), envir = methods)
+reranked <- function(fit, how)
+    if (identical(how, "blend")) methods$blendRanking(fit) else fit$ranking
 
 rangerRanking <- function(x, y)
     names(sort(-ranger::ranger(x = x, y = y, num.trees = 500,
@@ -130,9 +173,10 @@ for (name in designs) for (V in widths) for (seed in seeds) {
     for (v in names(variants))
         rows[[length(rows) + 1L]] <- run(v, function() withScreen(
             variants[[v]]$screen,
-            do.call(learn_weights, c(list(g$x, g$y, threads = threads,
-                                          verbose = FALSE),
-                                     variants[[v]]$args))$ranking))
+            reranked(do.call(learn_weights, c(list(g$x, g$y, threads = threads,
+                                                   verbose = FALSE),
+                                              variants[[v]]$args)),
+                     variants[[v]]$rerank)))
     message(name, " V = ", V, " seed ", seed)
 }
 all <- do.call(rbind, rows)
