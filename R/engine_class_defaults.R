@@ -1,18 +1,17 @@
 ## Defaults that depend on the classes of the training data: their number
 ## and the size of the smallest (bench/DEFAULTS.md, "Classes").  Two
 ## classes of about equal size keep the defaults the benchmark's two-class
-## designs and real sets chose.  Otherwise (three or more classes, or a
-## class of less than half the share of equal classes) the trees are cut
-## to stumps in the screen and in the zoom: a large tree's leaves keep the
-## majority of the classes at every variable, so a shift of one class of
-## five, or of a small class, hardly moves its error or its decrease, while
-## a stump's one cut measures it whole.  The screen scores the stumps by
-## their Gini decrease; so does the zoom, but for three or four classes,
-## where the stumps' Gini decrease filled the top ten of SRBCT with the
-## markers of one class and their error did not.  Draws are balanced
-## beyond two classes and for a small class: on four classes of SRBCT's
-## shares the draws weighed by frequency left the smallest class's
-## variables behind.
+## designs and real sets chose.  Beyond them the screen's trees are stumps
+## scored by their Gini decrease: a large tree's leaves keep the majority
+## of the classes at every variable, so a shift of one class of five, or
+## of a small class, hardly moves its error or its decrease, while a
+## stump's one cut measures it whole.  The draws are balanced, so that a
+## small class weighs as much as the others.  With a small class the
+## zoom's trees then grow as far as the size rule lets them, scored by
+## their Gini decrease.  Without one the zoom's trees are stumps too,
+## scored by their Gini decrease, but for three or four classes by their
+## error: the stumps' Gini decrease filled the top ten of SRBCT with the
+## markers of one class, their error did not.
 
 ## A class holding less than half of the samples that equal classes would.
 hasSmallClass <- function(y)
@@ -28,14 +27,17 @@ twoEqualClasses <- function(y) nlevels(y) == 2L && !hasSmallClass(y)
 defaultPrior <- function(y)
     if (nlevels(y) > 2L || hasSmallClass(y)) "balanced" else "frequency"
 
-## The score that ranks when none is asked for: the Gini decrease, of the
-## trees the size rule grows on two equal classes (bench/search/score-checks.R),
-## of stumps otherwise; the stumps' error for three or four classes.
-defaultScore <- function(y) if (nlevels(y) %in% 3:4) "error" else "gini"
+## The score that ranks when none is asked for: the Gini decrease
+## (bench/search/score-checks.R for two equal classes), but the stumps'
+## error for three or four classes of which none is small.
+defaultScore <- function(y)
+    if (nlevels(y) %in% 3:4 && !hasSmallClass(y)) "error" else "gini"
 
-## The largest tree of the weighting run: stumps (3 nodes) unless two equal
-## classes, whose trees grow to the size rule (NULL: no bound).
-classCapacity <- function(y) if (twoEqualClasses(y)) NULL else 3L
+## The largest tree of the weighting run: stumps (3 nodes) for more than
+## two classes of which none is small; otherwise the trees grow to the size
+## rule (NULL: no bound).
+classCapacity <- function(y)
+    if (nlevels(y) > 2L && !hasSmallClass(y)) 3L else NULL
 
 ## The screen's kernel settings: `screen_listings` trees per variable, for
 ## two equal classes no larger than the zoom's trees and scored by their

@@ -280,12 +280,14 @@ test_that("the default settings follow the data and the score", {
     expect_identical(fit$settings$iterations, 2L)
     expect_identical(fit$settings$score, "gini")
     ## the score, the trees' size and the class prior follow the classes
-    ## (two equal, two with a small one, three to five), and are what the
-    ## same settings given give
-    small <- factor(rep(c("a", "b"), c(32, 8)))
+    ## (two equal, two or three with a small one, three to five), and are
+    ## what the same settings given give
     cases <- list(
         list(K = 2, y = NULL, score = "gini", capacity = 79L, prior = "frequency"),
-        list(K = 2, y = small, score = "gini", capacity = 3L, prior = "balanced"),
+        list(K = 2, y = factor(rep(c("a", "b"), c(32, 8))), score = "gini",
+             capacity = 79L, prior = "balanced"),
+        list(K = 3, y = factor(rep(c("a", "b", "c"), c(18, 17, 5))), score = "gini",
+             capacity = 79L, prior = "balanced"),
         list(K = 3, y = NULL, score = "error", capacity = 3L, prior = "balanced"),
         list(K = 4, y = NULL, score = "error", capacity = 3L, prior = "balanced"),
         list(K = 5, y = NULL, score = "gini", capacity = 3L, prior = "balanced"))
