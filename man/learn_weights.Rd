@@ -71,7 +71,8 @@ learn_weights(x, ...)
     the Gini decrease of a variable's splits per tree that listed it;
     \code{"error"}, the mean out-of-bag error of the trees that listed it;
     \code{"weights"}, the learned weights (no screen).  Default
-    \code{NULL}: \code{"gini"} (see Details, \emph{Classes}).}
+    \code{NULL}: \code{"gini"}, but \code{"error"} for three or four
+    classes of which none is small (see Details, \emph{Classes}).}
   \item{screen_listings}{the trees per variable of the screen, a first
     stage of one-variable trees that keeps the best \code{zoom_size}
     variables for the weighting run.  It runs for the scores \code{"gini"}
@@ -111,9 +112,9 @@ learn_weights(x, ...)
     Default \code{NULL}: \code{min(20, V - 1)}.}
   \item{node_capacity}{the largest number of nodes of one tree, odd and at
     least 3; a smaller value stops the growth of big trees (they grow
-    breadth first), 3 makes stumps.  Default \code{NULL}: \code{2 * nrow(x)
-    - 1}, which no tree can exceed, for two classes of about equal size;
-    3 otherwise (see Details, \emph{Classes}).}
+    breadth first), 3 makes stumps.  Default \code{NULL}: 3 for more than
+    two classes of which none is small, else \code{2 * nrow(x) - 1},
+    which no tree can exceed (see Details, \emph{Classes}).}
   \item{keep_all_trees}{keep every tree of the last iteration, not only
     its last tree.  Default \code{FALSE}.}
   \item{keep_bag_counts}{keep how often each sample was drawn into each
@@ -133,8 +134,9 @@ learn_weights(x, ...)
     weight of a class of \eqn{n / K} samples under the first rule (the two
     agree on classes of equal size).  A node whose weight is at most that
     of the bag's lightest class is not split.  Default \code{NULL}:
-    \code{"balanced"} when a class holds less than half of the
-    \eqn{n / K} samples of equal classes, else \code{"frequency"}.}
+    \code{"balanced"} for more than two classes, or when a class holds
+    less than half of the \eqn{n / K} samples of equal classes, else
+    \code{"frequency"} (see Details, \emph{Classes}).}
   \item{threads}{the threads that grow the trees of an iteration at once;
     the result does not depend on it.  Default \code{NULL}: the option
     \code{quill.threads}, else the cores the machine reports (at most 2
@@ -224,34 +226,47 @@ learn_weights(x, ...)
   every score are those of \code{score = "weights"} with the same other
   settings.
 
-  \emph{Classes.}  Two classes of which the smaller holds at least half of
-  the \eqn{n / 2} samples of equal classes keep the defaults chosen on the
-  two-class designs and real sets below.  Otherwise (three or more
-  classes, or a small class) the trees of the screen and of the weighting
-  run are stumps and the score is the Gini decrease: a large tree's
-  leaves keep the majority of the classes at every variable, so a shift
-  of one class of five, or of a small class, hardly moves its error or its
-  decrease, and every variable's trees end alike, while a stump's one cut
-  measures the shift whole.  A class of less than half of its equal share
-  also gets balanced draws (\code{class_prior}).  On the data-kinds
-  designs of the benchmark (200 samples; 3, 5 and 8 classes with one
-  class against the rest, 6 classes shifted by groups, two classes of
-  80/20, 90/10 and 95/5; \file{bench/results/kinds-defaults.md}) the
-  earlier defaults found 1.1 to 16.7 of 20 (or 32) informative variables
-  at 10,000 variables, 0.6 to 8.6 fewer than ranger; these find 7.9 to
-  16.7, 0.6 to 4.4 more than ranger, in a seventh to a quarter of its time
-  on 4 threads; at 1,000 variables they are within 0.5 (8 classes) and up
-  to 4.0 ahead.
+  \emph{Classes.}  The defaults follow the number of classes \eqn{K} and
+  whether a class is small, holding less than half of the \eqn{n / K}
+  samples of equal classes (in the training data of the call, or of the
+  fold):
+  \tabular{lllll}{
+    classes \tab screen \tab zoom's trees \tab \code{score} \tab \code{class_prior} \cr
+    two, none small \tab grown, error \tab grown \tab \code{"gini"} \tab \code{"frequency"} \cr
+    any, one small \tab stumps, Gini \tab grown \tab \code{"gini"} \tab \code{"balanced"} \cr
+    three or four, none small \tab stumps, Gini \tab stumps \tab \code{"error"} \tab \code{"balanced"} \cr
+    five or more, none small \tab stumps, Gini \tab stumps \tab \code{"gini"} \tab \code{"balanced"} \cr
+  }
+  Grown trees split while a node holds more than the bag's lightest class
+  (\code{node_capacity = NULL} for the zoom; \code{"error"} and
+  \code{"gini"} name the screen's score); stumps have one cut
+  (\code{node_capacity = 3}).  Beyond two equal classes a large tree's
+  leaves keep the majority of the classes at every variable, so that a
+  shift of one class of five, or of a small class, hardly moves its error
+  or its decrease, while a stump's one cut measures it whole; balanced
+  draws let a small class weigh as the others do, and then grown trees
+  find its variables best.  The stumps' Gini decrease filled the top ten
+  of SRBCT (four classes) with the markers of one class; their error did
+  not, but from five classes on it lost to the Gini decrease.  On the
+  data-kinds designs of the benchmark (200 samples, 10 seeds, against
+  ranger's impurity importance) the earlier defaults found 1.1 to 1.9 of
+  20 (or 32) informative variables at 10,000 variables with five to eight
+  classes or two unequal ones, where ranger found 3.5 to 14.8; these find at least as many as ranger on every design of
+  \file{bench/kinds.R}, up to 5 more (two classes of 180 and 20), and the
+  top ten of SRBCT and lymphoma classify held-out samples within one
+  standard error of ranger's top ten or better.  The figures, and the
+  designs where they fall short (four classes of SRBCT's shares at
+  10,000 variables: 0.9 fewer than ranger), are in
+  \file{bench/DEFAULTS.md}, \emph{Classes}.  A given \code{score},
+  \code{node_capacity} or \code{class_prior} replaces its default alone.
 
   \emph{How the defaults were chosen.}  Each default is the setting that
   ranked best in the ranking-quality benchmark of the package (200
   samples, designs of strong, moderate and weak signals from 1,000 to
   100,000 variables, and Sonar and five gene expression sets, against
   ranger's impurity importance on the same threads): the Gini score with
-  contests of twenty variables per tree in one iteration (for more than
-  two classes with grown trees the error score ranked better, where the
-  Gini decrease of a few dozen in-bag samples lost; stumps, see
-  \emph{Classes}, replaced both); a zoom of 1,000 (Gini) or 500 (error), 2,000 from
+  contests of twenty variables per tree in one iteration on two classes
+  (for more, see \emph{Classes}); a zoom of 1,000 (Gini) or 500 (error), 2,000 from
   50,000 variables on, where the screen's best 500 missed informative
   variables; and for the weights score short lists and trees growing as
   \eqn{V^{1/4}}.  The figures, and what the scores cannot see (variables

@@ -14,8 +14,8 @@
 #   R_LIBS=/tmp/lib-q:$HOME/.cache/quill-bench-peers Rscript bench/search/kinds-defaults.R
 #
 # QUILL_DEFAULTS_DESIGNS (classes3,classes5,classes8,groups6,unequal80,
-# unequal90,unequal95; also classes4, classes4_srbct, classes5_unequal,
-# defined below), QUILL_DEFAULTS_V (1000,10000), QUILL_DEFAULTS_SEEDS
+# unequal90,unequal95; also classes4, classes4_srbct, classes3_lymphoma,
+# classes5_unequal, defined below), QUILL_DEFAULTS_V (1000,10000), QUILL_DEFAULTS_SEEDS
 # (10), QUILL_DEFAULTS_THREADS (4), QUILL_DEFAULTS_VARIANTS (all),
 # QUILL_DEFAULTS_OUT (bench/results/kinds-defaults/LABEL.csv),
 # QUILL_DEFAULTS_LABEL (search).
@@ -44,8 +44,9 @@ kinds <- new.env()
 sys.source(file.path(benchDir, "lib", "kinds-designs.R"), envir = kinds)
 
 # Designs that bench/kinds.R lacks: four classes, equal and of the shares
-# of the SRBCT set (29, 11, 18 and 25 of 83 samples), and five unequal
-# classes; each class shifted on its own 4 variables.
+# of the SRBCT set (29, 11, 18 and 25 of 83 samples), three of the
+# lymphoma set's (42, 9 and 11 of 62), and five unequal classes; each
+# class shifted on its own 4 variables.
 sharesAgainstRest <- function(n, V, seed, shares, perClass = 4L, shift = 0.95) {
     set.seed(seed)
     y <- kinds$classLabels(n, shares)
@@ -63,6 +64,9 @@ kinds$kindDesigns$classes4 <- kinds$kindDesign(
 kinds$kindDesigns$classes4_srbct <- kinds$kindDesign(
     function(n, V, seed) sharesAgainstRest(n, V, seed, c(29, 11, 18, 25)),
     "4 classes of SRBCT's shares, one against the rest (16)")
+kinds$kindDesigns$classes3_lymphoma <- kinds$kindDesign(
+    function(n, V, seed) sharesAgainstRest(n, V, seed, c(42, 9, 11)),
+    "3 classes of the lymphoma set's shares, one against the rest (12)")
 kinds$kindDesigns$classes5_unequal <- kinds$kindDesign(
     function(n, V, seed) sharesAgainstRest(n, V, seed, c(35, 25, 20, 12, 8)),
     "5 classes of 35, 25, 20, 12 and 8 % of the samples, one against the rest (20)")
