@@ -74,7 +74,7 @@ quillVariants <- function() list(
                                                        more = list(screen_listings = 10L)),
     quill_blend = blendScores(zoomTrees("gini", 10L, 20)),
     quill_blend_zoom_2000 = blendScores(zoomTrees("gini", 10L, 20, zoom = 2000L)),
-    # defaults by class count and balance (bench/results/kinds-defaults.md)
+    # defaults by class count and balance (bench/DEFAULTS.md, "Classes")
     quill_prior_balanced = list(class_prior = "balanced"),
     quill_prior_frequency = list(class_prior = "frequency"),
     quill_zoom_error = list(score = "error"),
