@@ -167,6 +167,7 @@ prepareTest <- function(xtest, ytest, train, classes,
     }
     if (dataRows(t) < 1L)
         argError(args[1L], "needs at least one sample")
+    t <- mappedFactors(t, train$factors, vars, columns, args[1L])
     y <- codeTestLabels(ytest, classes, args[2L], dataRows(t), args[1L])
     list(x = t$x, source = t$source, rows = t$rows, columns = columns, y = y,
          n = dataRows(t))

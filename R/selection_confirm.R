@@ -35,10 +35,14 @@ confirmationCopies <- function(candidates)
 ## Of the caller's learn_weights() settings the check keeps those that are
 ## not about the ranking's own stages (its random numbers, class weights,
 ## node capacity); a screen would drop the weaker copies.
-confirmCandidates <- function(x, y, candidates, weightSettings, threads) {
+confirmCandidates <- function(x, y, candidates, weightSettings, threads,
+                              factors = NULL) {
     xc <- x[, candidates, drop = FALSE]
-    copies <- permutedCopies(xc, confirmationCopies(length(candidates)))
-    d <- madeTraining(cbind(xc, copies), y, c(candidates, colnames(copies)))
+    copies <- permutedCopies(levelColumns(xc, factors),
+                             confirmationCopies(length(candidates)))
+    copied <- copiedFactors(factors, rep_len(candidates, ncol(copies)), copies)
+    d <- recodedTraining(cbind(xc, copies), y,
+                         c(candidates, colnames(copies)), c(factors, copied))
     settings <- confirmationSettings(weightSettings, d$p)
     fit <- weightsFit(d, weightsSettings(d, askWeights(withThreads(
         replace(weightsDefaults, names(settings), settings), threads))))
@@ -79,7 +83,7 @@ permutedCopies <- function(x, copies) {
 }
 
 confirmationSettings <- function(weightSettings, columns) {
-    kept <- c("rng", "class_weighted", "node_capacity")
+    kept <- c("rng", "class_weighted", "class_prior", "node_capacity")
     c(weightSettings[intersect(names(weightSettings), kept)],
       list(score = "gini", zoom_size = columns,
            vars_per_tree = min(200L, max(2L, columns %/% 2L)),

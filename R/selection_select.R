@@ -63,7 +63,8 @@ selectVariables <- function(d, a, weights, given = character()) {
     verbose <- checkFlag(a$verbose, "verbose")
     foldOf <- drawFolds(d$y, s$folds, s$repeats)
     plan <- selectionPlan(d, s, if (s$shadows > 0L)
-                                    drawShadows(trainingSet(d), s$shadows))
+                                    drawShadows(trainingSet(d), s$shadows,
+                                                d$factors))
     done <- runSelectionTasks(selectionTasks(foldOf), plan, verbose)
     final <- done[[1L]]
     final$call <- recordedCall("learn_weights", c("x", "y"),
@@ -179,7 +180,7 @@ confirmSelection <- function(d, decision, weightSettings) {
     checkMemory(confirmationNeed(d, candidates, weightSettings, threads),
                 d$memory)
     x <- if (is.null(d$x)) columnsOf(d$source, match(candidates, d$vars)) else d$x
-    confirmCandidates(x, d$y, candidates, weightSettings, threads)
+    confirmCandidates(x, d$y, candidates, weightSettings, threads, d$factors)
 }
 
 ## The variables the shadows confirm, most often above all shadows first;
@@ -235,7 +236,7 @@ reportSelection <- function(selected, chance, count, counts, p, verbose) {
 finalForest <- function(d, selected, curves) {
     x <- if (is.null(d$x)) columnsOf(d$source, match(selected, d$vars))
          else d$x[, selected, drop = FALSE]
-    train <- madeTraining(x, d$y, selected)
+    train <- madeTraining(x, d$y, selected, d$factors)
     test <- madeTest(x, d$y)
     score <- stats::setNames(as.double(rev(seq_along(selected))), selected)
     given <- c(atCount(curves, length(selected)), keep_forest = TRUE)

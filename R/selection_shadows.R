@@ -11,12 +11,15 @@
 ## The shadows, from R's generator in the calling process: which columns
 ## are copied (all of them, or `count` drawn at random), then every copy
 ## permuted over all samples, column after column.
-drawShadows <- function(x, count) {
+## The shadows of factor columns are factors (copiedFactors()), kept as the
+## attribute "factors".
+drawShadows <- function(x, count, factors = NULL) {
     p <- columnCountOf(x)
     source <- if (count < p) sort(sample.int(p, count)) else seq_len(p)
-    shadows <- permuteColumns(columnsOf(x, source))
+    shadows <- permuteColumns(levelColumns(columnsOf(x, source), factors))
     colnames(shadows) <- shadowNames(length(source), givenNames(x))
-    shadows
+    structure(shadows, factors = copiedFactors(factors, givenNames(x)[source],
+                                               shadows))
 }
 
 ## Every column of `m` permuted over its rows, column after column.
@@ -65,7 +68,8 @@ shadowedRanking <- function(plan, task) {
     x <- if (isSource(plan$x))
              joinedSource(rowsOf(plan$x, task$train), shadows, c(vars, shadowVars))
          else cbind(plan$x[task$train, , drop = FALSE], shadows)
-    d <- madeTraining(x, plan$y[task$train], c(vars, shadowVars))
+    d <- recodedTraining(x, plan$y[task$train], c(vars, shadowVars),
+                         factorRows(plan$factors, task$train))
     fit <- weightsFit(d, weightsSettings(d, plan$weights,
                                          shadows = length(shadowVars)))
     list(ranking = fit$ranking[fit$ranking %in% vars],

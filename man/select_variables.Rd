@@ -35,12 +35,15 @@ select_variables(x, ...)
     confirmation and the final forest take them as its trees do
     (\code{\link{learn_weights}}, Details, \emph{Missing values}).  A
     variable that takes a single value, or none, in a fold's training part
-    is left out of that fold's ranking, which then ranks it last.  Data
-    read where they are (an FBM, a file-backed \code{big.matrix}, a sparse
-    matrix) travel to the workers as the description of their file or as
-    their stored cells, and every fold reads its rows as the screen reads
-    the columns; a \code{big.matrix} in memory is refused under a plan
-    whose workers run in other processes (forked workers share it).}
+    is left out of that fold's ranking, which then ranks it last.  Factor
+    columns are coded in every fold from the labels of its training part
+    alone, so that the held-out samples' labels never order their levels;
+    the shadows of a factor are factors coded alike.  Data read where they
+    are (an FBM, a file-backed \code{big.matrix}, a sparse matrix) travel
+    to the workers as the description of their file or as their stored
+    cells, and every fold reads its rows as the screen reads the columns;
+    a \code{big.matrix} in memory is refused under a plan whose workers
+    run in other processes (forked workers share it).}
   \item{formula, data}{a formula \code{labels ~ variables} and the data
     frame holding them, read as \code{\link{learn_weights}} reads them
     (\code{subset} and \code{na.action} are not taken: give the rows
@@ -174,8 +177,8 @@ select_variables(x, ...)
   within-class correlation with a candidate above them reaches 0.3 in
   absolute value stands in for it and is selected too; the other
   candidates are tentative.  Of the \code{learn_weights} settings in
-  \code{...} this run keeps \code{rng}, \code{class_weighted} and
-  \code{node_capacity}.  The confirmation does not change the
+  \code{...} this run keeps \code{rng}, \code{class_weighted},
+  \code{class_prior} and \code{node_capacity}.  The confirmation does not change the
   candidates' p-values: the q-value is the confidence of the first stage,
   and the confirmation's score (\code{confirm_score}, with the best
   copy's score in \code{confirmation}) says by how much a candidate beat
