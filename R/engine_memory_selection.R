@@ -22,10 +22,10 @@ taskPlan <- function() {
 
 ## Training data of `rows` samples on d's columns and `extra` more (the
 ## shadows, or the confirmation's columns), as the settings and the
-## estimate read them (with d's source, whose columns a run reads as
-## doubles).
+## estimate read them (with d's labels, whose classes choose the
+## defaults, and d's source, whose columns a run reads as doubles).
 dataShape <- function(d, rows, extra = 0L)
-    list(n = as.integer(rows), p = d$p + extra, K = d$K,
+    list(n = as.integer(rows), p = d$p + extra, K = d$K, y = d$y,
          constant = c(d$constant, logical(extra)), source = d$source)
 
 ## The bytes of one weighting run of `asked` settings (askWeights()) on
@@ -103,7 +103,7 @@ confirmationNeed <- function(d, candidates, weightSettings, threads) {
     columns <- count * (1 + confirmationCopies(count))
     given <- confirmationSettings(weightSettings, columns)
     asked <- askWeights(withThreads(replace(weightsDefaults, names(given), given), threads))
-    shape <- list(n = d$n, p = columns, K = d$K, constant = logical(columns))
+    shape <- list(n = d$n, p = columns, K = d$K, y = d$y, constant = logical(columns))
     cells <- as.double(d$n) * columns
     needOf(c(confirm = 2 * 8 * cells + 3 * 8 * as.double(d$n) * count +
                  2 * as.double(count)^2 + runBytes(shape, asked)),
