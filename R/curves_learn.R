@@ -144,7 +144,8 @@ matchNames <- function(given, vars, arg) {
 prepareTest <- function(xtest, ytest, train, classes,
                         args = c("xtest", "ytest")) {
     vars <- train$vars
-    t <- asDataMatrix(oneSampleRow(xtest, vars, args[1L]), args[1L])
+    t <- asDataMatrix(oneSampleRow(xtest, vars, args[1L]), args[1L],
+                      train[["memory"]])
     scanColumns(t, args[1L])
     columns <- NULL
     if (train$hadNames && t$hadNames) {
@@ -166,6 +167,7 @@ prepareTest <- function(xtest, ytest, train, classes,
     }
     if (dataRows(t) < 1L)
         argError(args[1L], "needs at least one sample")
+    t <- mappedFactors(t, train$factors, vars, columns, args[1L])
     y <- codeTestLabels(ytest, classes, args[2L], dataRows(t), args[1L])
     list(x = t$x, source = t$source, rows = t$rows, columns = columns, y = y,
          n = dataRows(t))

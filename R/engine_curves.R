@@ -79,6 +79,7 @@ curvesResult <- function(res, d, test, score, s) {
         ranking = d$vars[nativeRanking(score)],
         classes = classes,
         dims = c(samples = d$n, variables = d$p, test_samples = test$n),
+        factors = fitFactors(d$factors),
         settings = s,
         call = NULL), class = "quill_curves")
 }

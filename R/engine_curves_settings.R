@@ -91,12 +91,13 @@ checkClassWeights <- function(weights, labelSets) {
     }
 }
 
-## What the run keeps must fit in R vectors and in the machine's memory.
+## What the run keeps must fit in R vectors, and the run in the memory
+## available.
 checkCurveRecords <- function(d, test, s) {
     keptTrees <- if (s$keep_forest) s$trees else 1
     checkLength(as.double(max(d$n, test$n)) * d$K, "vote matrix")
     checkLength(2 * as.double(s$node_capacity) * keptTrees, "tree record")
-    checkMemory(curveRecordBytes(s))
+    checkCallMemory(curvesNeed, d, test, s)
 }
 
 

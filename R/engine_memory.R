@@ -1,68 +1,100 @@
-## Settings whose records cannot fit in the machine's memory are refused
-## before anything is allocated: a run that asks for more would grow the
-## process until the system ends it.  The bound counts the vectors that
-## grow with the settings, not the data, which the caller already holds
-## (missing cells change neither: a tree records one side per split).
+## Work whose memory the machine cannot give is refused before anything is
+## allocated: a call that asks for more grows the process until the system
+## ends it.  A call counts what its stages allocate, from the data's size
+## and the settings (engine_memory_needs.R, engine_memory_selection.R), and
+## compares the sum with the memory available when it starts: the kernel's
+## MemAvailable, what it can give without swapping, which already leaves
+## out the data the caller holds.  Where the system tells only its total
+## memory, that is the bound; where it tells nothing, only R's length
+## limits apply.
 
-## The machine's memory in bytes, NA where it cannot be read (then only
-## R's length limits apply).
-machineMemory <- function() {
-    info <- "/proc/meminfo"
-    if (!file.exists(info)) return(NA_real_)
-    lines <- tryCatch(readLines(info, n = 5L, warn = FALSE),
-                      error = function(e) character())
-    total <- grep("^MemTotal:", lines, value = TRUE)
-    kb <- suppressWarnings(as.double(gsub("[^0-9]", "", total)))
-    if (length(kb) == 1L && is.finite(kb) && kb > 0) 1024 * kb else NA_real_
-}
-
-## Bytes of the per-node arrays of `trees` trees of `capacity` nodes: five
-## integers (a node's state, split variable, two children, class) and a
-## split value.
-treeRecordBytes <- function(capacity, trees)
-    (5 * 4 + 8) * as.double(capacity) * trees
-
-## A weighting run keeps per tree its node count, out-of-bag error, failure
-## record and count of listed variables, and per listed variable its entry
-## in the drawn list and in the per-tree statistics (variable and gain);
-## per iteration its mean error and check count (twice: the native result
-## and its copy in the fit).
-weightRecordBytes <- function(s, samples) {
-    kept <- if (s$keep_all_trees) s$trees else 1
-    c(trees = (4 + 8 + 16 + 4 + (4 + 4 + 8) * s$vars_per_tree) *
-          as.double(s$trees),
-      iterations = 2 * (8 + 4) * as.double(s$iterations),
-      keep_bag_counts = if (s$keep_bag_counts)
-          4 * as.double(samples) * s$trees else 0,
-      stats::setNames(treeRecordBytes(s$node_capacity, kept),
-                      if (s$keep_all_trees) "keep_all_trees"
-                      else "node_capacity"))
-}
-
-## A forest of learn_curves() keeps per tree its two errors and node count.
-curveRecordBytes <- function(s) {
-    kept <- if (s$keep_forest) s$trees else 1
-    c(trees = (8 + 8 + 4) * as.double(s$trees),
-      stats::setNames(treeRecordBytes(s$node_capacity, kept),
-                      if (s$keep_forest) "keep_forest" else "node_capacity"))
-}
-
-## `bytes` holds what the run needs, named by the setting each part grows
-## with; the largest part names the setting to lower.  A need below 256 MB
-## is let through without reading the system's figures, which would cost
-## small calls (a draw of a few variables) more than their own work.
-checkMemory <- function(bytes, memory = NULL) {
-    need <- sum(bytes)
-    if (is.null(memory)) {
-        if (need < 2^28) return(invisible(need))
-        memory <- machineMemory()
+## The memory this process can still take, in bytes, with the figure it
+## comes from ("available" or "total"); NA where the system tells neither.
+availableMemory <- function(info = "/proc/meminfo") {
+    lines <- if (file.exists(info))
+        tryCatch(readLines(info, n = 8L, warn = FALSE),
+                 error = function(e) character())
+    fields <- c(available = "^MemAvailable:", total = "^MemTotal:")
+    for (field in names(fields)) {
+        line <- grep(fields[[field]], lines, value = TRUE)
+        kb <- suppressWarnings(as.double(gsub("[^0-9]", "", line)))
+        if (length(kb) == 1L && is.finite(kb) && kb > 0)
+            return(structure(1024 * kb, figure = field))
     }
-    if (is.na(memory) || need <= memory)
-        return(invisible(need))
-    setting <- names(bytes)[which.max(bytes)]
-    argError(setting, "the records of these settings need about ", byteText(need),
-             " of memory, more than the ", byteText(memory),
-             " this machine has; lower ", setting)
+    NA_real_
+}
+
+## One reading per call: the function returned reads the system's figures
+## the first time a check needs them and gives the same bytes to every
+## later check of the call, so that a call's checks agree with each other
+## and small calls never read them.
+memoryReading <- function(read = availableMemory) {
+    bytes <- NULL
+    function() {
+        if (is.null(bytes)) bytes <<- read()
+        bytes
+    }
+}
+
+## `need` holds what a call allocates, in bytes, named by its parts; its
+## attribute "why" (see needOf()) says, for a part, the argument that
+## drives it, what it is and what to lower.  `memory` is a call's reading,
+## a number of bytes, or NULL to read the system now.  A need below 256 MB
+## passes without a reading, which would cost small calls (a draw of a few
+## variables) more than their own work.  The refusal names the largest
+## part: the one whose setting, lowered, saves most.
+checkMemory <- function(need, memory = NULL) {
+    total <- sum(need)
+    if (total < 2^28)
+        return(invisible(total))
+    available <- if (is.null(memory)) availableMemory()
+                 else if (is.function(memory)) memory() else memory
+    if (is.na(available) || total <= available)
+        return(invisible(total))
+    part <- names(need)[which.max(need)]
+    why <- attr(need, "why")
+    reason <- if (is.null(why)) plainReason(part) else why(part)
+    stop(if (!is.null(reason[["arg"]])) paste0(reason[["arg"]], ": "),
+         reason[["what"]], " need", if (!isTRUE(reason[["plural"]])) "s",
+         " about ", byteText(need[[part]]), " of memory",
+         if (need[[part]] < 0.95 * total)
+             paste0(" (the call ", byteText(total), " in all)"),
+         ", more than the ", byteText(available),
+         if (identical(attr(available, "figure"), "total"))
+             " this machine has" else " available",
+         "; ", reason[["lower"]], call. = FALSE)
+}
+
+## The check of a run on checked data d, `need` its bytes as a function of
+## d and the run's settings (`...`).  Data the user gave carry the call's
+## reading (prepareTraining()); data made from them (a fold's rows, the
+## columns beside their shadows, the confirmation's copies) carry none: the
+## call that made them counted their runs in its own need.
+checkCallMemory <- function(need, d, ...) {
+    memory <- d[["memory"]]
+    if (!is.null(memory))
+        checkMemory(need(d, ...), memory)
+    invisible()
+}
+
+## A need whose parts are named by the setting that drives each.
+plainReason <- function(part)
+    list(arg = part, what = "the records of these settings", plural = TRUE,
+         lower = paste("lower", part))
+
+## `bytes` named by part, with `why`, a function of a part's name that
+## returns list(arg, what, lower, plural = FALSE), built only for a
+## refusal (without `arg`, `what` opens the message).
+needOf <- function(bytes, why)
+    structure(bytes, why = why)
+
+## Two needs as one: the parts of both, each part explained by its own.
+joinNeeds <- function(a, b) {
+    whyA <- attr(a, "why")
+    whyB <- attr(b, "why")
+    ofA <- names(a)
+    needOf(c(unclass(a)[ofA], unclass(b)[names(b)]), function(part)
+        if (part %in% ofA) whyA(part) else whyB(part))
 }
 
 byteText <- function(bytes) {
@@ -70,3 +102,7 @@ byteText <- function(bytes) {
     paste(format(signif(bytes / 1000^power, 3)),
           c("bytes", "kB", "MB", "GB", "TB")[power + 1])
 }
+
+## A count as the messages write it: 1,000,000.
+countText <- function(count)
+    format(count, big.mark = ",", scientific = FALSE, trim = TRUE)

@@ -12,7 +12,9 @@
 ## sample weighted by 1 / (classes * its class size) ("weighted_error"), or
 ## the mean Gini decrease of their splits ("gini"); `shared_bags` grows
 ## every variable's trees on the same `trees` bootstrap samples instead of
-## samples of their own.  `keep_bag_counts` returns every tree's draws of
+## samples of their own; `balanced_classes` weighs the draws of every class
+## as the draws of balanced classes weigh (learn_weights(), class_prior =
+## "balanced").  `keep_bag_counts` returns every tree's draws of
 ## every sample (for checks on small data).  The defaults are what
 ## learn_weights() asks for (bench/native/README.md): smaller trees passed
 ## more of the weak variables of the two-class designs, and shared bags made
@@ -21,11 +23,12 @@ screenScores <- c("error", "weighted_error", "gini")
 
 screenSettings <- function(trees = 5L, max_splits = 0L, node_size = NULL,
                            score = "error", shared_bags = FALSE,
-                           keep_bag_counts = FALSE) {
+                           balanced_classes = FALSE, keep_bag_counts = FALSE) {
     list(trees = as.integer(trees), max_splits = as.integer(max_splits),
          node_size = if (is.null(node_size)) -1L else as.integer(node_size),
          score = match(score, screenScores) - 1L,
-         shared_bags = shared_bags, keep_bag_counts = keep_bag_counts)
+         shared_bags = shared_bags, balanced_classes = balanced_classes,
+         keep_bag_counts = keep_bag_counts)
 }
 
 ## Blocks of columns that keep every thread busy to the end, few enough

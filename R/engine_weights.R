@@ -26,8 +26,9 @@ weightingRun <- function(d, columns, s) {
     }
     .Call(quill_learn_weights, x, as.integer(d$y), d$K,
           if (length(columns) < ncol(x)) columns,
-          c(s[names(s) != "score"], score = scoreCode(s$score),
-            sequential_rng = s$rng == "sequential"))
+          c(s[!names(s) %in% c("score", "class_prior")],
+            score = scoreCode(s$score), sequential_rng = s$rng == "sequential",
+            balanced_classes = s$class_prior == "balanced"))
 }
 
 ## Variables with a single value in the training samples, or none (missing
@@ -83,6 +84,7 @@ weightsResult <- function(res, d, zoomed, screen, settings) {
         classes = classes,
         class_sizes = stats::setNames(tabulate(as.integer(d$y), d$K), classes),
         dims = c(samples = d$n, variables = d$p),
+        factors = fitFactors(d$factors),
         settings = settings,
         call = NULL), class = "quill_weights")
 }

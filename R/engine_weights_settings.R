@@ -17,6 +17,8 @@ askWeights <- function(a) {
     a$threads <- checkThreads(a$threads, a$rng)
     for (flag in c("keep_all_trees", "keep_bag_counts", "class_weighted"))
         a[[flag]] <- checkFlag(a[[flag]], flag)
+    a$class_prior <- ifGiven(a$class_prior, checkChoice, "class_prior",
+                             c("frequency", "balanced"))
     a$zoom_size <- ifGiven(a$zoom_size, checkCount, "zoom_size", min = 1L)
     a$trees <- ifGiven(a$trees, checkCount, "trees", min = 1L)
     ## one more entry than iterations is passed on: keep that count an integer
@@ -48,7 +50,8 @@ ifGiven <- function(value, check, arg, ...)
 ## the columns that can split (`usable`) and `verbose`.  The last `shadows`
 ## columns of d are shadows (see selection_shadows.R).
 weightsSettings <- function(d, a, shadows = 0L) {
-    score <- if (is.null(a$score)) defaultScore(d$K) else a$score
+    score <- if (is.null(a$score)) defaultScore(d$y) else a$score
+    if (is.null(a$node_capacity)) a$node_capacity <- classCapacity(d$y)
     usable <- which(!d$constant)
     zoom <- if (is.null(a$zoom_size)) defaultZoom(usable, d$p, score, shadows)
             else a$zoom_size
@@ -56,13 +59,17 @@ weightsSettings <- function(d, a, shadows = 0L) {
         length(usable) > zoom
     s <- c(weightSettings(if (screens) zoom else length(usable), d$n, score, a),
            a[c("keep_all_trees", "keep_bag_counts", "class_weighted",
-               "threads", "rng")])
+               "threads", "rng")],
+           list(class_prior = if (is.null(a$class_prior)) defaultPrior(d$y)
+                              else a$class_prior))
     checkWeightRecords(s, d$n)
-    c(s, list(score = score, screen_listings = a$screen_listings,
-              zoom_size = zoom,
-              screen_trees = if (screens) screenTrees(a$screen_listings, usable)
-                             else 0L,
-              usable = usable, verbose = a$verbose))
+    s <- c(s, list(score = score, screen_listings = a$screen_listings,
+                   zoom_size = zoom,
+                   screen_trees = if (screens) screenTrees(a$screen_listings, usable)
+                                  else 0L,
+                   usable = usable, verbose = a$verbose))
+    checkCallMemory(weightsNeed, d, s)
+    s
 }
 
 checkScore <- function(score) {
@@ -70,16 +77,9 @@ checkScore <- function(score) {
     if (!is.null(score) &&
         (!is.character(score) || length(score) != 1L || !score %in% choices))
         argError("score", "must be one of ", paste0('"', choices, '"', collapse = ", "),
-                 ", or NULL to choose by the number of classes")
+                 ", or NULL for the default")
     score
 }
-
-## The score that ranks when none is asked for: the one that ranked best
-## for that many classes (bench/search/score-checks.R): the Gini decrease on two
-## classes, the trees' error on more, where the Gini decrease of a few
-## dozen in-bag samples lost on gene expression data.
-defaultScore <- function(classCount)
-    if (classCount == 2L) "gini" else "error"
 
 ## The variables the screen keeps (bench/history/defaults-search-2026.md, "Scores and
 ## stages"): 2,000 from 50,000 variables on, where the screen's best 500
@@ -104,7 +104,7 @@ defaultZoom <- function(usable, p, score, shadows) {
     if (shadows == 0L)
         return(defaultZoomSize(length(usable), score))
     real <- p - shadows
-    as.integer(ceiling(as.double(defaultZoomSize(real, score)) * p / real))
+    as.integer(ceiling(defaultZoomSize(real, score) * as.double(p) / real))
 }
 
 ## The native code's number for each score.
@@ -171,11 +171,10 @@ defaultWeightSettings <- function(usable, n, score = "weights") {
                         check_size = top))
 }
 
-## What the run keeps must fit in R vectors and in the machine's memory.
+## What the run keeps must fit in R vectors.
 checkWeightRecords <- function(s, n) {
     checkLength(2 * as.double(s$node_capacity) *
                     if (s$keep_all_trees) s$trees else 1, "tree record")
     if (s$keep_bag_counts)
         checkLength(as.double(n) * s$trees, "bag count record")
-    checkMemory(weightRecordBytes(s, n))
 }

@@ -7,9 +7,10 @@
 ## of protection stack at about 20,000 variables, and wide data are the
 ## point of the package.  Any other right side (interactions,
 ## transformations, functions of columns) goes through model.frame() and
-## model.matrix() ("model").  Factor, character, logical and matrix columns
-## are expanded by model.matrix() on either route, one column at a time on
-## the first.
+## model.matrix() ("model").  A factor, character or logical column is one
+## variable on either route (input_factors.R, input_factor_terms.R); matrix
+## columns and other classes are expanded by model.matrix(), one column at
+## a time on the first route.
 
 ## The term set of a right side of names, `.`, `+`, `-` and `( )`, with the
 ## intercept; NULL when it holds anything else.  `-` removes the terms of
@@ -120,11 +121,6 @@ formulaDesign <- function(formula, data, subset = NULL, na.action = NULL,
         plan <- plainTerms(formula[[3L]], dotColumns)
         if (!is.null(plan) && !all(plan$columns %in% names(data)))
             plan <- NULL
-        ## without an intercept model.matrix() codes the first factor in
-        ## full, which only the model route reproduces
-        if (!is.null(plan) && !plan$intercept &&
-            length(nonNumericColumns(data, plan$columns, logicals = FALSE)))
-            plan <- NULL
     }
     if (is.null(plan))
         return(modelDesign(formula, data, subset, na.action, mode, env, xArg))
@@ -231,8 +227,10 @@ pickRows <- function(col, rows) {
 }
 
 ## Reads the design's columns from `data`: plain numeric ones in one copy,
-## the others through model.matrix(), in formula order.  On training data
-## the levels of the expanded columns are recorded in the design.
+## factor, character and logical ones as they are, the others through
+## model.matrix(), in formula order: a double matrix, or a data frame when
+## it holds factors.  On training data the levels of the expanded columns
+## are recorded in the design.
 readColumns <- function(design, data, rows, arg, training = FALSE) {
     columns <- design$columns
     refuseUnreadableColumns(data, which(names(data) %in% columns), arg)
@@ -242,11 +240,12 @@ readColumns <- function(design, data, rows, arg, training = FALSE) {
                  paste(firstOf(absent, 5L), collapse = ", "),
                  if (length(absent) > 5L) ", ...")
     kind <- nonNumericColumns(data, columns, logicals = FALSE)
+    kept <- names(kind)[kind %in% c(factorKinds, "logical")]
     plain <- if (length(kind)) setdiff(columns, names(kind)) else columns
     x <- frameMatrix(data, plain, rows)
     if (!length(kind)) return(list(x = x, design = design))
     blocks <- list()
-    for (name in names(kind)) {
+    for (name in setdiff(names(kind), kept)) {
         frame <- data[name]
         if (!is.null(rows)) frame <- frame[rows, , drop = FALSE]
         block <- expandColumn(name, frame, design$levels[[name]], arg,
@@ -257,11 +256,36 @@ readColumns <- function(design, data, rows, arg, training = FALSE) {
         }
         blocks[[name]] <- block$x
     }
+    if (length(kept))
+        return(list(x = keptFrame(columns, x, plain, kept, blocks, data, rows,
+                                  training),
+                    design = design))
     pieces <- lapply(columns, function(name)
         if (name %in% plain) x[, name, drop = FALSE] else blocks[[name]])
     all <- do.call(cbind, pieces)
     rownames(all) <- rownames(x)
     list(x = all, design = design)
+}
+
+## The columns of readColumns() as a data frame, in formula order: the
+## plain ones from their matrix `x`, the kept ones from the data (training
+## factors without their unused levels, as model.frame() reads them), the
+## expanded ones from their blocks.
+keptFrame <- function(columns, x, plain, kept, blocks, data, rows, training) {
+    at <- match(columns, plain)
+    pieces <- lapply(seq_along(columns), function(i) {
+        name <- columns[i]
+        if (!is.na(at[i])) return(stats::setNames(list(x[, at[i]]), name))
+        if (name %in% kept) {
+            col <- pickRows(data[[name]], rows)
+            if (training && is.factor(col)) col <- droplevels(col)
+            return(stats::setNames(list(col), name))
+        }
+        block <- blocks[[name]]
+        stats::setNames(lapply(seq_len(ncol(block)), function(j) block[, j]),
+                        colnames(block))
+    })
+    columnFrame(unlist(pieces, recursive = FALSE), rownames(x), nrow(x))
 }
 
 ## One non-numeric column as model.matrix() codes it next to an intercept.
@@ -312,16 +336,21 @@ modelDesign <- function(formula, data, subset, na.action, mode, env, xArg) {
                  "out")
     design <- list(route = "model", terms = stats::delete.response(terms),
                    xlevels = stats::.getXlevels(terms, mf))
+    design$kept <- factorTerms(design$terms, mf)
+    design$free <- freeFactors(design$terms, design$kept)
+    for (label in design$kept)
+        if (!is.logical(mf[[label]]))
+            refuseUnorderable(levelNumbers(mf[[label]]), label, xArg)
     mm <- stats::model.matrix(terms, mf)
     design$contrasts <- attr(mm, "contrasts")
-    design$termColumns <- termColumns(design$terms, mm)
+    design$termColumns <- termColumns(design$terms, mm, design$kept)
     refuseLabelsOnRight(all.vars(formula[[2L]]),
                         lapply(design$termColumns, `[[`, "variables"))
-    x <- modelColumns(mm, data)
+    x <- modelVariables(mm, mf, design$terms, design$kept, data)
     if (!ncol(x))
         argError("formula", "names no variables on the right of ~")
     if (identical(mode, "refuse") && anyNA(x))
-        naRefused(colnames(x)[colSums(is.na(x)) > 0], xArg)
+        naRefused(names(which(vapply(as.data.frame(x), anyNA, NA))), xArg)
     y <- unname(stats::model.response(mf))
     refuseUnlabelled(y, row.names(mf))
     list(x = x, y = y, design = design, omitted = attr(mf, "na.action"))
@@ -350,21 +379,23 @@ designMatrix <- function(design, data, arg, used = NULL) {
                                             all.vars(design$terms)), arg)
     if (!is.null(used) && is.data.frame(data))
         data <- standIns(design, data, used, arg)
-    mf <- tryCatch(stats::model.frame(design$terms, data,
-                                      xlev = design$xlevels,
+    xlev <- design$xlevels[setdiff(names(design$xlevels), design$free)]
+    mf <- tryCatch(stats::model.frame(design$terms, data, xlev = xlev,
                                       na.action = stats::na.pass),
                    error = function(e) argError(arg, conditionMessage(e)))
-    mm <- stats::model.matrix(design$terms, mf,
+    mm <- stats::model.matrix(design$terms, standInFactors(mf, design),
                               contrasts.arg = design$contrasts)
-    modelColumns(mm, data)
+    modelVariables(mm, mf, design$terms, design$kept, data)
 }
 
-## The model-matrix columns of every term, with the variables each reads.
-termColumns <- function(terms, mm) {
+## The columns of every term (its label for a kept factor term, else its
+## model-matrix columns), with the variables each reads.
+termColumns <- function(terms, mm, kept) {
     labels <- attr(terms, "term.labels")
     assign <- attr(mm, "assign")
     lapply(stats::setNames(seq_along(labels), labels), function(i)
-        list(columns = colnames(mm)[assign == i],
+        list(columns = if (labels[i] %in% kept) labels[i]
+                       else colnames(mm)[assign == i],
              variables = all.vars(str2lang(labels[i]))))
 }
 

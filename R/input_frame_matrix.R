@@ -3,8 +3,8 @@
 ## (unlist() then dim<-) rather than bound one by one.
 
 ## The columns that are not one plain number per sample, by kind.  The
-## matrix methods read logicals as 0 and 1; a formula codes them as
-## model.matrix() does (`logicals = FALSE`).
+## matrix methods read logicals as 0 and 1, and so does a formula
+## (`logicals = FALSE` lists them, since it reads them as they are).
 ## Only columns with attributes or of another type are looked at closely:
 ## primitives over 100,000 columns take a fraction of the time a closure does.
 nonNumericColumns <- function(data, columns = names(data), logicals = TRUE) {
@@ -21,19 +21,22 @@ nonNumericColumns <- function(data, columns = names(data), logicals = TRUE) {
     kind[nzchar(kind)]
 }
 
-## The message for such columns tells how to turn them into numbers.
+## The kinds of column the trees read as factors (input_factors.R).
+factorKinds <- c("factor", "character")
+
+## The message for columns of other kinds tells how to turn them into
+## numbers.
 refuseNonNumeric <- function(kind, arg) {
     shown <- paste0(names(kind), " (", kind, ")")
-    argError(arg, "has non-numeric columns: ",
+    argError(arg, "has columns that are neither numbers nor factors: ",
              paste(firstOf(shown, 5L), collapse = ", "),
              if (length(shown) > 5L) ", ...",
              if (any(kind == "matrix"))
                  paste0("; as.matrix(", arg, ") splits matrix columns into ",
                         "one column per variable"),
              if (any(kind != "matrix"))
-                 paste0("; code the others as numbers (for example with ",
-                        "model.matrix(~ ., ", arg, ")[, -1]) or use the ",
-                        "formula method, which expands factors and characters"))
+                 paste0("; code the others as numbers (as.numeric()) or as ",
+                        "factors"))
 }
 
 ## `rows` (optional) picks samples; the row names come along when they

@@ -27,17 +27,16 @@ partColumns <- function(src, columns, what) {
     out
 }
 
-## A double matrix of these columns must fit in this machine's memory;
+## A double matrix of these columns must fit in the memory available
+## (checkMemory(), against the call's reading that the source keeps);
 ## beyond it R would grow until the system ends it.
-checkColumnMemory <- function(src, count, what, memory = NULL) {
+checkColumnMemory <- function(src, count, what, memory = src$memory) {
     bytes <- 8 * as.double(src$n) * count
-    if (bytes < 2^28) return(invisible())
-    if (is.null(memory)) memory <- machineMemory()
-    if (!is.na(memory) && bytes > memory / 2)
-        stop(what, " would read ", format(count, big.mark = ","), " columns of the ",
-             src$kind, " (", byteText(bytes), " as doubles) into memory, more ",
-             "than half of the ", byteText(memory), " this machine has; let the ",
-             "screen keep fewer (zoom_size) or take fewer variables", call. = FALSE)
+    checkMemory(needOf(c(columns = bytes), function(part) list(
+        what = sprintf("reading %s columns of the %s as doubles for %s",
+                       countText(count), src$kind, what),
+        lower = "let the screen keep fewer (zoom_size) or take fewer variables")),
+        memory)
 }
 
 ## The scan of every column of a source (see scanColumns()), part by part

@@ -44,14 +44,23 @@ confirmationCopies <- function(candidates, n)
 ## calling process.  Of the caller's learn_weights() settings the check
 ## keeps those that are not about the ranking's own stages (its random
 ## numbers, class weights, node capacity); a screen would drop the weaker
-## copies.
+## copies.  The copies of a factor are factors of its permuted level
+## numbers, coded with the candidates on all samples; they correlate with
+## the confirmed candidates in the codes the trees read.  The call's memory
+## is checked first: only now is the number of candidates known.
 confirmCandidates <- function(d, candidates, weightSettings, threads) {
+    checkMemory(confirmationNeed(d, candidates, weightSettings, threads),
+                d$memory)
     y <- d$y
     xc <- variableColumns(d, candidates)
     colnames(xc) <- candidates
-    copies <- permutedCopies(xc, confirmationCopies(length(candidates),
-                                                    nrow(xc)))
-    both <- madeTraining(cbind(xc, copies), y, c(candidates, colnames(copies)))
+    copies <- permutedCopies(levelColumns(xc, d$factors),
+                             confirmationCopies(length(candidates), nrow(xc)))
+    copied <- copiedFactors(d$factors, rep_len(candidates, ncol(copies)), copies)
+    both <- recodedTraining(cbind(xc, copies), y, c(candidates, colnames(copies)),
+                            c(d$factors, copied))
+    for (name in names(copied))
+        copies[, name] <- both$x[, name]
     settings <- confirmationSettings(weightSettings, both$p)
     fit <- weightsFit(both, weightsSettings(both, askWeights(withThreads(
         replace(weightsDefaults, names(settings), settings), threads))))
@@ -118,7 +127,7 @@ permutedCopies <- function(x, copies) {
 }
 
 confirmationSettings <- function(weightSettings, columns) {
-    kept <- c("rng", "class_weighted", "node_capacity")
+    kept <- c("rng", "class_weighted", "class_prior", "node_capacity")
     c(weightSettings[intersect(names(weightSettings), kept)],
       list(score = "gini", zoom_size = columns,
            vars_per_tree = min(200L, max(2L, columns %/% 2L)),

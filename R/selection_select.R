@@ -65,6 +65,7 @@ selectionDefaults <- lapply(
 ## the leaders' tasks (on their own streams), the final forest.
 selectVariables <- function(d, a, weights, given = character()) {
     s <- selectionSettings(d, a, weights, given)
+    checkMemory(selectionNeed(d, s), d$memory)
     verbose <- checkFlag(a$verbose, "verbose")
     foldOf <- drawFolds(d$y, s$folds, s$repeats)
     threads <- threadsAfterTasks(future::nbrOfWorkers(),
@@ -246,7 +247,7 @@ reportSelection <- function(why, chance, count, counts, p, verbose) {
 ## The forest records the learn_curves() call that grows it.
 finalForest <- function(d, selected, curves) {
     x <- variableColumns(d, selected)
-    train <- madeTraining(x, d$y, selected)
+    train <- madeTraining(x, d$y, selected, d$factors)
     test <- madeTest(x, d$y)
     score <- stats::setNames(as.double(rev(seq_along(selected))), selected)
     given <- c(atCount(curves, length(selected)), keep_forest = TRUE)

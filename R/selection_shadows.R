@@ -11,7 +11,10 @@
 ## column.  The copies are made in the one matrix that holds the data too,
 ## so that the shadows, ten times the data by default, are never held
 ## twice; data read where they are stay there, beside a matrix of their
-## shadows, drawn alike.
+## shadows, drawn alike.  The shadow of a factor column is a factor of its
+## permuted level numbers (copiedFactors()), and the data with their
+## shadows are coded from those, so that the trees order a shadow's levels
+## by the labels as they order the original's.
 shadowedData <- function(d, count) {
     p <- d$p
     source <- if (count < p) sort(sample.int(p, count))
@@ -22,10 +25,20 @@ shadowedData <- function(d, count) {
             sourceColumns(d$source, source, "the shadows")), names), d$y, names))
     x <- d$x[, c(seq_len(p), source), drop = FALSE]
     n <- nrow(x)
-    for (k in p + seq_along(source))
-        x[, k] <- x[sample.int(n), k]
+    level <- match(d$vars[source], names(d$factors))
+    for (k in seq_along(source)) {
+        if (!is.na(level[k]))
+            x[, p + k] <- d$factors[[level[k]]]$index
+        x[, p + k] <- x[sample.int(n), p + k]
+    }
     colnames(x) <- NULL
-    madeTraining(x, d$y, names)
+    if (!length(d$factors))
+        return(madeTraining(x, d$y, names))
+    at <- which(!is.na(level))
+    copies <- x[, p + at, drop = FALSE]
+    colnames(copies) <- names[p + at]
+    recodedTraining(x, d$y, names, c(d$factors,
+                                     copiedFactors(d$factors, d$vars[source[at]], copies)))
 }
 
 ## Every column of `m` permuted over its rows, column after column.

@@ -16,7 +16,7 @@ selectionPlan <- function(d, s) {
                               parallelly::availableCores(),
                               getOption("quill.threads"))
     weights <- c(s$weights, verbose = FALSE)
-    list(x = trainingSet(d), y = d$y, counts = s$top_counts,
+    list(x = trainingSet(d), y = d$y, counts = s$top_counts, factors = d$factors,
          depth = rankingDepth(s$top_counts, d$p),
          weights = askWeights(withThreads(
              replace(weightsDefaults, names(weights), weights), threads)),
@@ -61,7 +61,7 @@ runSelectionTask <- function(task, plan) {
 ## ranking on all samples comes back without them, so that the result is
 ## the same under every plan.
 rankingOnAll <- function(plan) {
-    d <- madeTraining(plan$x, plan$y, columnNames(plan$x))
+    d <- madeTraining(plan$x, plan$y, columnNames(plan$x), plan$factors)
     fit <- weightsFit(d, weightsSettings(d, plan$weights))
     fit$settings$threads <- NULL
     fit
@@ -76,8 +76,8 @@ foldResult <- function(task, plan) {
 
 ## The ranking learned on the fold's training part.
 foldRanking <- function(plan, task) {
-    d <- madeTraining(rowsOf(plan$x, task$train), plan$y[task$train],
-                      columnNames(plan$x))
+    d <- recodedTraining(rowsOf(plan$x, task$train), plan$y[task$train],
+                         columnNames(plan$x), factorRows(plan$factors, task$train))
     weightsFit(d, weightsSettings(d, plan$weights))$ranking
 }
 
@@ -92,8 +92,10 @@ rankingDepth <- function(counts, p)
 ## that the top k of every forest are exactly the first k of the ranking.
 foldErrors <- function(plan, task, top) {
     vars <- columnNames(plan$x)[top]
-    d <- madeTraining(columnsOf(plan$x, top, task$train), plan$y[task$train], vars)
-    test <- madeTest(columnsOf(plan$x, top, task$test), plan$y[task$test])
+    d <- recodedTraining(columnsOf(plan$x, top, task$train), plan$y[task$train],
+                         vars, factorRows(plan$factors, task$train))
+    test <- madeTest(columnsOf(plan$x, top, task$test), plan$y[task$test],
+                     d, factorRows(plan$factors, task$test))
     score <- stats::setNames(as.double(rev(seq_along(top))), vars)
     curvesErrors(d, test, score, plan$counts, plan$curves)
 }

@@ -25,7 +25,7 @@ predictionType <- function(type) {
 ## fit given a data frame reads it through its design; otherwise columns
 ## are taken by name (or by position when newdata has no names and all
 ## the fit's variables).  Missing cells are taken, infinite values not,
-## as in the training data.
+## as in the training data.  Factor columns take the fit's codes.
 newSamples <- function(object, newdata, forest) {
     vars <- names(if (inherits(object, "quill_weights")) object$weights
                   else object$score)
@@ -33,18 +33,17 @@ newSamples <- function(object, newdata, forest) {
     design <- object$design
     expands <- !is.null(design) && (design$route == "model" ||
                                     length(design$levels) > 0L)
-    if (!is.null(design) && is.data.frame(newdata)) {
-        x <- designMatrix(designReading(design, used), newdata, "newdata",
-                          used)
-        read <- x[, intersect(used, colnames(x)), drop = FALSE]
-        scanColumns(list(x = read, vars = colnames(read)), "newdata")
-    } else if (expands)
+    if (!is.null(design) && is.data.frame(newdata))
+        data <- designMatrix(designReading(design, used), newdata, "newdata",
+                             used)[, used, drop = FALSE]
+    else if (expands)
         argError("newdata", "must be a data frame with the variables of ",
                  "the formula, which expands some of them")
     else
-        x <- namedMatrix(asDataMatrix(usedColumns(
-            oneSampleRow(readUsedColumns(newdata, vars, used), vars, "newdata"),
-            vars, used), "newdata"))
+        data <- usedColumns(oneSampleRow(readUsedColumns(newdata, vars, used),
+                                         vars, "newdata"), vars, used)
+    m <- asDataMatrix(data, "newdata")
+    x <- namedMatrix(mappedFactors(m, object$factors, m$vars, NULL, "newdata"))
     if (nrow(x) < 1L)
         argError("newdata", "has no samples")
     x

@@ -9,7 +9,8 @@ learn_weights.default <- function(x, y, ..., score = NULL,
                                   check_size = NULL, node_capacity = NULL,
                                   keep_all_trees = FALSE,
                                   keep_bag_counts = FALSE,
-                                  class_weighted = FALSE, threads = NULL,
+                                  class_weighted = FALSE, class_prior = NULL,
+                                  threads = NULL,
                                   rng = c("streams", "sequential"),
                                   verbose = TRUE, top_count = NULL) {
     requireData(missing(x), missing(y), "learn_weights")

@@ -5,12 +5,14 @@
 ## variables the screen drops follow in the screen's order.
 
 ## The screen: `screen_listings` one-variable trees per usable variable,
-## every variable scored by the shrunk mean error of its trees.  On R's
-## generator the trees are one weighting iteration from uniform weights
-## whose variables are drawn at random (the composition of the exported
-## routines); on streams the native kernel grows exactly `screen_listings`
-## trees on every variable, in parts as futures under a plan of several
-## workers (engine_screen_parts.R).  Returns the screen's order of the usable
+## every variable scored by its trees (screenChoice(): the shrunk mean
+## error of grown trees for two equal classes, the Gini decrease of stumps
+## otherwise).  On R's generator the trees are one weighting iteration from
+## uniform weights whose variables are drawn at random (the composition of
+## the exported routines), as large as the weighting run's; on streams the
+## native kernel grows exactly `screen_listings` trees on every variable,
+## in parts as futures under a plan of several workers
+## (engine_screen_parts.R).  Returns the screen's order of the usable
 ## variables, the best `zoom_size` of it in column order, and its
 ## statistics.
 screenVariables <- function(d, s) {
@@ -22,14 +24,10 @@ screenVariables <- function(d, s) {
         weightingRun(d, s$usable, replace(s, c(
             "trees", "iterations", "vars_per_tree", "check_period", "check_size",
             "keep_all_trees", "keep_bag_counts", "score"), list(
-            s$screen_trees, 1L, 1L, 0L, 1L, FALSE, FALSE, "error")))
+            s$screen_trees, 1L, 1L, 0L, 1L, FALSE, FALSE,
+            if (twoEqualClasses(d$y)) "error" else "gini")))
     } else {
-        screenColumns(d, s$usable,
-                      screenSettings(s$screen_listings,
-                                     max_splits = (s$node_capacity - 1L) %/% 2L,
-                                     score = if (s$class_weighted) "weighted_error"
-                                             else "error"),
-                      s$threads, s$verbose)
+        screenColumns(d, s$usable, screenChoice(d, s), s$threads, s$verbose)
     }
     order <- s$usable[nativeRanking(res$score)]
     list(order = order, zoomed = sort(order[seq_len(s$zoom_size)]),

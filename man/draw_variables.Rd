@@ -13,7 +13,7 @@ draw_variables(weights, k)
   \item{weights}{a numeric vector of non-negative, finite weights, one per
     variable, optionally named.}
   \item{k}{the number of draws, a single non-negative whole number; a
-    count whose draws need more memory than the machine has is refused.}
+    count whose draws need more memory than is available is refused.}
 }
 \details{
   The variables are sorted by decreasing weight (with R's \code{revsort},

@@ -35,8 +35,12 @@ learn_curves(x, ...)
     \code{x}.  One test sample may be given as a vector (\code{x[i, ]}):
     named, or with one value per column of \code{x}.  \code{xtest} may
     hold missing cells, which go down every split the way the split
-    records, but no infinite value.  The labels must be classes of
-    \code{y}; numbers are matched by value, and none may be missing.}
+    records, but no infinite value.  A factor column of \code{x} must be
+    a factor (or character) column of \code{xtest}, read by label with the
+    training data's codes (see \code{\link{learn_weights}}, Details,
+    \emph{Factors}), and a numeric one numeric.  The labels must be
+    classes of \code{y}; numbers are matched by value, and none may be
+    missing.}
   \item{formula, data, subset, na.action}{the training data as for the
     formula method of \code{\link{learn_weights}}.}
   \item{test_data}{the test samples: a data frame with the variables and
@@ -115,9 +119,10 @@ learn_curves(x, ...)
   \item{\dots}{for the formula method, the settings of the default method;
     otherwise not used.  The settings must be named in full: an unknown or
     abbreviated name is an error, which names the setting that a ranger or
-    randomForest name stands for, and settings whose records need more
-    memory than the machine has are refused, as for
-    \code{\link{learn_weights}}.}
+    randomForest name stands for.  A call that would need more memory
+    than is available (its records, the votes of both sets, the threads'
+    work space) is refused before anything is allocated, as by
+    \code{\link{learn_weights}} (see its \emph{What it costs}).}
 }
 \details{
   Unlike \code{\link{learn_weights}}, no bootstrap is drawn: every tree
@@ -165,6 +170,8 @@ learn_curves(x, ...)
     training set.}
   \item{classes, dims, settings, call}{class names, sizes, the settings
     used (defaults filled in), the matched call.}
+  \item{factors}{the codes of the factor columns, as for
+    \code{\link{learn_weights}}.}
   \item{design, na.action}{formula method only, as for
     \code{\link{learn_weights}}.}
 }

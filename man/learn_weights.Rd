@@ -22,24 +22,28 @@ learn_weights(x, ...)
               vars_per_tree = NULL, check_period = NULL, check_size = NULL,
               node_capacity = NULL, keep_all_trees = FALSE,
               keep_bag_counts = FALSE, class_weighted = FALSE,
-              threads = NULL, rng = c("streams", "sequential"),
+              class_prior = NULL, threads = NULL,
+              rng = c("streams", "sequential"),
               verbose = TRUE, top_count = NULL)
 
 \method{learn_weights}{formula}(formula, data, subset, na.action, ...)
 }
 \arguments{
-  \item{x}{a numeric matrix or a data frame of numeric (or logical)
-    columns, one row per sample and one column per variable.  \code{NA}
-    and \code{NaN} are missing values, which the trees take as they are
-    (see Details, \emph{Missing values}); \code{Inf} and \code{-Inf} are
-    refused, and so are factor, character and matrix columns (the message
-    says how to convert them; the formula method expands factors and
-    characters itself).  A column without a name is called \code{V} and
-    its number.  Data that a double matrix in memory would not suit are
-    read where they are: integer and logical matrices, \pkg{bigstatsr}
-    file-backed matrices (\code{FBM}, also the byte-coded
-    \code{FBM.code256}), \pkg{bigmemory} \code{big.matrix} objects and
-    \pkg{Matrix} sparse matrices (see \sQuote{Data read where they are}).}
+  \item{x}{a numeric matrix, or a data frame of numeric, logical, factor
+    and character columns, one row per sample and one column per variable.
+    A factor or character column is one variable (see Details,
+    \emph{Factors}); a logical column reads as 0 and 1.  \code{NA} and
+    \code{NaN} are missing values, which the trees take as they are (see
+    Details, \emph{Missing values}); \code{Inf} and \code{-Inf} are
+    refused, and so are columns of other kinds, such as dates and matrix
+    columns (the message says how to convert them), and a factor that
+    cannot be ordered (one level, or a level of its own for every sample).
+    A column without a name is called \code{V} and its number.  Data that
+    a double matrix in memory would not suit are read where they are:
+    integer and logical matrices, \pkg{bigstatsr} file-backed matrices
+    (\code{FBM}, also the byte-coded \code{FBM.code256}), \pkg{bigmemory}
+    \code{big.matrix} objects and \pkg{Matrix} sparse matrices (see
+    \sQuote{Data read where they are}).}
   \item{y}{the class labels, one per row of \code{x}: a factor, a character
     vector or finite whole numbers (a number is a value: \code{100000L} and
     \code{1e5} are one class, named \code{"100000"}).  A missing label is
@@ -67,7 +71,8 @@ learn_weights(x, ...)
     the Gini decrease of a variable's splits per tree that listed it;
     \code{"error"}, the mean out-of-bag error of the trees that listed it;
     \code{"weights"}, the learned weights (no screen).  Default
-    \code{NULL}: \code{"gini"} for two classes, \code{"error"} for more.}
+    \code{NULL}: \code{"gini"}, but \code{"error"} for three or four
+    classes of which none is small (see Details, \emph{Classes}).}
   \item{screen_listings}{the trees per variable of the screen, a first
     stage of one-variable trees that keeps the best \code{zoom_size}
     variables for the weighting run.  It runs for the scores \code{"gini"}
@@ -106,8 +111,10 @@ learn_weights(x, ...)
     matter, raise it, or the top set may settle before the rest is sorted.
     Default \code{NULL}: \code{min(20, V - 1)}.}
   \item{node_capacity}{the largest number of nodes of one tree, odd and at
-    least 3; a smaller value stops the growth of big trees.  Default
-    \code{NULL}: \code{2 * nrow(x) - 1}, which no tree can exceed.}
+    least 3; a smaller value stops the growth of big trees (they grow
+    breadth first), 3 makes stumps.  Default \code{NULL}: 3 for more than
+    two classes of which none is small, else \code{2 * nrow(x) - 1},
+    which no tree can exceed (see Details, \emph{Classes}).}
   \item{keep_all_trees}{keep every tree of the last iteration, not only
     its last tree.  Default \code{FALSE}.}
   \item{keep_bag_counts}{keep how often each sample was drawn into each
@@ -116,7 +123,20 @@ learn_weights(x, ...)
     weights: an out-of-bag sample of a class with \eqn{n_k} samples in
     \code{y} (\eqn{K} classes) counts with weight \eqn{1/(K n_k)}, and the
     error is the weight of the misclassified out-of-bag samples over the
-    weight of all of them.  Default \code{FALSE}: the plain error rate.}
+    weight of all of them.  Default \code{FALSE}: the plain error rate.
+    It changes the error score, and the screen's for two classes of about
+    equal size; the Gini score does not read the errors.}
+  \item{class_prior}{how a bootstrap draw of each class weighs while the
+    trees grow (in the screen too): \code{"frequency"}, its class's share
+    \eqn{n_k / n} of the samples, the rule of the exported routines, under
+    which a class weighs its share squared in a bag; or
+    \code{"balanced"}, \eqn{n / (K^2 n_k)}, which gives every class the
+    weight of a class of \eqn{n / K} samples under the first rule (the two
+    agree on classes of equal size).  A node whose weight is at most that
+    of the bag's lightest class is not split.  Default \code{NULL}:
+    \code{"balanced"} for more than two classes, or when a class holds
+    less than half of the \eqn{n / K} samples of equal classes, else
+    \code{"frequency"} (see Details, \emph{Classes}).}
   \item{threads}{the threads that grow the trees of an iteration at once;
     the result does not depend on it.  Default \code{NULL}: the option
     \code{quill.threads}, else the cores the machine reports (at most 2
@@ -139,9 +159,9 @@ learn_weights(x, ...)
     The settings must be named in full: an unknown or abbreviated name is
     an error, which names the setting that a ranger or randomForest name
     (\code{num.trees}, \code{ntree}, \code{mtry}, \code{num.threads})
-    stands for.  Settings whose records need more memory than the machine
-    has (as \code{/proc/meminfo} tells it, where it does) are refused
-    before anything is allocated, naming the setting.}
+    stands for.  A call that would need more memory than is available is
+    refused before anything is allocated, naming what drives the need
+    (see \emph{What it costs}).}
 }
 \details{
   The weights start uniform.  Each iteration \eqn{i} grows \code{trees}
@@ -181,14 +201,21 @@ learn_weights(x, ...)
 
   \emph{Stages for wide data.}  With the scores \code{"gini"} and
   \code{"error"} on more than \code{zoom_size} variables that can split, a
-  screen comes first: \code{screen_listings} trees of one variable for
-  every variable, each on a bootstrap sample of its own and grown to the
-  size of the weighting run's trees (a node holding no more in-bag samples
-  than the bag's smallest class, weighted by class frequency, is not
-  split), every variable scored by the error score of its trees (with
+  screen comes first: exactly \code{screen_listings} trees of one variable
+  for every variable, each on a bootstrap sample of its own (drawn from a
+  stream keyed by the variable's column, so that no variable goes
+  unscreened and the figures do not depend on the threads).  For two
+  classes of about equal size they are grown to the size of the weighting
+  run's trees (a node holding no more in-bag samples than the bag's
+  smallest class, weighted by the class prior, is not split) and every
+  variable is scored by the error score of its trees; otherwise they are
+  stumps, and every variable is scored by the Gini score of its trees (see
+  \emph{Classes}).  The screen sorts each variable into a worker's scratch
+  as it comes to it and keeps no sort order of all variables (with
   \code{rng = "sequential"}: one iteration, from uniform weights, of
   \code{screen_listings} times \eqn{V} trees of one variable each, drawn
-  at random, as the exported routines compose it); the best
+  at random, as the exported routines compose it, so that a variable gets
+  that many trees on average and some get none); the best
   \code{zoom_size} (\code{fit$screen} keeps the screen's sums and scores)
   go on to the weighting run described above, which is then made on them
   alone (the \emph{zoom}), with its defaults for that many variables: one
@@ -203,19 +230,90 @@ learn_weights(x, ...)
   every score are those of \code{score = "weights"} with the same other
   settings.
 
+  \emph{Classes.}  The defaults follow the number of classes \eqn{K} and
+  whether a class is small, holding less than half of the \eqn{n / K}
+  samples of equal classes (in the training data of the call, or of the
+  fold):
+  \tabular{lllll}{
+    classes \tab screen \tab zoom's trees \tab \code{score} \tab \code{class_prior} \cr
+    two, none small \tab grown, error \tab grown \tab \code{"gini"} \tab \code{"frequency"} \cr
+    any, one small \tab stumps, Gini \tab grown \tab \code{"gini"} \tab \code{"balanced"} \cr
+    three or four, none small \tab stumps, Gini \tab stumps \tab \code{"error"} \tab \code{"balanced"} \cr
+    five or more, none small \tab stumps, Gini \tab stumps \tab \code{"gini"} \tab \code{"balanced"} \cr
+  }
+  Grown trees split while a node holds more than the bag's lightest class
+  (\code{node_capacity = NULL} for the zoom; \code{"error"} and
+  \code{"gini"} name the screen's score); stumps have one cut
+  (\code{node_capacity = 3}).  Beyond two equal classes a large tree's
+  leaves keep the majority of the classes at every variable, so that a
+  shift of one class of five, or of a small class, hardly moves its error
+  or its decrease, while a stump's one cut measures it whole; balanced
+  draws let a small class weigh as the others do, and then grown trees
+  find its variables best.  The stumps' Gini decrease filled the top ten
+  of SRBCT (four classes) with the markers of one class; their error did
+  not, but from five classes on it lost to the Gini decrease.  On the
+  data-kinds designs of the benchmark (200 samples, 10 seeds, against
+  ranger's impurity importance) the earlier defaults found 1.1 to 1.9 of
+  20 (or 32) informative variables at 10,000 variables with five to eight
+  classes or two unequal ones, where ranger found 3.5 to 14.8; these find at least as many as ranger on every design of
+  \file{bench/kinds.R}, up to 5 more (two classes of 180 and 20), and the
+  top ten of SRBCT and lymphoma classify held-out samples within one
+  standard error of ranger's top ten or better.  The figures, and the
+  designs where they fall short (four classes of SRBCT's shares at
+  10,000 variables: 0.9 fewer than ranger), are in
+  \file{bench/DEFAULTS.md}, \emph{Classes}.  A given \code{score},
+  \code{node_capacity} or \code{class_prior} replaces its default alone.
+
   \emph{How the defaults were chosen.}  Each default is the setting that
   ranked best in the ranking-quality benchmark of the package (200
   samples, designs of strong, moderate and weak signals from 1,000 to
   100,000 variables, and Sonar and five gene expression sets, against
   ranger's impurity importance on the same threads): the Gini score with
-  contests of twenty variables per tree in one iteration for two classes,
-  the error score for more, where the Gini decrease of a few dozen in-bag
-  samples lost; a zoom of 1,000 (Gini) or 500 (error), 2,000 from
+  contests of twenty variables per tree in one iteration on two classes
+  (for more, see \emph{Classes}); a zoom of 1,000 (Gini) or 500 (error), 2,000 from
   50,000 variables on, where the screen's best 500 missed informative
   variables; and for the weights score short lists and trees growing as
   \eqn{V^{1/4}}.  The figures, and what the scores cannot see (variables
   that matter only jointly), are in \file{bench/DEFAULTS.md} of the
   package sources, the timings against ranger in \file{bench/results/RESULTS.md}.
+
+  \emph{What it costs.}  The screen's time grows linearly with the
+  variables: about 13 microseconds per variable at 200 samples on one
+  thread (12.7 s for 1,000,000 variables, 2.0 s on 8 threads), about 1.5
+  times a bare kernel that grows the same trees and nothing else; the
+  zoom's weighting run takes what its \code{zoom_size} variables take
+  (well under a second at 200 samples).  The whole call at the defaults
+  took 0.35 of ranger's time (500 trees, impurity importance, the same
+  threads) at 10,000 variables and 200 samples, 0.61 at 1,000,000, on one
+  thread; 0.16 to 0.26 on 8 threads.  A double matrix \code{x} is read in
+  place, and so are the kinds read where they are (section \emph{Data
+  read where they are}); a data frame is first copied into a double
+  matrix (8 bytes per cell).  Above \code{x} a call takes about 200 bytes
+  per variable for the result's tables while they are built, 4 bytes per
+  sample and zoomed variable for the zoom's sort orders (per sample and
+  variable for every variable when no screen runs, as with \code{score =
+  "weights"}, and for the screen of \code{rng = "sequential"}, which
+  sorts every variable), 8 more for the zoom's columns of data read where
+  they are, and per thread a work space that grows with the samples (and
+  a block of 4 MB for data read where they are): 242 MB at 200 samples
+  and 1,000,000 variables on 3 threads (0.15 times \code{x}), 369 MB at
+  2,000 samples and 1,000,000 variables, whose \code{x} of 16 GB ran in
+  37 s on 4 threads.  A screen as futures on several workers copies
+  every column of a matrix in memory into its chunks (see \emph{Data
+  read where they are}).  Before
+  it allocates, a call adds up what its stages will take (the screen, the
+  sort orders, the threads' work space, the records its settings keep,
+  the screen's chunks for the workers of a future plan, the result) and
+  refuses, when that exceeds the memory available
+  (\code{MemAvailable} of \code{/proc/meminfo}, read once per call;
+  the machine's total where only that is known; no bound where neither
+  is), with a message that names the argument behind the largest part
+  and what to lower, for example \code{"x: the sort orders of 1,000,000
+  variables on 2,000 samples need about 8.1 GB of memory, more than the
+  7.25 GB available; ..."}.  Needs below 256 MB are let through without
+  reading the system's figures.  The figures are from
+  \file{bench/native/README.md} of the package sources, on a machine
+  shared with other work.
 
   \emph{Stability check.}  At every iteration whose number is a multiple
   of \code{check_period}, the variables are ranked after the projection,
@@ -253,13 +351,64 @@ learn_weights(x, ...)
   results and the random draws are those of the rule's absence, and the
   raw routine \code{classAgregTree} keeps refusing missing values.
 
+  \emph{Factors.}  A split cuts the sorted values of one variable, so a
+  factor becomes one number per sample, and the ranking, the statistics,
+  \code{\link{top_variables}}, the plots and the selection name the
+  factor.  An ordered factor gives its level's place in the order.  An
+  unordered one (a character column reads as \code{factor()} reads it) is
+  ordered by its levels' class shares in the training samples: with two
+  classes the share of the second class, by which the best split of the
+  levels is one cut; with more classes the shares projected on their
+  first principal component, weighted by the level counts; levels of
+  equal shares in the order of their labels.  A factor of few levels, at
+  most \eqn{1 + \log_2(n - 1)}{1 + log2(n - 1)} with training samples
+  among \eqn{n} (8 for \eqn{n = 200}), gives its level's rank in that
+  order, taken once from all training samples: a split then chooses among
+  at most \eqn{2^{L-1}}{2^(L - 1)} partitions of its \eqn{L} levels, no
+  more than the \eqn{n - 1} cuts of a numeric variable, so that chance
+  favours it no more.  With more levels, the shares of levels of a few
+  samples each follow the labels by chance, and a factor without signal
+  coded by them ranks above variables with signal; so there every
+  training sample's number is its level's class shares over the samples
+  of that level before it in a random order of the training samples,
+  never its own label, counting one more sample spread over the classes
+  as all the samples are (a level's first sample gets those shares).  The
+  random order is drawn from R's generator (one \code{sample.int(n)})
+  before the run's own draws, when such a factor is there.  On
+  bench/search/factor-codes.R's designs (30 seeds; 200 numeric columns,
+  five of them and three five-level factors informative, noise factors of
+  3 to 100 levels) no noise factor of many levels ranked above numeric
+  noise, where one order of all samples put 20-level noise factors into
+  the first 2 to 6 per cent; the rule found as many informative variables
+  as ranger's \code{"order"} with few levels and 1.7 to 2.5 more of 8
+  with many, and 0.2 to 0.4 more than shares for every factor.  New
+  samples (the test data of \code{\link{learn_curves}},
+  \code{\link[=predict.quill_weights]{predict}}) take their level's rank,
+  or its shares over all training samples, matched by label (a character
+  column is as good as a factor).  A level the training samples lack reads
+  as a missing cell (see \emph{Missing values}) where the numbers are
+  ranks or an ordered factor's places, and as the shares of all training
+  samples where they are shares, as a level's first training sample did;
+  a missing cell of a factor is a missing cell.  A split orders any number
+  of levels, since a level is one number; but a factor with a level of
+  its own for every training sample is refused, as no sample's number
+  could learn from another sample, and so is a factor of one level.  The
+  codes are kept in \code{factors} of the result.  In
+  \code{\link{select_variables}} every fold codes its factors on its own
+  training part, and the shadows of a factor are factors coded alike.
+
   \emph{Formulas.}  The formula method follows R's conventions: the
   variables are the columns of \code{\link{model.matrix}(formula, data)}
   without its intercept column, so \code{-} removes terms, \code{:} and
   \code{*} add interaction columns, \code{I()}, \code{log()},
-  \code{poly()} and the like add transformed columns, and factor,
-  character and logical columns become indicator columns (named as
-  \code{model.matrix} names them, for example \code{colourred}).  A right
+  \code{poly()} and the like add transformed columns; but a term that is
+  one factor, character or logical column (\code{colour},
+  \code{factor(cyl)}) is one variable, as in the default method, with
+  the unused levels of the training data dropped.  Interactions with a
+  factor keep the indicator columns \code{model.matrix} gives them (named
+  as it names them, for example \code{colourred:V1}); new data with a
+  level that the training data lack are refused for a factor that such a
+  term reads.  A right
   side that only adds and removes column names and \code{.} is read column
   by column without a model frame, at about the cost of the matrix call,
   so that it works on data frames of 100,000 variables; other formulas go
@@ -291,7 +440,9 @@ learn_weights(x, ...)
   \code{rng = "sequential"} every number comes from R's generator in the
   order of the native routine, on one thread: the call then returns the
   same numbers as \code{.C("classAgregTree", ..., PACKAGE = "quill")}
-  with \code{t(x)} as data and the labels coded 1 to K.  The two settings
+  with \code{t(x)} as data and the labels coded 1 to K (given
+  \code{class_prior = "frequency"} and the same \code{node_capacity},
+  which the defaults set otherwise beyond two equal classes).  The two settings
   give different, equally valid, random weights.
 
   \emph{Ties.}  Equal weights (for example the many weights that reach 0)
@@ -336,9 +487,9 @@ learn_weights(x, ...)
   of variables only by its figures for each (28 bytes).  The weighting run
   on the screen's best variables, \code{\link{learn_curves}},
   \code{predict} and the shadows of \code{\link{select_variables}} read
-  only the columns they need, into a double matrix; a stage that would
-  read more than half of the machine's memory so is refused before it
-  reads anything, naming the stage (\code{rng = "sequential"} screens by a
+  only the columns they need, into a double matrix; a stage whose matrix
+  would not fit in the memory available is refused before it reads
+  anything, naming the stage (see \emph{What it costs}) (\code{rng = "sequential"} screens by a
   weighting run on every column, which reads them all).  Column and row
   names come from the object (\code{V} and the column number without
   them).  The data may have up to \eqn{2^{31} - 1}{2^31 - 1} columns and
@@ -356,7 +507,10 @@ learn_weights(x, ...)
   plan and number of workers.  Workers read a file-backed FBM or
   \code{big.matrix} themselves, from the same path (on other machines the
   file must be there under it); for any other data a worker receives the
-  columns of its chunk.  Progress is reported through \pkg{progressr}
+  columns of its chunk, and the call counts those copies in its memory
+  (up to one chunk more than there are workers in the calling process,
+  each chunk twice while it arrives in a worker of a process of its
+  own).  Progress is reported through \pkg{progressr}
   when \code{verbose} is \code{TRUE}.  The checks and the weighting run
   stay in the calling process, on \code{threads} threads.  See the
   vignette for a recipe on several machines or a scheduler.
@@ -426,6 +580,13 @@ learn_weights(x, ...)
     \code{zoom_size}, and \code{screen_trees} (the screen's trees, 0
     without a screen).}
   \item{call}{the matched call.}
+  \item{factors}{for data with factor columns, a list with an element
+    per factor, named by it: \code{ordered}, \code{codes} (the number of
+    every training level for new samples, named by level; \code{NA}, a
+    missing cell, for a level without training samples whose number would
+    be a rank) and \code{unseen} (the number of a level the training data
+    lack, \code{NA} where the numbers are ranks or places); else
+    \code{NULL}.}
   \item{design, na.action}{formula method only: how the formula codes the
     data, and (when samples were left out for missing values) their row
     numbers, as in \code{\link{lm}}.}
@@ -468,11 +629,13 @@ fit2 <- learn_weights(Class ~ ., data = df, trees = 20, iterations = 10,
                       check_period = 2, check_size = 5, verbose = FALSE)
 identical(fit$weights, fit2$weights)
 
-## R's formula conventions: removed columns, interactions, factors
+## R's formula conventions: removed columns, interactions; a factor is
+## one variable, as in the default method
 df$batch <- factor(rep(c("a", "b"), 20))
 fit3 <- learn_weights(Class ~ . - V1 + V2:V3, data = df, trees = 20,
                       iterations = 5, verbose = FALSE)
 tail(names(fit3$weights), 3)
+fit3$factors$batch
 }
 \keyword{classif}
 \keyword{tree}

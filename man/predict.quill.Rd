@@ -23,14 +23,18 @@
     be a vector (\code{x[i, ]}).  For a fit of the formula methods, a data
     frame is coded with the fit's design (factor levels, transformations),
     and needs only the variables of the formula's terms that the trees
-    read.  Missing cells (\code{NA}, \code{NaN}) are taken: a sample
-    that misses the variable of a split goes the way the split records
-    (\code{missing} in the tree table); \code{Inf} and \code{-Inf} are
-    refused in the columns the trees read.  An integer or logical matrix,
-    an FBM, a \code{big.matrix} or a sparse matrix (see
-    \code{\link{learn_weights}}) is read where it is: only the columns the
-    trees split on are read into memory.  For \code{quill_curves},
-    \code{newdata} may be left out (and then no argument but \code{type}
+    read.  A variable that was a factor in the training data must be a
+    factor or character column, read by label with the fit's codes (a
+    level the training data lack as \code{\link{learn_weights}}, Details,
+    \emph{Factors}, says), and a numeric variable must be numeric.
+    Missing cells (\code{NA}, \code{NaN}) are taken: a sample that misses
+    the variable of a split goes the way the split records (\code{missing}
+    in the tree table); \code{Inf} and \code{-Inf} are refused in the
+    columns the trees read.  An integer or logical matrix, an FBM, a
+    \code{big.matrix} or a sparse matrix (see \code{\link{learn_weights}})
+    is read where it is: only the columns the trees split on are read into
+    memory.  For \code{quill_curves}, \code{newdata} may be left out (and
+    then no argument but \code{type}
     given): the result is then the one the call computed for its own test
     set.}
   \item{type}{\code{"class"} for the class of every sample,

@@ -43,12 +43,16 @@ select_variables(x, ...)
     trees do
     (\code{\link{learn_weights}}, Details, \emph{Missing values}).  A
     variable that takes a single value, or none, in a fold's training part
-    is left out of that fold's ranking, which then ranks it last.  Data
-    read where they are (an FBM, a file-backed \code{big.matrix}, a sparse
-    matrix) travel to the workers as the description of their file or as
-    their stored cells, and every fold reads its rows as the screen reads
-    the columns; a \code{big.matrix} in memory is refused under a plan
-    whose workers run in other processes (forked workers share it).}
+    is left out of that fold's ranking, which then ranks it last.  Factor
+    columns are coded in every fold from the labels of its training part
+    alone, so that the held-out samples' labels never order their levels;
+    the shadows and the confirmation's copies of a factor are factors,
+    coded with it on all samples.  Data read where they
+    are (an FBM, a file-backed \code{big.matrix}, a sparse matrix) travel
+    to the workers as the description of their file or as their stored
+    cells, and every fold reads its rows as the screen reads the columns;
+    a \code{big.matrix} in memory is refused under a plan whose workers
+    run in other processes (forked workers share it).}
   \item{formula, data}{a formula \code{labels ~ variables} and the data
     frame holding them, read as \code{\link{learn_weights}} reads them
     (\code{subset} and \code{na.action} are not taken: give the rows
@@ -183,9 +187,9 @@ select_variables(x, ...)
   other candidates are \emph{tentative}.  A stand-in is a candidate
   itself, with its own q-value: no variable enters behind a partner
   without evidence of its own.  Of the \code{learn_weights} settings in
-  \code{...} the confirmation keeps \code{rng}, \code{class_weighted} and
-  \code{node_capacity}.  Without the confirmation every candidate is
-  selected, without role or group.
+  \code{...} the confirmation keeps \code{rng}, \code{class_weighted},
+  \code{class_prior} and \code{node_capacity}.  Without the confirmation
+  every candidate is selected, without role or group.
 
   \emph{What a selected variable costs.}  The selected set is the
   all-relevant one: every variable with evidence.  Its estimated false
@@ -343,6 +347,16 @@ future::plan(future.batchtools::batchtools_slurm,
   write to it).  A plan that limits the size of what it exports (option
   \code{future.globals.maxSize} set before \code{plan()}, or the
   \code{maxSizeOfObjects} argument of the plan) must allow the data.
+  Before any task runs, the call adds up what it will take on this
+  machine (the data beside their shadows and the runs with them on all
+  samples; the tasks that run at once, each with its fold's copy of the
+  data and its run of \code{\link{learn_weights}}; the copies of
+  \code{x} that the workers of a multisession or callr plan receive; the
+  results; the final forest) and refuses when
+  that exceeds the memory available, as \code{\link{learn_weights}}
+  does, naming what to lower; the confirmation is counted once its
+  candidates are known.  The workers of other plans (a cluster,
+  batchtools) may run elsewhere, and their memory is not counted.
 
   \emph{Progress.}  Each finished task signals a step through
   \pkg{progressr}, from any worker.  Progress is shown when the call is

@@ -10,7 +10,7 @@ uniform_weights(n)
 }
 \arguments{
   \item{n}{the number of variables, a single non-negative whole number;
-    a count whose vector needs more memory than the machine has is
+    a count whose vector needs more memory than is available is
     refused.}
 }
 \details{

@@ -73,7 +73,23 @@ quillVariants <- function() list(
     quill_gini_k20_t10_zoom_2000_screen_10 = zoomTrees("gini", 20L, 10, zoom = 2000L,
                                                        more = list(screen_listings = 10L)),
     quill_blend = blendScores(zoomTrees("gini", 10L, 20)),
-    quill_blend_zoom_2000 = blendScores(zoomTrees("gini", 10L, 20, zoom = 2000L)))
+    quill_blend_zoom_2000 = blendScores(zoomTrees("gini", 10L, 20, zoom = 2000L)),
+    # defaults by class count and balance (bench/DEFAULTS.md, "Classes")
+    quill_prior_balanced = list(class_prior = "balanced"),
+    quill_prior_frequency = list(class_prior = "frequency"),
+    quill_zoom_error = list(score = "error"),
+    quill_zoom_3split = list(node_capacity = 7L),
+    quill_zoom_3split_balanced = list(node_capacity = 7L, class_prior = "balanced"),
+    quill_zoom_error_balanced = list(score = "error", class_prior = "balanced"),
+    quill_zoom_grown_error = structure(function(V, n) list(score = "error",
+                                                           node_capacity = 2L * n - 1L),
+                                       about = 'score = "error", node_capacity = 2 n - 1'),
+    quill_zoom_grown_gini = structure(function(V, n) list(node_capacity = 2L * n - 1L),
+                                      about = "node_capacity = 2 n - 1"),
+    quill_blend_defaults = blendScores(list()),
+    quill_blend_balanced = blendScores(list(class_prior = "balanced")),
+    quill_zoom_weighted_error_balanced = list(score = "error", class_weighted = TRUE,
+                                              class_prior = "balanced"))
 
 # The variants of the Gini score measured before its zoom became twenty
 # variables per tree in half the trees (bench/history/defaults-search-2026.md)

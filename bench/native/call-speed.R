@@ -40,7 +40,7 @@ for (shape in shapes) {
             n = size[[1L]], V = format(size[[2L]], big.mark = ","), threads = threads,
             quill_s = stats::median(quill), ranger_s = stats::median(ranger),
             quill_over_ranger = stats::median(quill) / stats::median(ranger))
-        cat(sprintf("%s on %d threads: quill %.2f s, ranger %.2f s\n", shape, threads,
+        message(sprintf("%s on %d threads: quill %.2f s, ranger %.2f s", shape, threads,
                     stats::median(quill), stats::median(ranger)))
     }
     rm(data)

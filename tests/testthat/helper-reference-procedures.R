@@ -90,7 +90,10 @@ lit_classForest <- function(a, ops = lit_ops) {
     y <- a$classLabel[s]
     a$classSize[y] <- a$classSize[y] + 1L
   }
-  for (k in seq_len(K)) a$classFrequency[k] <- a$classSize[k] / n
+  # a draw's weight: its class frequency, or n / (K^2 size) for balanced classes
+  for (k in seq_len(K))
+    a$classFrequency[k] <- if (isTRUE(a$balancedClasses)) n / (K * K * a$classSize[k])
+                           else a$classSize[k] / n
   a$classWeight <- lit_zero(a$classWeight, 0L, K)
   if (useClassWeight == 1L)
     for (k in seq_len(K)) a$classWeight[k] <- 1 / (K * a$classSize[k])
@@ -235,6 +238,7 @@ lit_classAgregTree <- function(a, ops = lit_ops) {
   f <- classForest_args(matrix(a$x, V, n), a$classLabel, a$classCount, a$options,
                         a$treeCount, a$varsPerTree, nodeCapacity = a$nodeCapacity,
                         proba = a$proba, iteration = 1L)
+  f$balancedClasses <- a$balancedClasses
   for (i in seq_len(iterationCount)) {
     if (i %% checkPeriod == 0L) output <- c(output, sprintf("iteration %5d ", i))
     f$proba <- a$proba

@@ -191,7 +191,9 @@ lit_screen <- function(x, y, bags, key, settings, columns = seq_len(ncol(x))) {
   K <- nlevels(y)
   sizes <- tabulate(labels + 1L, K)
   n <- length(labels)
-  rules <- list(K = K, f = sizes / n, max_splits = settings$max_splits,
+  # a draw's weight: its class frequency, or n / (K^2 size) for balanced classes
+  f <- if (isTRUE(settings$balanced_classes)) n / (K * K * sizes) else sizes / n
+  rules <- list(K = K, f = f, max_splits = settings$max_splits,
                 node_size = settings$node_size,
                 class_weight = if (settings$score == 1L) 1 / (K * sizes))
   trees <- settings$trees

@@ -104,6 +104,7 @@ test_that("every score runs the raw call's weighting and ranks by its own measur
         set.seed(seed)
         fit <- learn_weights(sim$x, sim$y, score = score, trees = 9,
                              iterations = 4, vars_per_tree = 3, check_period = 0,
+                             node_capacity = 2L * nrow(sim$x) - 1L,
                              rng = "sequential", verbose = FALSE)
         afterWrapper <- .Random.seed
         set.seed(seed)
@@ -278,16 +279,33 @@ test_that("the default settings follow the data and the score", {
     expect_identical(fit$settings$trees, 2000L)
     expect_identical(fit$settings$iterations, 2L)
     expect_identical(fit$settings$score, "gini")
-    ## the score follows the number of classes unless it is given
-    for (K in 2:4) {
-        sim <- userData(n = 40, p = 8, seed = 3, classes = K)
+    ## the score, the trees' size and the class prior follow the classes
+    ## (two equal, two or three with a small one, three to five), and are
+    ## what the same settings given give
+    cases <- list(
+        list(K = 2, y = NULL, score = "gini", capacity = 79L, prior = "frequency"),
+        list(K = 2, y = factor(rep(c("a", "b"), c(32, 8))), score = "gini",
+             capacity = 79L, prior = "balanced"),
+        list(K = 3, y = factor(rep(c("a", "b", "c"), c(18, 17, 5))), score = "gini",
+             capacity = 79L, prior = "balanced"),
+        list(K = 3, y = NULL, score = "error", capacity = 3L, prior = "balanced"),
+        list(K = 4, y = NULL, score = "error", capacity = 3L, prior = "balanced"),
+        list(K = 5, y = NULL, score = "gini", capacity = 3L, prior = "balanced"))
+    for (cs in cases) {
+        sim <- userData(n = 40, p = 8, seed = 3, classes = cs$K)
+        y <- if (is.null(cs$y)) sim$y else cs$y
+        info <- paste(cs$K, "classes", if (!is.null(cs$y)) "(one small)")
         set.seed(2)
-        fit <- learn_weights(sim$x, sim$y, trees = 20, verbose = FALSE)
-        expect_identical(fit$score_type, if (K == 2L) "gini" else "error", info = K)
+        fit <- learn_weights(sim$x, y, trees = 20, verbose = FALSE)
+        expect_identical(fit$score_type, cs$score, info = info)
+        expect_identical(fit$settings$node_capacity, cs$capacity, info = info)
+        expect_identical(fit$settings$class_prior, cs$prior, info = info)
         set.seed(2)
-        expect_identical(learn_weights(sim$x, sim$y, trees = 20, score = fit$score_type,
-                                       verbose = FALSE)[names(fit) != "call"],
-                         fit[names(fit) != "call"], info = K)
+        given <- learn_weights(sim$x, y, trees = 20, score = cs$score,
+                               node_capacity = cs$capacity, class_prior = cs$prior,
+                               verbose = FALSE)
+        expect_identical(given[names(fit) != "call"], fit[names(fit) != "call"],
+                         info = info)
     }
 })
 

@@ -134,7 +134,8 @@ missing_weighting_case <- function(seed) {
                    node_capacity = M, check_period = options[1],
                    keep_bag_counts = options[2] == 1L, keep_all_trees = options[3] == 1L,
                    class_weighted = options[4] == 1L, score = 0L,
-                   sequential_rng = TRUE, threads = 1L, verbose = FALSE)
+                   balanced_classes = FALSE, sequential_rng = TRUE, threads = 1L,
+                   verbose = FALSE)
   list(x = x, y = y, K = K, a = a, settings = settings)
 }
 

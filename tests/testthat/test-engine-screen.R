@@ -4,11 +4,17 @@
 ## threads, the blocks, the columns screened with a variable nor the
 ## storage of the matrix.
 
-screenFixture <- function(seed, n = 30, p = 8, classes = 2, missing = 0, discrete = FALSE) {
+screenFixture <- function(seed, n = 30, p = 8, classes = 2, missing = 0, discrete = FALSE,
+                          unequal = FALSE) {
     sim <- simulate_wide(n = n, p = p, informative = 3, classes = classes, effect = 1,
                          seed = seed)
     x <- sim$x
     set.seed(seed)
+    # Unequal classes: a third of the others' samples join the first.
+    if (unequal) {
+        others <- which(sim$y != levels(sim$y)[1])
+        sim$y[others[seq_len(length(others) %/% 3)]] <- levels(sim$y)[1]
+    }
     # Few values: equal values, equal cuts and tied leaves, every tie rule.
     if (discrete) x[] <- round(x / 2)
     if (missing > 0) x[sample(length(x), missing)] <- NA
@@ -53,7 +59,12 @@ screenCases <- list(
     list(label = "class-weighted error", data = list(classes = 3, missing = 20),
          settings = list(trees = 4L, score = "weighted_error")),
     list(label = "shared bags", data = list(missing = 15),
-         settings = list(trees = 4L, shared_bags = TRUE)))
+         settings = list(trees = 4L, shared_bags = TRUE)),
+    list(label = "balanced draws of unequal classes", data = list(unequal = TRUE, missing = 10),
+         settings = list(trees = 4L, balanced_classes = TRUE)),
+    list(label = "balanced draws, three unequal classes, Gini stumps",
+         data = list(classes = 3, unequal = TRUE, n = 40),
+         settings = list(trees = 3L, max_splits = 1L, score = "gini", balanced_classes = TRUE)))
 
 test_that("the screen's trees are the literal reference's, draw for draw", {
     for (cs in screenCases) for (seed in c(4, 21)) {

@@ -61,3 +61,11 @@ test_that("settings given as dots are refused by name, as arguments are", {
     for (case in bad)
         expect_error(eval(case[[1]]), case[[2]], info = deparse(case[[1]]))
 })
+
+test_that("the zoom grows by the shadows' share without overflowing on millions of columns", {
+    cases <- list(list(p = 12000L, shadows = 2000L, zoom = 1200L),
+                  list(p = 2002000L, shadows = 2000L, zoom = 2002L))
+    for (case in cases)
+        expect_identical(quill:::defaultZoom(seq_len(10), case$p, "gini", case$shadows),
+                         case$zoom, info = case$p)
+})

@@ -12,12 +12,11 @@ test_that("learn_weights refuses bad input", {
     d <- inputData()
     x <- d$x; y <- d$y
     xinf <- x; xinf[2, 4] <- -Inf
-    dfchr <- as.data.frame(x); dfchr$V3 <- letters[1:20]
-    dffac <- as.data.frame(x); dffac$V2 <- factor(rep(1:2, 10))
+    dfdate <- as.data.frame(x); dfdate$V2 <- Sys.Date() + 1:20
     const <- matrix(1, 20, 6)
     bad <- list(
-        list(quote(learn_weights(dfchr, y)), "^x: has non-numeric columns: V3"),
-        list(quote(learn_weights(dffac, y)), "^x: has non-numeric columns: V2"),
+        list(quote(learn_weights(dfdate, y)),
+             "^x: has columns that are neither numbers nor factors: V2 \\(Date\\)"),
         list(quote(learn_weights(matrix(letters[1:20], 10), y[1:10])),
              "^x: must be a numeric matrix"),
         list(quote(learn_weights(list(1, 2), y)), "^x: must be a numeric"),

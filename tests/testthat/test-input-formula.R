@@ -1,7 +1,8 @@
 ## Covers R/input_design.R, R/input_formula.R and the formula methods in
 ## R/weights_learn.R, R/curves_learn.R.
-## The formula methods against the matrix methods on the model matrix that
-## R builds for the same formula, on the same seed.
+## The formula methods against the default methods on the variables that R
+## builds for the same formula (model.matrix(), but a factor, character or
+## logical term as one column: reference_formula_frame()), on the same seed.
 
 formulaData <- function(n = 36, seed = 51) {
     sim <- simulate_wide(n = n, p = 6, informative = 3, effect = 1.5,
@@ -13,19 +14,10 @@ formulaData <- function(n = 36, seed = 51) {
     df
 }
 
-## The matrix R's modelling functions would use: model.matrix() without its
-## intercept column.
-referenceMatrix <- function(formula, data, ...) {
-    mm <- model.matrix(formula, model.frame(formula, data,
-                                            drop.unused.levels = TRUE, ...))
-    x <- mm[, colnames(mm) != "(Intercept)", drop = FALSE]
-    rownames(x) <- NULL
-    x
-}
 
 strip <- function(fit) { fit$call <- NULL; fit$design <- NULL; fit }
 
-test_that("learn_weights on a formula equals the matrix call on its model matrix", {
+test_that("learn_weights on a formula equals the default method on its variables", {
     df <- formulaData()
     formulas <- list(
         Class ~ .,
@@ -42,7 +34,7 @@ test_that("learn_weights on a formula equals the matrix call on its model matrix
         Class ~ . - f - ch - l)
     for (form in formulas) {
         info <- deparse(form)
-        x <- referenceMatrix(form, df)
+        x <- reference_formula_frame(form, df)
         set.seed(8)
         got <- learn_weights(form, data = df, trees = 6, iterations = 3,
                              verbose = FALSE)
@@ -66,7 +58,7 @@ test_that("subset and na.action pick the samples as model.frame does", {
                          trees = 5, iterations = 2, verbose = FALSE)
     rows <- which(clean$V1 > -0.5)
     set.seed(3)
-    want <- learn_weights(referenceMatrix(Class ~ . - V3, clean[rows, ]),
+    want <- learn_weights(reference_formula_frame(Class ~ . - V3, clean[rows, ]),
                           clean$Class[rows], trees = 5, iterations = 2,
                           verbose = FALSE)
     expect_identical(strip(got), strip(want))
@@ -86,7 +78,7 @@ test_that("subset and na.action pick the samples as model.frame does", {
         set.seed(3)
         got <- eval(call)
         set.seed(3)
-        want <- learn_weights(referenceMatrix(form, df[case$rows, ]),
+        want <- learn_weights(reference_formula_frame(form, df[case$rows, ]),
                               df$Class[case$rows], trees = 5, iterations = 2,
                               verbose = FALSE)
         got$na.action <- NULL
@@ -129,16 +121,16 @@ test_that("without na.action the missing cells reach the trees as in the matrix 
         got <- do.call(learn_weights, c(list(form, data = df), given,
                                         list(trees = 6, iterations = 2, verbose = FALSE)))
         set.seed(8)
-        want <- learn_weights(referenceMatrix(form, df, na.action = na.pass), df$Class,
+        want <- learn_weights(reference_formula_frame(form, df, na.action = na.pass), df$Class,
                               trees = 6, iterations = 2, verbose = FALSE)
         expect_identical(strip(got), strip(want), info = info)
         expect_null(got$na.action, info = info)
-        xt <- referenceMatrix(form, test, na.action = na.pass)
+        xt <- reference_formula_frame(form, test, df, na.action = na.pass)
         set.seed(9)
         cur <- do.call(learn_curves, c(list(form, data = df, test_data = test,
                                             score = got, trees = 5), given))
         set.seed(9)
-        ref <- learn_curves(referenceMatrix(form, df, na.action = na.pass), df$Class,
+        ref <- learn_curves(reference_formula_frame(form, df, na.action = na.pass), df$Class,
                             xt, test$Class, score = want, trees = 5)
         expect_identical(strip(cur), strip(ref), info = info)
     }
@@ -196,7 +188,7 @@ test_that("a formula never drops a column nor hands the labels to the trees", {
     ## removing the labels, or the intercept, keeps every other column
     for (form in list(Class ~ . - Class, Class ~ . - 1, Class ~ 0 + .))
         expect_setequal(names(lw(form)$weights),
-                        colnames(referenceMatrix(form, df)))
+                        names(reference_formula_frame(form, df)))
     ## test data and new data are read by name too: a twin column refused
     withTwin <- function(data, name) {
         data[[ncol(data) + 1L]] <- data[[name]]
@@ -207,7 +199,7 @@ test_that("a formula never drops a column nor hands the labels to the trees", {
     test <- df[25:36, ]
     for (form in list(Class ~ ., Class ~ V1 * f))
         expect_error(learn_curves(form, data = train, test_data = withTwin(test, "V1"),
-                                  score = rep(1, ncol(referenceMatrix(form, train))),
+                                  score = rep(1, ncol(reference_formula_frame(form, train))),
                                   trees = 2),
                      "^test_data: has more than one column named V1",
                      info = deparse(form))
@@ -246,12 +238,8 @@ test_that("learn_curves on formulas equals the matrix call, test data coded alik
     formulas <- list(Class ~ ., Class ~ V1 * f + ch, Class ~ poly(V2, 2) + V4)
     for (form in formulas) {
         info <- deparse(form)
-        x <- referenceMatrix(form, train)
-        tt <- delete.response(terms(model.frame(form, train)))
-        xt <- model.matrix(tt, model.frame(tt, test, xlev = .getXlevels(tt,
-                           model.frame(form, train))))
-        xt <- xt[, colnames(xt) != "(Intercept)", drop = FALSE]
-        rownames(xt) <- NULL
+        x <- reference_formula_frame(form, train)
+        xt <- reference_formula_frame(form, test, train)
         score <- setNames(rev(seq_len(ncol(x))), colnames(x))
         top <- min(4L, ncol(x))
         set.seed(5)
@@ -262,19 +250,23 @@ test_that("learn_curves on formulas equals the matrix call, test data coded alik
                              trees = 8, top_count = top)
         expect_identical(strip(got), strip(want), info = info)
     }
+    ## a level the training data lack reads as one without training samples,
+    ## but model.matrix() cannot code it in an interaction
     bad <- test
     bad$f <- as.character(bad$f)
     bad$f[2] <- "new"
-    expect_error(learn_curves(Class ~ ., data = train, test_data = bad,
-                              score = rep(1, 11), trees = 2),
-                 "^test_data: .*new")
+    expect_no_error(learn_curves(Class ~ ., data = train, test_data = bad,
+                                 score = rep(1, 9), trees = 2))
+    expect_error(learn_curves(Class ~ V1 * f, data = train, test_data = bad,
+                              score = rep(1, 4), trees = 2),
+                 "^test_data: factor f has new levels new")
     expect_error(learn_curves(Class ~ ., data = train, test_data = test[-2],
-                              score = rep(1, 11), trees = 2),
+                              score = rep(1, 9), trees = 2),
                  "^test_data: lacks the variables V1")
-    expect_error(learn_curves(Class ~ ., data = train, score = rep(1, 11)),
+    expect_error(learn_curves(Class ~ ., data = train, score = rep(1, 9)),
                  "^test_data: is missing")
     expect_error(learn_curves(Class ~ ., data = train, test_data = test,
-                              score = rep(1, 11), tree = 2),
+                              score = rep(1, 9), tree = 2),
                  "^unknown argument: tree")
 })
 

@@ -11,13 +11,14 @@ test_that("misshapen data are reported as what they are", {
     d <- messageData()
     withMatrix <- data.frame(d$x[, 1:2]); withMatrix$m <- d$x[, 3:4]
     withFactor <- data.frame(d$x); withFactor$g <- factor(rep(c("a", "b"), 20))
+    withDate <- data.frame(d$x); withDate$when <- Sys.Date() + 1:40
     lw <- function(...) learn_weights(..., trees = 2, iterations = 1, verbose = FALSE)
     lc <- function(...) learn_curves(..., score = 6:1, trees = 2)
     cases <- list(
         list(quote(lw(withMatrix, d$y)),
-             "^x: has non-numeric columns: m \\(matrix\\); as.matrix\\(x\\) splits matrix columns"),
-        list(quote(lw(withFactor, d$y)),
-             "^x: has non-numeric columns: g \\(factor\\); code the others as numbers \\(for example with model.matrix\\(~ ., x\\)\\[, -1\\]\\) or use the formula method"),
+             "^x: has columns that are neither numbers nor factors: m \\(matrix\\); as.matrix\\(x\\) splits matrix columns"),
+        list(quote(lw(withDate, d$y)),
+             "^x: has columns that are neither numbers nor factors: when \\(Date\\); code the others as numbers \\(as.numeric\\(\\)\\) or as factors$"),
         list(quote(lc(d$x[1:30, ], d$y[1:30], unname(d$x[31, 1:4]), d$y[31])),
              "^xtest: is a vector of 4 values but there are 6 variables"),
         list(quote(lc(d$x[1:30, ], d$y[1:30], d$x[31, 1:4], d$y[31])),
@@ -31,13 +32,14 @@ test_that("misshapen data are reported as what they are", {
         list(quote(learn_curves(d$x, d$y, d$x)), "^ytest: is missing"))
     for (case in cases)
         expect_error(eval(case[[1]]), case[[2]], info = deparse(case[[1]]))
-    ## the matrix column spelled out, the factor through the formula
+    ## the matrix column spelled out; a factor is one variable either way
     set.seed(1)
     a <- lw(as.matrix(withMatrix), d$y)
     expect_identical(names(a$weights), c("V1", "V2", "m.V3", "m.V4"))
     set.seed(1)
     b <- lw(y ~ ., data = cbind(withFactor, y = d$y))
-    expect_identical(tail(names(b$weights), 1), "gb")
+    expect_identical(tail(names(b$weights), 1), "g")
+    expect_identical(names(lw(withFactor, d$y)$weights), names(b$weights))
 })
 
 test_that("one test sample may come as a named or a full-length vector", {

@@ -43,7 +43,7 @@ test_that("learn_weights refuses bad input with a message naming the cause", {
     list("Inf in x", "x.*(Inf|finite)", list(x = na_at(Inf))),
     list("-Inf in x", "x.*(Inf|finite)", list(x = na_at(-Inf))),
     list("character matrix", "x.*numeric", list(x = matrix(as.character(X), nrow(X)))),
-    list("non-numeric column", "non-numeric|numeric", list(x = data.frame(a = X[, 1], b = letters[1:30]))),
+    list("a column of dates", "x.*neither numbers nor factors", list(x = data.frame(a = X[, 1], b = Sys.Date() + 1:30))),
     list("non-integer labels", "y.*whole", list(y = rep_len(c(1.5, 2, 3), 30))),
     list("missing label", "y.*missing", list(y = replace(y, 4, NA))),
     list("labels of the wrong length", "y.*labels.*rows", list(y = y[-1])),
@@ -100,7 +100,7 @@ test_that("the formula method refuses bad data frames", {
   cases <- list(
     list("NA in a column under na.fail", "(data|x).*(NA|finite)", quote(lw(Class ~ ., data = replace(df, "g2", replace(df$g2, 3, NA)), na.action = na.fail, trees = 2, iterations = 1, verbose = FALSE))),
     list("Inf in a column", "(data|x).*(Inf|finite)", quote(lw(Class ~ ., data = replace(df, "g2", replace(df$g2, 3, -Inf)), trees = 2, iterations = 1, verbose = FALSE))),
-    # factors are expanded through the model matrix; one of a single level cannot be
+    # a factor is one variable; one of a single level cannot separate the samples
     list("a factor column of one level", "f has a single value", quote(lw(Class ~ ., data = cbind(df, f = factor(rep_len("u", 30))), trees = 2, iterations = 1, verbose = FALSE))),
     list("no labels on the left", "formula", quote(lw(~ g1 + g2, data = df, trees = 2, iterations = 1, verbose = FALSE))),
     list("no variables on the right", "formula|variables", quote(lw(Class ~ 1, data = df, trees = 2, iterations = 1, verbose = FALSE))),

@@ -34,7 +34,8 @@ test_that("each mistake is reported naming what to change", {
         list(quote(lc(classwt = c(1, 2))),
              "^unknown argument: classwt \\(did you mean class_prior\\?\\)"),
         ## a peer's name for a setting this function lacks gets no hint
-        list(quote(lw(x, y, classwt = c(1, 2))), "^unknown argument: classwt; settings"),
+        list(quote(lw(x, y, classwt = c(1, 2))),
+             "^unknown argument: classwt \\(did you mean class_prior\\?\\)"),
         list(quote(lw(x, y, num.trees = 5, tres = 2)),
              "^unknown arguments: num.trees \\(did you mean trees\\?\\), tres; settings"),
         list(quote(select_variables(x, y, curve_settings = list(ntree = 5, mtry = 1))),

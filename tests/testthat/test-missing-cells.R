@@ -44,7 +44,8 @@ test_that("runs on missing cells give the same numbers on one and two threads", 
           list(trees = 30L, iterations = 2L, vars_per_tree = 4L, check_size = 3L,
                node_capacity = 79L, check_period = 1L, keep_bag_counts = TRUE,
                keep_all_trees = TRUE, class_weighted = FALSE, score = 2L,
-               sequential_rng = FALSE, threads = threads, verbose = FALSE))
+               balanced_classes = FALSE, sequential_rng = FALSE, threads = threads,
+               verbose = FALSE))
   }
   one <- weighting(1L)
   expect_identical(weighting(2L), one)

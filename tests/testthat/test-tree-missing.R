@@ -28,6 +28,7 @@ test_that("learn_weights on missing cells keeps the literal driver's trees, and 
         fit <- lit_seeded(seed, function()
             learn_weights(t(x), y, score = "weights", trees = trees, iterations = 2,
                           vars_per_tree = vpt, check_period = 0, node_capacity = M,
+                          class_prior = "frequency",
                           keep_all_trees = TRUE, rng = "sequential", verbose = FALSE))
         ref <- lit_seeded(seed, function() lit_classAgregTree(a, lit_missing_ops(x))$args)
         expect_identical(fit$seed, ref$seed, info = info)
@@ -128,16 +129,13 @@ test_that("a formula fit reads missing cells of new data, a factor's included, t
         set.seed(5)
         fit <- learn_weights(form, data = df, trees = 8, iterations = 2,
                              keep_all_trees = TRUE, verbose = FALSE)
-        mm <- function(data) {
-            tt <- delete.response(terms(form))
-            m <- model.matrix(tt, model.frame(tt, data, na.action = na.pass,
-                                              xlev = list(f = levels(df$f))))
-            m[, -1, drop = FALSE]
-        }
+        ## the variables a formula makes, a factor term as one column
+        frame <- function(data)
+            reference_formula_frame(form, data, df, na.action = na.pass)
         set.seed(5)
-        ref <- learn_weights(mm(df), df$Class, trees = 8, iterations = 2,
+        ref <- learn_weights(frame(df), df$Class, trees = 8, iterations = 2,
                              keep_all_trees = TRUE, verbose = FALSE)
         expect_identical(unname(predict(fit, newdata, "votes")),
-                         unname(predict(ref, mm(newdata), "votes")), info = info)
+                         unname(predict(ref, frame(newdata), "votes")), info = info)
     }
 })

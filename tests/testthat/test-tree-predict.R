@@ -149,11 +149,9 @@ test_that("a formula fit predicts from a data frame through its design", {
         set.seed(4)
         w <- learn_weights(form, data = train, trees = 5, iterations = 2,
                            keep_all_trees = TRUE, verbose = FALSE)
-        ## the same trees from the matrix call on R's model matrices
-        mf <- model.frame(form, train)
-        tt <- delete.response(terms(mf))
-        x <- model.matrix(tt, mf)[, -1]
-        xt <- model.matrix(tt, model.frame(tt, test, xlev = .getXlevels(tt, mf)))[, -1]
+        ## the same trees from the default method on the formula's variables
+        x <- reference_formula_frame(form, train)
+        xt <- reference_formula_frame(form, test, train)
         set.seed(4)
         wm <- learn_weights(x, train$Class, trees = 5, iterations = 2,
                             keep_all_trees = TRUE, verbose = FALSE)
@@ -165,8 +163,9 @@ test_that("a formula fit predicts from a data frame through its design", {
         expect_identical(predict(cur, test, "votes"), cur$test_votes, info = info)
         expect_identical(predict(cur, unlabelled[rev(names(unlabelled))], "votes"),
                          cur$test_votes, info = info)
-        expect_error(predict(cur, as.matrix(test[2:6])),
-                     "^newdata: must be a data frame with the variables of the formula")
+        if (!identical(form, Class ~ .))
+            expect_error(predict(cur, as.matrix(test[2:6])),
+                         "^newdata: must be a data frame with the variables of the formula")
     }
 })
 
@@ -230,7 +229,7 @@ test_that("only the columns the trees split on are read, checked and required", 
     test <- df[33:48, names(df) != "Class"]
     set.seed(6)
     cur <- learn_curves(Class ~ ., data = train, test_data = df[33:48, ],
-                        score = 10:1, trees = 1, top_count = 3, vars_per_tree = 3)
+                        score = 9:1, trees = 1, top_count = 3, vars_per_tree = 3)
     used <- unique(na.omit(cur$last_tree$split_var))
     unused <- setdiff(names(test), c(used, "f"))
     expect_true(length(unused) > 0)
@@ -244,7 +243,7 @@ test_that("only the columns the trees split on are read, checked and required", 
     ## through a model frame: the variables of the terms the trees read
     set.seed(7)
     model <- learn_curves(Class ~ V1 * f + poly(V2, 2) + log(V3 + 10) + V4 + V5,
-                          data = train, test_data = df[33:48, ], score = 10:1,
+                          data = train, test_data = df[33:48, ], score = 9:1,
                           trees = 1, top_count = 2, vars_per_tree = 2)
     usedModel <- unique(na.omit(model$last_tree$split_var))
     feeds <- list(V1 = "^V1", f = "f", V2 = "poly", V3 = "log", V4 = "^V4$", V5 = "^V5$")

@@ -19,14 +19,20 @@ stageData <- function(seed, p = 40, classes = 2, missing = FALSE) {
 handScreen <- function(sim, usable, seed, listings, rng, threads) {
     if (rng == "sequential") {
         set.seed(seed)
-        fit <- learn_weights(sim$x[, usable], sim$y, score = "error",
+        fit <- learn_weights(sim$x[, usable], sim$y,
+                             score = if (nlevels(sim$y) == 2L) "error" else "gini",
                              trees = listings * length(usable), iterations = 1,
                              vars_per_tree = 1, check_period = 0, check_size = 1,
                              rng = rng, threads = threads, verbose = FALSE)
         return(list(ranking = fit$ranking, statistics = fit$statistics[, 1:3],
                     score = fit$score))
     }
-    settings <- quill:::screenSettings(listings, max_splits = nrow(sim$x) - 1L,
+    ## two equal classes: grown trees scored by their error; more: stumps
+    ## scored by their Gini decrease
+    two <- nlevels(sim$y) == 2L
+    settings <- quill:::screenSettings(listings,
+                                       max_splits = if (two) nrow(sim$x) - 1L else 1L,
+                                       score = if (two) "error" else "gini",
                                        keep_bag_counts = TRUE)
     d <- list(x = sim$x, y = sim$y, K = nlevels(sim$y))
     set.seed(seed)

@@ -4,12 +4,15 @@
 
 ## Every kept tree of a one-iteration run taken apart: its root variable,
 ## its out-of-bag error and the Gini decrease of each of its splits, from
-## the in-bag weights the grower used (draws times class frequency).
+## the in-bag weights the grower used (draws times the class prior's
+## weight: the class frequency, or n / (K^2 n_k) for balanced draws).
 keptTreeFacts <- function(fit, x, y, weighted) {
     codes <- as.integer(y)
     K <- nlevels(y)
     classSize <- tabulate(codes, K)
-    frequency <- classSize / length(codes)
+    prior <- if (fit$settings$class_prior == "balanced")
+                 length(codes) / (K^2 * classSize)
+             else classSize / length(codes)
     errorWeight <- if (weighted) 1 / (K * classSize[codes]) else rep(1, length(codes))
     squares <- function(w) {
         totals <- vapply(seq_len(K), function(k) sum(w[codes == k]), 0)
@@ -18,7 +21,7 @@ keptTreeFacts <- function(fit, x, y, weighted) {
     gini <- stats::setNames(double(ncol(x)), colnames(x))
     facts <- lapply(split(fit$trees, fit$trees$tree), function(tree) {
         t <- tree$tree[1L]
-        w <- fit$bag_counts[, t] * frequency[codes]
+        w <- fit$bag_counts[, t] * prior[codes]
         at <- rep.int(1L, nrow(x))
         for (r in which(tree$state == "split")) {
             here <- at == tree$node[r]

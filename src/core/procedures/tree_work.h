@@ -14,7 +14,7 @@ struct TreeWork {
     int *bootstrapDraws;  // the samples drawn, in draw order
     int *bagCount;        // draws of every sample
     int *inBag;           // drawn at least once
-    double *sampleWeight; // class frequency per draw
+    double *sampleWeight; // the draw weight of its class per draw
     GrowthWork growth;    // growth.classTotal: the bag's class populations
     int *splitLow, *splitHigh;
     int *splitVarFlag;    // per variable

@@ -11,7 +11,7 @@ WeightingRun makeWeightingRun(const WeightingSettings &settings, const TrainingD
     run.training = training;
     run.weights = outputs.weights;
     run.state.classSize = arena.array<int>(K);
-    run.state.classFrequency = arena.array<double>(K);
+    run.state.drawWeight = arena.array<double>(K);
     run.state.classWeight = arena.array<double>(K);
     run.state.treeError = arena.array<double>(settings.treeCount);
     run.state.gradient = arena.array<double>(settings.varCount);

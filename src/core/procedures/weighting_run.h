@@ -17,6 +17,10 @@ struct WeightingSettings {
     long checkPeriod; // iterationCount + 1 when no iteration checks
     bool keepBagCounts, keepAllTrees;
     int useClassWeight; // 1: class-weighted out-of-bag error
+    // Draws of every class weigh as draws of balanced classes would (a
+    // class's draw weight 1 / (K^2 f) instead of its frequency f), so that
+    // every class weighs alike in a bag; false for the exported routine.
+    bool balancedClasses;
 };
 
 struct TrainingData {
@@ -36,7 +40,7 @@ struct ForestRecord {
 // What the iterations derive, accumulate and report besides the trees.
 struct IterationState {
     int *classSize;
-    double *classFrequency; // class sizes over n: what a bootstrap draw adds
+    double *drawWeight;     // what a bootstrap draw of each class adds to its weight
     double *classWeight;    // weights of the class-weighted error, else 0
     double *treeError;      // out-of-bag error of each tree of the iteration
     double *gradient;       // kept over the whole run

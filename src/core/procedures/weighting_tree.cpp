@@ -1,3 +1,4 @@
+#include "core/common/draw_weight.h"
 #include "core/common/fill.h"
 #include "core/error/error_rates.h"
 #include "core/procedures/tree_strategies.h"
@@ -13,11 +14,11 @@ void deriveClassWeights(IterationState &state, const WeightingSettings &settings
 {
     const int K = settings.classCount, n = settings.sampleCount;
     clearArray(state.classSize, K);
-    clearArray(state.classFrequency, K);
+    clearArray(state.drawWeight, K);
     for (int s = 0; s < n; s++)
         state.classSize[classLabel[s] - 1]++;
     for (int k = 0; k < K; k++)
-        state.classFrequency[k] = static_cast<double>(state.classSize[k]) / n;
+        state.drawWeight[k] = drawWeightOf(state.classSize[k], n, K, settings.balancedClasses);
     clearArray(state.classWeight, K);
     if (settings.useClassWeight == 1)
         for (int k = 0; k < K; k++)
@@ -25,11 +26,11 @@ void deriveClassWeights(IterationState &state, const WeightingSettings &settings
 }
 
 // One bootstrap try: n draws with replacement, each adding its class's
-// frequency to the sample's weight and the class total.
+// draw weight to the sample's weight and the class total.
 bool drawBootstrap(const WeightingRun &run, TreeWork &work, RandomSource &random)
 {
     const int K = run.settings.classCount, n = run.settings.sampleCount;
-    const double *frequency = run.state.classFrequency;
+    const double *weight = run.state.drawWeight;
     double *classTotal = work.growth.classTotal;
     clearArray(classTotal, K);
     clearArray(work.inBag, n);
@@ -40,9 +41,9 @@ bool drawBootstrap(const WeightingRun &run, TreeWork &work, RandomSource &random
         int s = work.bootstrapDraws[draw];
         work.bagCount[s]++;
         int y = run.training.classLabel[s];
-        classTotal[y - 1] += frequency[y - 1];
+        classTotal[y - 1] += weight[y - 1];
         work.inBag[s] = 1;
-        work.sampleWeight[s] += frequency[y - 1];
+        work.sampleWeight[s] += weight[y - 1];
     }
     for (int k = 0; k < K; k++)
         if (classTotal[k] == 0.0)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include "core/common/arena.h"
+#include "core/tree/presort.h"
 
 namespace quill {
 
@@ -22,17 +23,11 @@ struct ColumnOrder {
     Index *missing;      // the samples without a value, in sample order
 };
 
-// A sort key and its sample.
-struct KeyedSample {
-    std::uint64_t key;
-    std::uint32_t sample;
-};
-
 // The order's arrays and the sort's scratch, for sampleCount samples.
 template <class Index>
 struct OrderWork {
     ColumnOrder<Index> order;
-    KeyedSample *keyed; // 2 * sampleCount
+    SortPair *keyed; // 2 * sampleCount: the keys and the sort's scratch
 };
 
 template <class Index>

@@ -177,7 +177,7 @@ void scoreCuts(const LaneNode &node, const double *present, const LaneRules &rul
                LaneWork<Index> &work)
 {
     const int K = rules.classCount;
-    const double *f = rules.classFrequency;
+    const double *f = rules.drawWeight;
     const int *base = work.inBagBefore + static_cast<long>(node.first) * K;
     double *left = work.left, *right = work.right, *more = work.more;
     for (int j = node.firstCut; j < node.lastCut; j++) {
@@ -320,9 +320,9 @@ inline int nodeSizeOf(const LaneRules &rules, const int *classDraws)
 {
     if (rules.nodeSize != SMALLEST_CLASS_NODES)
         return rules.nodeSize;
-    double smallest = rules.classFrequency[0] * classDraws[0];
+    double smallest = rules.drawWeight[0] * classDraws[0];
     for (int c = 1; c < rules.classCount; c++) {
-        const double total = rules.classFrequency[c] * classDraws[c];
+        const double total = rules.drawWeight[c] * classDraws[c];
         smallest = total < smallest ? total : smallest;
     }
     return static_cast<int>(smallest);
@@ -367,7 +367,7 @@ LaneTree growLaneTree(const ColumnOrder<Index> &order, const Index *classOf,
                       TreeStream &ties)
 {
     const int K = rules.classCount;
-    const double *f = rules.classFrequency;
+    const double *f = rules.drawWeight;
     const BagFigures bagged = scanLane(order, classOf, bag, K, work);
     const int cuts = listScoredCuts(work, bagged.entries);
     const int *allPresent = work.inBagBefore + static_cast<long>(bagged.entries) * K;

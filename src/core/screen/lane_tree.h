@@ -19,7 +19,7 @@ namespace quill {
 // kind of difference, with no descent of the tree.
 //
 // Samples weigh as in the weighting runs' trees: every draw of a sample of
-// class c adds the class frequency f[c] = (class size) / n. Counts stay
+// class c adds its class's draw weight f[c] (drawWeightOf()). Counts stay
 // whole numbers and are weighted only where a criterion is computed, so
 // that the sums are exact and independent of the order of the samples.
 //
@@ -61,7 +61,7 @@ struct LaneNode {
 // What the tree's growth needs besides the sorted variable and the bag.
 struct LaneRules {
     int classCount;
-    const double *classFrequency; // f
+    const double *drawWeight;     // f
     const double *classWeight;    // the weighted error's, else null
     int maxSplits;                // 0: no bound
     int nodeSize;                 // or SMALLEST_CLASS_NODES

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include "core/common/draw_weight.h"
 #include "core/procedures/tree_batches.h"
 #include "core/procedures/variable_statistics.h"
 #include "core/screen/screen_kernel.h"
@@ -34,9 +35,9 @@ struct SettleTask {
     Failure operator()(int task) const { return failure[task]; }
 };
 
-// The class frequencies the trees weigh samples by, and the weights of the
+// The draw weights the trees weigh samples by, and the weights of the
 // class-weighted error, as the weighting runs derive them.
-void deriveClassFigures(const ScreenSettings &z, const int *classLabel, double *frequency,
+void deriveClassFigures(const ScreenSettings &z, const int *classLabel, double *drawWeight,
                         double *weight, Arena &arena)
 {
     const int K = z.classCount, n = z.sampleCount;
@@ -44,7 +45,7 @@ void deriveClassFigures(const ScreenSettings &z, const int *classLabel, double *
     for (int s = 0; s < n; s++)
         size[classLabel[s] - 1]++;
     for (int k = 0; k < K; k++) {
-        frequency[k] = static_cast<double>(size[k]) / n;
+        drawWeight[k] = drawWeightOf(size[k], n, K, z.balancedClasses);
         weight[k] = 1.0 / (K * size[k]);
     }
 }
@@ -78,8 +79,8 @@ Failure runScreenOn(const ScreenSettings &z, const ScreenInput &input, const Scr
     Index *classOf = arena.array<Index>(z.sampleCount);
     for (int s = 0; s < z.sampleCount; s++)
         classOf[s] = static_cast<Index>(input.classLabel[s] - 1);
-    double *frequency = arena.array<double>(K), *weight = arena.array<double>(K);
-    deriveClassFigures(z, input.classLabel, frequency, weight, arena);
+    double *drawWeight = arena.array<double>(K), *weight = arena.array<double>(K);
+    deriveClassFigures(z, input.classLabel, drawWeight, weight, arena);
     ScreenCall<Index> call;
     call.settings = z;
     call.source = input.source;
@@ -87,7 +88,7 @@ Failure runScreenOn(const ScreenSettings &z, const ScreenInput &input, const Scr
     call.columnCount = input.columnCount;
     call.columnBase = input.columnBase;
     call.classOf = classOf;
-    call.rules = LaneRules{K, frequency, z.score == SCREEN_WEIGHTED_ERROR ? weight : nullptr,
+    call.rules = LaneRules{K, drawWeight, z.score == SCREEN_WEIGHTED_ERROR ? weight : nullptr,
                            z.maxSplits, z.nodeSize};
     call.key = key;
     call.listings = out.listings;

@@ -28,6 +28,7 @@ struct ScreenSettings {
     int nodeSize;
     ScreenScore score;
     bool sharedBags;
+    bool balancedClasses; // draws weigh as the weighting runs' do (drawWeightOf())
     int blockColumns; // columns per task of the workers
 };
 

@@ -33,6 +33,7 @@ quill::WeightingSettings weightingSettings(SEXP settings, int varCount, int samp
     z.keepBagCounts = settingFlag(settings, "keep_bag_counts");
     z.keepAllTrees = settingFlag(settings, "keep_all_trees");
     z.useClassWeight = settingFlag(settings, "class_weighted") ? 1 : 0;
+    z.balancedClasses = settingFlag(settings, "balanced_classes");
     if (z.treeCount < 1 || z.iterationCount < 1 || z.varsPerTree < 1 || z.varsPerTree > varCount ||
         z.checkSize < 1 || z.checkSize > varCount || z.nodeCapacity < 3 || z.nodeCapacity % 2 == 0 ||
         checkPeriod < 0)

@@ -49,6 +49,7 @@ quill::WeightingSettings settingsOf(const int *dims, const int *classCount, cons
     z.keepBagCounts = options[1] != 0;
     z.keepAllTrees = options[2] != 0;
     z.useClassWeight = options[3];
+    z.balancedClasses = false;
     return z;
 }
 

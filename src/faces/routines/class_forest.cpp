@@ -34,7 +34,7 @@ extern "C" void classForest(
     WeightingRun run;
     run.settings = WeightingSettings{V,        n, K, *treeCount, *varsPerTree, *nodeCapacity, 0,
                                      0,        0, options[1] != 0, options[2] != 0,
-                                     options[3]};
+                                     options[3], false};
     run.training = TrainingData{data, classLabel};
     run.weights = proba;
     run.state = IterationState{classSize, classFrequency, classWeight,

@@ -25,6 +25,7 @@ quill::ScreenSettings screenSettings(SEXP settings, int sampleCount, int classCo
     z.nodeSize = settingInt(settings, "node_size");
     const int score = settingInt(settings, "score");
     z.sharedBags = settingFlag(settings, "shared_bags");
+    z.balancedClasses = settingFlag(settings, "balanced_classes");
     z.blockColumns = settingInt(settings, "block_columns");
     if (z.treeCount < 1 || z.treeCount >= static_cast<int>(SCREEN_TIES) ||
         z.maxSplits < 0 || z.nodeSize < SMALLEST_CLASS_NODES || score < SCREEN_ERROR ||
