@@ -11,7 +11,10 @@
 ## in its dots, `given` the names of the arguments of `a` that the user
 ## gave (the messages on folds and min_frequency tell them from defaults).
 selectionSettings <- function(d, a, weights, given = character()) {
-    weights <- checkWeightSettings(weights)
+    ## an old name takes the new one here, so that the call warns once and
+    ## not in every run that asks for the settings
+    weights <- renamedSetting(checkWeightSettings(weights), "top_count",
+                              "check_size")
     curves <- checkCurveSettings(a$curve_settings)
     folds <- checkFolds(a$folds, d$y, "folds" %in% given)
     repeats <- checkCount(a$repeats, "repeats", min = 1L)
