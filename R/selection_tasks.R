@@ -6,7 +6,8 @@
 ## on data checked once in the calling process.
 
 ## What every task needs, in one object that travels once per chunk: the
-## data (the checked matrix or source, and the labels), the grid of top counts, how many
+## data (the checked matrix or source, the labels and the factors, which
+## every fold codes on its training part), the grid of top counts, how many
 ## of its best variables a fold reports, the settings of the weighting
 ## runs and of the forests (checked here, their data-dependent defaults
 ## worked out in each task), and later the progress function.
