@@ -7,7 +7,7 @@
 ## gave smaller sets that predicted worse than Boruta's in outer
 ## cross-validation of the real sets, beyond one standard error on
 ## Sonar, colon and prostate, where the lowest error's count came
-## within one standard error of Boruta's at no more than its size
+## much closer at no more than Boruta's size
 ## (bench/search/selection-predictive.R); the leaders' table of
 ## cross-validated errors is returned, so that the smaller count can be
 ## read from it.  The leaders were chosen on all samples, the held-out

@@ -216,10 +216,20 @@ select_variables(x, ...)
   a grid like the default \code{top_counts} a forest on the first leaders
   is grown on the training part of every fold of the selection and
   scored on its held-out part, each fold on a random stream of its own.
-  The \code{predictive} set is the smallest count whose mean error lies
-  within one standard error of the lowest, or within \eqn{1 / n} of it
-  (one sample's share) when the folds agree more closely than that (on
-  gene sets whose folds all classify perfectly the standard error is 0).  The leaders were chosen on
+  The \code{predictive} set is the first leaders up to the smallest count
+  with the lowest mean error.  The smallest count within one standard
+  error (or one sample's share) of the lowest can be read from
+  \code{predictive$cv_error}.  That count gives smaller sets, which in
+  the benchmark's outer cross-validation of six real sets predicted
+  worse than Boruta's sets, beyond one standard error, on all six.  The lowest error's count gave (mean size, then the held-out
+  error minus that of Boruta's set, mean and standard error over 2 x 5
+  folds, each selection made on the training part alone): Sonar 7.5,
+  +0.071 (0.023); colon 4.5, +0.031 (0.029); leukemia 2.1, +0.011
+  (0.026); SRBCT 40.1, +0.013 (0.009); lymphoma 146, +0.008 (0.014);
+  prostate 16.3, +0.005 (0.005), where Boruta's sets held 25, 16, 42,
+  103, 50 and 29 variables.  So it predicts somewhat worse than Boruta's
+  set on Sonar, colon and SRBCT, and on lymphoma, where the errors are
+  near 0 up to many leaders, it is larger.  The leaders were chosen on
   all samples, the held-out parts included, so its cross-validated error
   is optimistic; the benchmark's outer cross-validation, which selects
   anew on every training part, measures the error of the whole
@@ -420,8 +430,8 @@ future::plan(future.batchtools::batchtools_slurm,
     \code{selected}: the largest q-value among them; \code{NA} without
     shadows or without a selection.}
   \item{predictive}{the predictive set, a list: \code{variables} (the
-    first leaders up to the count of the rule, see Details), \code{error} and
-    \code{se} (their cross-validated error and its standard error),
+    first leaders up to the count with the lowest error, see Details),
+    \code{error} and \code{se} (their cross-validated error and its standard error),
     \code{cv_error} (a data frame like \code{cv_error} over the counts of
     leaders) and \code{leaders} (all of them, in order); \code{NULL}
     without a selection.}
