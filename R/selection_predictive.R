@@ -21,8 +21,9 @@ predictiveSet <- function(d, leaders, foldOf, plan) {
     if (!length(leaders))
         return(NULL)
     counts <- defaultTopCounts(length(leaders))
-    work <- leaderWorker(variableColumns(d, leaders), d$y,
-                         leaders, counts, plan$curves)
+    work <- leaderWorker(variableColumns(d, leaders), d$y, leaders,
+                         d$factors[names(d$factors) %in% leaders], counts,
+                         plan$curves)
     errors <- future.apply::future_lapply(selectionTasks(foldOf)[-1L], work,
                                           future.seed = TRUE,
                                           future.globals = FALSE,
@@ -38,14 +39,19 @@ predictiveSet <- function(d, leaders, foldOf, plan) {
 
 ## The function every fold task of the leaders runs: a forest on the
 ## training part and the first k leaders, scored on the held-out part,
-## for every count k.  The data are the leaders' columns alone.
-leaderWorker <- function(x, y, leaders, counts, curves) {
-    force(x); force(y); force(leaders); force(counts); force(curves)
+## for every count k.  The data are the leaders' columns alone.  Factor
+## leaders are coded anew from the training part's labels, as in the
+## selection's folds: their codes on all samples hold the held-out
+## labels.
+leaderWorker <- function(x, y, leaders, factors, counts, curves) {
+    force(x); force(y); force(leaders); force(factors); force(counts)
+    force(curves)
     score <- stats::setNames(as.double(rev(seq_along(leaders))), leaders)
     function(task) {
-        d <- madeTraining(x[task$train, , drop = FALSE], y[task$train],
-                          leaders)
-        test <- madeTest(x[task$test, , drop = FALSE], y[task$test])
+        d <- recodedTraining(x[task$train, , drop = FALSE], y[task$train],
+                             leaders, factorRows(factors, task$train))
+        test <- madeTest(x[task$test, , drop = FALSE], y[task$test], d,
+                         factorRows(factors, task$test))
         curvesErrors(d, test, score, counts, curves)
     }
 }

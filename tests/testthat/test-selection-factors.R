@@ -1,6 +1,8 @@
-## Covers the factors of R/selection_shadows.R and R/selection_confirm.R: a
-## shadow or a confirmation copy of a factor is a factor of the permuted
-## levels, coded with the data on all samples as a fit codes a factor.
+## Covers the factors of R/selection_shadows.R, R/selection_confirm.R and
+## R/selection_predictive.R: a shadow or a confirmation copy of a factor is
+## a factor of the permuted levels, coded with the data on all samples as
+## a fit codes a factor; the predictive set's folds code their factors
+## from their own training part.
 
 ## A signal, a factor of few levels (coded by rank), one of many (coded by
 ## shares before each sample) and an ordered one.
@@ -72,4 +74,29 @@ test_that("the confirmation's copies of a factor are factors of its permuted lev
                 else reference_level_values(column, d$y, NULL)$values
         expect_identical(unname(run$x[, name]), want, info = name)
     }
+})
+
+test_that("the predictive set's folds code a factor leader from their own training part", {
+    d <- selFactorData(seed = 33)
+    checked <- quill:::prepareTraining(d$x, d$y)
+    leaders <- c("f", "s", "o")
+    curves <- quill:::askCurves(quill:::withThreads(quill:::curvesDefaults, 1L))
+    work <- quill:::leaderWorker(quill:::variableColumns(checked, leaders),
+                                 checked$y, leaders,
+                                 checked$factors[c("f", "o")], 1:3, curves)
+    seen <- new.env()
+    trace("curvesErrors", bquote({
+        assign("d", d, envir = .(seen)); assign("test", test, envir = .(seen))
+    }), where = asNamespace("quill"), print = FALSE)
+    on.exit(untrace("curvesErrors", where = asNamespace("quill")))
+    train <- c(1:12, 21:32)
+    held <- setdiff(seq_len(40), train)
+    work(list(train = train, test = held))
+    want <- reference_level_values(d$x$f[train], d$y[train], NULL)
+    expect_identical(unname(seen$d$x[, "f"]), want$values)
+    ## held-out samples read the training part's codes of their levels
+    codes <- stats::setNames(want$values, as.character(d$x$f[train]))
+    expect_identical(unname(seen$test$x[, "f"]),
+                     unname(codes[as.character(d$x$f[held])]))
+    expect_identical(unname(seen$d$x[, "o"]), as.double(d$x$o[train]))
 })
