@@ -7,12 +7,13 @@
 # (bench/run.R), ranking quality on simulated and real data
 # (bench/quality.R), rankings on the kinds of data users bring
 # (bench/kinds.R: 1 and 8 threads, randomForest only up to V = 1,000 so that
-# this part stays under about half an hour), selection (bench/selection.R,
-# bench/selection-outer.R), data beyond memory (bench/scale-inputs.R: 8 GB
-# and 5 GB files in QUILL_SCALE_DIR, deleted at the end), and the screen's
-# kernel (bench/native/: its floor, the whole call against ranger at four
-# sizes, the memory guard's estimate beside measured peaks; about 8
-# minutes).
+# this part stays under about half an hour), selection (bench/selection.R;
+# bench/selection-wide.R, -real.R, -block.R and -time.R against Boruta and
+# VSURF, whose runs QUILL_BENCH_CACHE=DIR keeps for the next run), data
+# beyond memory (bench/scale-inputs.R: 8 GB and 5 GB files in
+# QUILL_SCALE_DIR, deleted at the end), and the screen's kernel
+# (bench/native/: its floor, the whole call against ranger at four sizes,
+# the memory guard's estimate beside measured peaks; about 8 minutes).
 # The peers are never needed by the tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -36,10 +37,10 @@ QUILL_KINDS_THREADS="${QUILL_KINDS_THREADS:-1,8}" QUILL_KINDS_RF_MAX_V="${QUILL_
     echo "Made by \`make bench\` (bench/selection.R) on $(date -u '+%Y-%m-%d %H:%M') UTC."
     echo
     R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/selection.R
-    echo
-    echo "## Real sets: the selection's held-out error (bench/selection-outer.R)"
-    echo
-    R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file bench/selection-outer.R
+    for part in wide real block time; do
+        echo
+        R_LIBS="$lib:$peers${R_LIBS:+:$R_LIBS}" Rscript --no-init-file "bench/selection-$part.R"
+    done
 } | tee bench/results/selection-results.md
 {
     echo "# Data beyond memory"

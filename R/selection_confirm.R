@@ -17,61 +17,105 @@
 ## what one of them measures (neighbouring bands of a spectrum, genes that
 ## are expressed together), which a forest still gains from.  Such a
 ## candidate is correlated with a confirmed one within the classes, while
-## a variable of chance association is independent of the signals there:
-## a candidate below the copies whose within-class correlation with a
-## confirmed candidate reaches 0.3 in absolute value stands in for it and
-## is confirmed too.  (Without it, a forest on the selection of Sonar's
-## training folds erred 0.045 more on the held-out folds; the plain
-## correlation would let in the chance associations, which follow the
-## classes as the signals do.)
+## a variable of chance association is independent of the signals there.
+## How correlated is correlated depends on the samples: on a few dozen
+## samples and thousands of genes a fixed 0.3 is reached by chance.  The
+## copies say how far chance goes: a candidate below the copies stands in
+## for the confirmed candidate it is most correlated with within the
+## classes when that correlation is larger than the largest any copy
+## reaches with a confirmed candidate.  A stand-in is a candidate itself,
+## with its own evidence against the shadows; a variable without it never
+## enters behind a partner.
 
-## Copies per candidate: ten, fewer when there are many candidates, so that
-## the trees never hold more than about 2,200 columns.
-confirmationCopies <- function(candidates)
-    pmax(1L, pmin(10L, 2000L %/% candidates))
+## Copies per candidate: ten however many candidates there are, so that a
+## candidate must beat the best of ten times as many copies as there are
+## candidates, as a variable must beat ten shadows per variable: with the
+## copies capped at 2,000 in all, one copy per candidate was left on gene
+## sets of a thousand candidates, and a permuted block of co-expressed
+## genes added to prostate brought a confirmed member and six stand-ins in
+## (bench/results/selection-results.md).  Fewer only where the copies
+## would hold more than 2^27 values (1 GB) on n samples.
+confirmationCopies <- function(candidates, n)
+    as.integer(max(1, min(10, 2^27 %/% (as.double(n) * candidates))))
 
-## The Gini score of every candidate among its copies, and the best score
-## of a copy.  The copies come from R's generator in the calling process.
-## Of the caller's learn_weights() settings the check keeps those that are
-## not about the ranking's own stages (its random numbers, class weights,
-## node capacity); a screen would drop the weaker copies.
-confirmCandidates <- function(x, y, candidates, weightSettings, threads,
-                              factors = NULL) {
-    xc <- x[, candidates, drop = FALSE]
-    copies <- permutedCopies(levelColumns(xc, factors),
-                             confirmationCopies(length(candidates)))
-    copied <- copiedFactors(factors, rep_len(candidates, ncol(copies)), copies)
-    d <- recodedTraining(cbind(xc, copies), y,
-                         c(candidates, colnames(copies)), c(factors, copied))
-    settings <- confirmationSettings(weightSettings, d$p)
-    fit <- weightsFit(d, weightsSettings(d, askWeights(withThreads(
+## The Gini score of every candidate among its copies, the best score of
+## a copy, and for every candidate below them the confirmed candidate it
+## stands in for, if any.  The copies come from R's generator in the
+## calling process.  Of the caller's learn_weights() settings the check
+## keeps those that are not about the ranking's own stages (its random
+## numbers, class weights, node capacity); a screen would drop the weaker
+## copies.  The copies of a factor are factors of its permuted level
+## numbers, coded with the candidates on all samples; they correlate with
+## the confirmed candidates in the codes the trees read.  The call's memory
+## is checked first: only now is the number of candidates known.
+confirmCandidates <- function(d, candidates, weightSettings, threads) {
+    checkMemory(confirmationNeed(d, candidates, weightSettings, threads),
+                d$memory)
+    y <- d$y
+    xc <- variableColumns(d, candidates)
+    colnames(xc) <- candidates
+    copies <- permutedCopies(levelColumns(xc, d$factors),
+                             confirmationCopies(length(candidates), nrow(xc)))
+    copied <- copiedFactors(d$factors, rep_len(candidates, ncol(copies)), copies)
+    both <- recodedTraining(cbind(xc, copies), y, c(candidates, colnames(copies)),
+                            c(d$factors, copied))
+    for (name in names(copied))
+        copies[, name] <- both$x[, name]
+    settings <- confirmationSettings(weightSettings, both$p)
+    fit <- weightsFit(both, weightsSettings(both, askWeights(withThreads(
         replace(weightsDefaults, names(settings), settings), threads))))
     score <- fit$score[candidates]
     best <- max(fit$score[colnames(copies)], na.rm = TRUE)
     above <- !is.na(score) & score > best
-    link <- rep(NA_real_, length(candidates))
-    if (any(above) && !all(above))
-        link[!above] <- strongestLink(xc, y, !above, above)
+    links <- standInLinks(xc, copies, y, above)
     list(score = score, best_copy = best, copies = ncol(copies),
-         link = stats::setNames(link, candidates),
-         confirmed = stats::setNames(above | (!is.na(link) & link >= 0.3),
-                                     candidates))
+         confirmed = stats::setNames(above, candidates),
+         link = stats::setNames(links$link, candidates),
+         partner = stats::setNames(links$partner, candidates),
+         link_threshold = links$threshold,
+         stand_in = stats::setNames(!above & !is.na(links$link) &
+                                    links$link > links$threshold, candidates))
 }
 
-## For every column `from`, its largest absolute correlation within the
-## classes (the columns centred on their class means) with a column `to`;
-## a column constant within the classes is correlated with none.  On
-## missing cells the means and correlations take the values present.
-strongestLink <- function(x, y, from, to) {
-    centred <- apply(x, 2L, function(v)
+## For every candidate below the copies (`above` false), its largest
+## absolute correlation within the classes with a confirmed candidate and
+## that candidate's name; and the threshold, the largest such correlation
+## of a copy.  NA without confirmed candidates, or for the confirmed ones.
+standInLinks <- function(xc, copies, y, above) {
+    k <- length(above)
+    none <- list(link = rep(NA_real_, k), partner = rep(NA_character_, k),
+                 threshold = NA_real_)
+    if (!any(above))
+        return(none)
+    to <- classCentred(xc[, above, drop = FALSE], y)
+    threshold <- max(absoluteCorrelation(classCentred(copies, y), to))
+    if (all(above))
+        return(replace(none, "threshold", threshold))
+    r <- absoluteCorrelation(classCentred(xc[, !above, drop = FALSE], y), to)
+    at <- max.col(r, ties.method = "first")
+    none$link[!above] <- r[cbind(seq_len(nrow(r)), at)]
+    none$partner[!above] <- colnames(xc)[above][at]
+    none$threshold <- threshold
+    none
+}
+
+## The columns centred on their class means; on missing cells the means
+## take the values present.
+classCentred <- function(x, y) {
+    x[] <- apply(x, 2L, function(v)
         v - stats::ave(v, y, FUN = function(u) mean(u, na.rm = TRUE)))
-    r <- suppressWarnings(stats::cor(centred[, from, drop = FALSE],
-                                     centred[, to, drop = FALSE],
-                                     use = if (anyNA(centred))
-                                               "pairwise.complete.obs"
-                                           else "everything"))
+    x
+}
+
+## Absolute correlations of the columns of `a` with those of `b`, on the
+## samples present in both; a column constant within the classes is
+## correlated with none.
+absoluteCorrelation <- function(a, b) {
+    r <- suppressWarnings(stats::cor(a, b, use = if (anyNA(a) || anyNA(b))
+                                                     "pairwise.complete.obs"
+                                                 else "everything"))
     r[is.na(r)] <- 0
-    apply(abs(r), 1L, max)
+    abs(r)
 }
 
 ## Each column of `x` repeated `copies` times, every copy permuted over all
@@ -88,21 +132,4 @@ confirmationSettings <- function(weightSettings, columns) {
       list(score = "gini", zoom_size = columns,
            vars_per_tree = min(200L, max(2L, columns %/% 2L)),
            verbose = FALSE))
-}
-
-## The decision with the confirmation: the confirmed candidates stay
-## selected, the others become tentative.  `confirm_score` and
-## `confirm_link` (for a candidate below the copies, its strongest
-## within-class correlation with one above them) are NA for the variables
-## that were no candidates.
-confirmDecision <- function(decision, confirmation) {
-    decision$confirm_score <- NA_real_
-    decision$confirm_link <- NA_real_
-    if (is.null(confirmation))
-        return(decision)
-    at <- match(names(confirmation$score), decision$variable)
-    decision$confirm_score[at] <- unname(confirmation$score)
-    decision$confirm_link[at] <- unname(confirmation$link)
-    decision$decision[at[!confirmation$confirmed]] <- "tentative"
-    decision
 }

@@ -1,55 +1,79 @@
-## The decision from the shadows.  A variable hits a fold when it scores
-## above every shadow there; a shadow hits it when it scores above every
-## other shadow.  Permuted once, a shadow follows the labels by chance in
-## most folds or in few, as a real variable without signal does, so the
-## shadows' hits are the null of the real variables' hits.  Their counts
-## are over-dispersed (the folds share most samples), so the null is a
-## beta-binomial distribution fitted to them, which also reaches beyond
-## the most hits any shadow made: an empirical share could not fall below
-## 1 / (S + 1), too coarse to test thousands of variables.
+## The decision of every variable, from its evidence against the shadows
+## and the confirmation of the candidates, in one table that every method
+## of the result reads, so that they all give the same answer.
+##
+## A candidate has a q-value of at most alpha.  With the confirmation it
+## is selected when it beats its copies among the candidates (role
+## "confirmed") or stands in for a confirmed candidate (role "stand-in",
+## its `group` the partner's name); a candidate that does neither is
+## tentative.  Without the confirmation every candidate is selected.
+## Nothing is selected when the variables predict no better than guessing:
+## then every candidate is tentative, and the result says why.
 
-## Per variable, its hits in `folds` folds, their p-value under the null
-## fitted to the shadows' hits, and that p-value adjusted over the
-## variables by `adjust` (by default Benjamini-Hochberg's: the q-value, an
-## estimate of the share of false selections among the variables at least
-## as strong).  Selected: adjusted p-value below alpha; rejected: no hit
-## at all; tentative: the rest.
-shadowDecision <- function(real, shadowHits, folds, vars, alpha, adjust) {
-    p <- hitsTail(real, folds, fitHitsNull(shadowHits, folds))
-    q <- stats::p.adjust(p, adjust)
-    decision <- ifelse(q < alpha, "selected",
-                       ifelse(real == 0L, "rejected", "tentative"))
-    data.frame(variable = vars, hits = real, hit_share = real / folds,
-               p_value = p, q_value = q,
-               decision = factor(decision, c("selected", "tentative",
-                                             "rejected")),
-               stringsAsFactors = FALSE)
-}
+decisionLevels <- c("selected", "tentative", "rejected")
 
-## The maximum-likelihood beta-binomial of the shadows' hits in `folds`
-## folds, as c(a, b).  One more shadow with one hit joins them, so that the
-## fit never makes a hit impossible when no shadow made one: a variable
-## without signal is one more shadow, and it would be the first to hit in
-## about 1 / (S + 1) of such selections.  The search starts from the
-## moments.
-fitHitsNull <- function(hits, folds) {
-    h <- c(hits, 1L)
-    m <- mean(h) / folds
-    spread <- stats::var(h) / (folds * m * (1 - m))
-    rho <- min(0.999, max(1e-3, (spread - 1) / max(1, folds - 1)))
-    start <- log(c(m, 1 - m) * (1 / rho - 1))
-    negLogLik <- function(par) {
-        a <- exp(par[1L]); b <- exp(par[2L])
-        -sum(lbeta(h + a, folds - h + b)) + length(h) * lbeta(a, b)
+## The table of the variables in column order: their evidence, decision,
+## role and group, and the confirmation's score and link for the
+## candidates (NA for the others).  `useful` is whether the held-out error
+## lies clearly below guessing.
+shadowDecision <- function(evidence, alpha, confirmation, confirm, useful) {
+    candidate <- evidence$q_value <= alpha
+    role <- rep(NA_character_, nrow(evidence))
+    group <- rep(NA_character_, nrow(evidence))
+    out <- evidence
+    out$confirm_score <- NA_real_
+    out$confirm_link <- NA_real_
+    chosen <- candidate & useful
+    if (!is.null(confirmation)) {
+        at <- match(names(confirmation$score), evidence$variable)
+        out$confirm_score[at] <- unname(confirmation$score)
+        out$confirm_link[at] <- unname(confirmation$link)
+        confirmed <- unname(confirmation$confirmed)
+        standIn <- unname(confirmation$stand_in)
+        role[at[confirmed]] <- "confirmed"
+        role[at[standIn]] <- "stand-in"
+        group[at[confirmed]] <- evidence$variable[at[confirmed]]
+        group[at[standIn]] <- unname(confirmation$partner[standIn])
+        chosen <- !is.na(role)
+    } else if (confirm) {
+        chosen <- rep(FALSE, nrow(evidence))
     }
-    exp(stats::optim(start, negLogLik)$par)
+    out$decision <- factor(ifelse(chosen, "selected",
+                                  ifelse(candidate, "tentative", "rejected")),
+                           decisionLevels)
+    out$role <- role
+    out$group <- group
+    out
 }
 
-## P(H >= hits) under the fitted beta-binomial.
-hitsTail <- function(hits, folds, null) {
-    k <- 0:folds
-    mass <- exp(lchoose(folds, k) + lbeta(k + null[1L], folds - k + null[2L]) -
-                lbeta(null[1L], null[2L]))
-    tail <- rev(cumsum(rev(mass)))
-    pmin(1, tail[hits + 1L])
+## The selected variables in the order of their evidence: smallest p-value
+## first, then the larger statistic, then the ranking on all samples.
+decidedVariables <- function(decision, ranking) {
+    ok <- decision[decision$decision == "selected", , drop = FALSE]
+    ok$variable[order(ok$p_value, -ok$statistic, match(ok$variable, ranking))]
+}
+
+## The confirmed candidates, one per group (a stand-in measures what its
+## partner measures), by decreasing confirmation score; without the
+## confirmation every selected variable in `selected`'s order.
+groupLeaders <- function(decision, selected) {
+    if (all(is.na(decision$role)))
+        return(selected)
+    lead <- decision[!is.na(decision$role) & decision$role == "confirmed" &
+                     decision$decision == "selected", , drop = FALSE]
+    lead$variable[order(-lead$confirm_score, match(lead$variable, selected))]
+}
+
+## Why nothing was selected, or NULL when something was.
+emptyReason <- function(selected, useful, decision, alpha) {
+    if (length(selected))
+        return(NULL)
+    if (!useful)
+        return("the variables predict no better than guessing the most frequent class")
+    if (is.null(decision))
+        return("no variable was chosen often enough across the folds")
+    if (!any(decision$q_value <= alpha))
+        return(sprintf("no variable beat the shadows (no q-value at most %s)",
+                       format(alpha)))
+    "no candidate beat its permuted copies among the candidates"
 }

@@ -16,33 +16,37 @@ selectedTable <- function(object, top = length(object$selected)) {
     tab
 }
 
-## One row per variable: with shadows in the order of the confidence
-## (smallest p-value first), else in the order of the frequency;
-## equal values keep the order of the frequency.  The last columns are the
-## value that ranked the variable on all samples (its score, or its
-## weight when the weights ranked) and its rank there.
+## One row per variable, the one table that print(), summary(),
+## as.data.frame(), top_variables() and plot() read: with shadows in the
+## order of the evidence (smallest p-value first, then the larger
+## statistic), else in the order of the frequency, which also breaks the
+## remaining ties.  The last columns are the value that ranked the
+## variable on all samples (its score, or its weight when the weights
+## ranked) and its rank there.
 variableTable <- function(object) {
     vars <- names(object$frequency)
     out <- data.frame(variable = vars, stringsAsFactors = FALSE)
     dec <- object$decision
     if (!is.null(dec)) {
         at <- match(vars, dec$variable)
-        out$decision <- dec$decision[at]
-        out$p_value <- dec$p_value[at]
-        out$q_value <- dec$q_value[at]
-        out$hit_share <- dec$hit_share[at]
+        for (col in c("decision", "role", "group", "statistic", "p_value",
+                      "q_value"))
+            out[[col]] <- dec[[col]][at]
         if (!is.null(object$confirmation)) {
             out$confirm_score <- dec$confirm_score[at]
             out$confirm_link <- dec$confirm_link[at]
         }
     }
-    out$frequency <- unname(object$frequency)
     out$selected <- vars %in% object$selected
+    out$predictive <- vars %in% object$predictive$variables
+    out$stability <- unname(object$stability$share[vars])
+    out$frequency <- unname(object$frequency)
     fit <- object$weights
     out[[scoreColumn(fit)]] <- unname(rankingValues(fit)[vars])
     out$rank <- match(vars, object$ranking)
     if (!is.null(dec))
-        out <- out[order(out$p_value, seq_along(vars)), , drop = FALSE]
+        out <- out[order(out$p_value, -out$statistic, seq_along(vars)), ,
+                   drop = FALSE]
     row.names(out) <- NULL
     out
 }
@@ -75,33 +79,71 @@ headerSelection <- function(object) {
                      object$rule, variables(k)))
     sayLines(sprintf("  (a variable ranked at random would be chosen in %s%% of the folds)",
                      format(signif(100 * k / object$dims[["variables"]], 2))))
-    if (!is.null(object$decision)) {
-        n <- table(object$decision$decision)
-        candidates <- length(object$confirmation$score)
-        sayLines(sprintf("  shadows: %d permuted copies; a candidate when above all of them in more folds than the shadows' own hits explain",
-                         s$shadows))
-        sayLines(sprintf("  (%s-adjusted p-value below %s)%s: %d selected, %d tentative, %d rejected",
-                         s$adjust, format(s$alpha),
-                         if (is.null(object$confirmation)) ""
-                         else sprintf(", confirmed among %d permuted copies of the %s",
-                                      object$confirmation$copies,
-                                      if (candidates == 1L) "candidate"
-                                      else sprintf("%d candidates", candidates)),
-                         n[["selected"]], n[["tentative"]], n[["rejected"]]))
-    } else {
-        sayLines(sprintf("  chosen in at least %s%% of the folds: %s",
-                         format(100 * s$min_frequency),
-                         variables(sum(object$frequency >= s$min_frequency -
-                                       sqrt(.Machine$double.eps)))))
-    }
-    sayLines(sprintf("  %s selected%s", variables(length(object$selected)),
-                     if (!chance$below) " (the variables predict no better than guessing)"
-                     else ""))
+    if (!is.null(object$decision)) decisionLines(object)
+    else sayLines(sprintf("  chosen in at least %s%% of the folds: %s",
+                          format(100 * s$min_frequency),
+                          variables(sum(object$frequency >= s$min_frequency -
+                                        sqrt(.Machine$double.eps)))))
+    setLines(object)
 }
+
+## The shadows, the candidates and what became of them.
+decisionLines <- function(object) {
+    s <- object$settings
+    dec <- object$decision
+    candidates <- sum(dec$q_value <= s$alpha)
+    sayLines(c(sprintf("  shadows: %d, %s per variable, in %s on all samples",
+                       s$shadows,
+                       format(signif(s$shadows / object$dims[["variables"]], 3)),
+                       if (s$runs == 1L) "1 run" else sprintf("%d runs", s$runs)),
+               sprintf("  (no p-value below 1/%d = %s, the resolution of the test)",
+                       s$shadows + 1L, format(signif(1 / (s$shadows + 1), 2))),
+               sprintf("  %s: %s-adjusted p-value at most %s%s",
+                       plural(candidates, "candidate"), s$adjust,
+                       format(s$alpha),
+                       if (candidates && s$confirm &&
+                           is.null(object$confirmation)) ", not confirmed"
+                       else "")))
+    conf <- object$confirmation
+    if (!is.null(conf)) {
+        role <- dec$role[dec$decision == "selected"]
+        sayLines(sprintf("  among %d permuted copies: %d confirmed, %s, %d tentative",
+                         conf$copies, sum(role == "confirmed"),
+                         plural(sum(role == "stand-in"), "stand-in"),
+                         sum(dec$decision == "tentative")))
+    }
+}
+
+## The selected set and the predictive set, their errors and stability,
+## or why nothing was selected.
+setLines <- function(object) {
+    n <- length(object$selected)
+    if (!n) {
+        sayLines(sprintf("  0 variables selected: %s", object$empty_reason))
+        return(invisible())
+    }
+    groups <- if (!is.null(object$decision) &&
+                  any(!is.na(object$decision$role)))
+        sprintf(" in %s", plural(length(object$predictive$leaders), "group"))
+        else ""
+    share <- if (is.na(object$false_share)) ""
+             else sprintf(", estimated false share %s",
+                          format(signif(object$false_share, 2)))
+    p <- object$predictive
+    sayLines(c(sprintf("  %s selected (all-relevant set)%s%s", variables(n),
+                       groups, share),
+               sprintf("  predictive set: %s, cross-validated error %.4f (se %.4f)",
+                       variables(length(p$variables)), p$error, p$se),
+               sprintf("  stability over the folds (Jaccard): selected %.2f, predictive %.2f",
+                       object$stability$selected, object$stability$predictive)))
+}
+
+plural <- function(k, word) sprintf("%d %s%s", k, word, if (k == 1L) "" else "s")
 
 ## The columns of the selected variables that a narrow console shows
 ## first, beside the variable.
-selectionColumns <- c("decision", "q_value", "hit_share", "frequency", "rank")
+selectionColumns <- c("decision", "role", "group", "q_value", "predictive",
+                      "stability", "rank")
 
 print.quill_selection <- function(x, top = 10, ...) {
     validateSelection(x)
@@ -114,6 +156,14 @@ print.quill_selection <- function(x, top = 10, ...) {
                                 length(x$selected))
                     else ""))
         printTable(st, preferred = selectionColumns)
+    } else if (!is.null(x$decision) &&
+               any(x$decision$decision == "tentative")) {
+        tab <- variableTable(x)
+        tab <- tab[tab$decision == "tentative", , drop = FALSE]
+        cat(sprintf("Candidates, none selected%s:\n",
+                    if (nrow(tab) > top) sprintf(" (first %d of %d)", top,
+                                                 nrow(tab)) else ""))
+        printTable(firstRows(tab, top), preferred = selectionColumns)
     }
     invisible(x)
 }
@@ -135,6 +185,15 @@ print.summary.quill_selection <- function(x, ...) {
               "one se")
     printTable(data.frame(cv, chosen = trimws(mark)), first = "top_count",
                rest = "cv_error")
+    p <- x$object$predictive
+    if (!is.null(p)) {
+        cat("Predictive set, error per number of leaders:\n")
+        lcv <- p$cv_error
+        printTable(data.frame(lcv, chosen = ifelse(lcv$top_count ==
+                                                   length(p$variables),
+                                                   "one se", "")),
+                   first = "top_count", rest = "predictive$cv_error")
+    }
     forest <- x$object$forest
     if (!is.null(forest))
         sayLines(c(sprintf("Final forest: %d trees on the %d selected variables",

@@ -58,23 +58,36 @@ countTicks <- function(counts) {
     sort(unique(c(at, max(counts))))
 }
 
-## The best `top` variables: with shadows, the share of folds in which each
-## beat every shadow, shaded by its decision; else the selection frequency,
-## shaded by whether it was selected, with the min_frequency line, named
-## in the legend beside the shades.
+## The best `top` variables: with shadows, the evidence of each (-log10
+## of its p-value, with a dashed line at the resolution of the test),
+## shaded by what became of it; else the selection frequency, shaded by
+## whether it was selected, with the min_frequency line; the shades drawn
+## and the line are named in the legend, so that a selection of none
+## shows no key "selected".
 plotSelectionShares <- function(x, top, ...) {
     tab <- firstRows(variableTable(x), top)
     if (!is.null(x$decision)) {
-        shade <- c(selected = "gray20", tentative = "gray60",
-                   rejected = "gray90")
-        value <- tab$hit_share
-        fill <- shade[as.character(tab$decision)]
-        xlab <- "share of folds above every shadow"
+        shade <- c(confirmed = "gray10", `stand-in` = "gray40",
+                   selected = "gray25", tentative = "gray70",
+                   rejected = "gray92")
+        kind <- ifelse(tab$selected & !is.na(tab$role), tab$role,
+                       as.character(tab$decision))
+        shade <- shade[names(shade) %in% kind]
+        value <- -log10(tab$p_value)
+        fill <- shade[kind]
+        xlab <- "-log10 p-value"
+        lines <- -log10(1 / (x$settings$shadows + 1))
+        lineKey <- "resolution"
+        xlim <- c(0, max(value, lines))
     } else {
         shade <- c(selected = "gray30", `not selected` = "gray80")
-        value <- tab$frequency
         fill <- shade[ifelse(tab$selected, 1L, 2L)]
+        shade <- shade[c(any(tab$selected), !all(tab$selected))]
+        value <- tab$frequency
         xlab <- "selection frequency"
+        lines <- x$settings$min_frequency
+        lineKey <- "min_frequency"
+        xlim <- c(0, 1)
     }
     user <- list(...)
     names <- rev(tab$variable)
@@ -82,7 +95,7 @@ plotSelectionShares <- function(x, top, ...) {
            else user$cex.names
     parts <- takeTitles(utils::modifyList(list(
         height = rev(value), horiz = TRUE, las = 1, axisnames = FALSE,
-        xlim = c(0, 1), col = rev(fill), xlab = xlab,
+        xlim = xlim, col = rev(fill), xlab = xlab,
         main = sprintf("Top %d variables", nrow(tab))),
         user[setdiff(names(user), "cex.names")]))
     mai <- graphics::par("mai")
@@ -91,16 +104,12 @@ plotSelectionShares <- function(x, top, ...) {
     at <- do.call(graphics::barplot, parts$args)
     drawBarNames(at, names, cex)
     drawTitles(parts$titles)
-    lines <- if (is.null(x$decision)) x$settings$min_frequency
-    if (!is.null(lines))
-        graphics::abline(v = lines, lty = 2)
+    graphics::abline(v = lines, lty = 2)
     k <- length(shade)
-    keys <- c(names(shade), if (!is.null(lines)) "min_frequency")
     legendSpot(ink(barInk(rev(value), at), referenceInk(v = lines)),
-               bty = "n", cex = 0.8, legend = keys,
-               fill = c(shade, if (!is.null(lines)) NA),
-               border = c(rep("black", k), if (!is.null(lines)) NA),
-               lty = if (!is.null(lines)) c(rep(NA, k), 2))
+               bty = "n", cex = 0.8, legend = c(names(shade), lineKey),
+               fill = c(shade, NA), border = c(rep("black", k), NA),
+               lty = c(rep(NA, k), 2))
 }
 
 firstRows <- function(df, k) df[seq_len(min(k, nrow(df))), , drop = FALSE]

@@ -1,10 +1,13 @@
-## Variable selection by repeated stratified cross-validation: in every fold
-## the weights are learned on the training part and the learned ranking's
-## error is measured on the held-out part for a grid of top counts.  The
-## count that the rule takes from the error curve decides how many of
-## every fold's best variables count as chosen there; the variables chosen
-## in enough folds are selected, and a final ranking and forest are fitted
-## on all samples.
+## Variable selection: every variable's evidence against shadow variables
+## in runs on all samples (selection_evidence.R), the candidates confirmed
+## among permuted copies of themselves (selection_confirm.R), and repeated
+## stratified cross-validation: in every fold the weights are learned on
+## the training part and the learned ranking's error is measured on the
+## held-out part for a grid of top counts, which says whether the
+## variables predict at all, how stable the selection is
+## (selection_stability.R), and how small a predictive set may be
+## (selection_predictive.R).  A final ranking and forest are fitted on all
+## samples.
 
 select_variables <- function(x, ...) UseMethod("select_variables")
 
@@ -33,7 +36,7 @@ select_variables.default <- function(x, y, ..., folds = 5, repeats = 3,
                                      top_counts = NULL,
                                      rule = c("one_se", "min"),
                                      min_frequency = 0.5,
-                                     shadows = NULL, alpha = NULL,
+                                     shadows = NULL, runs = 5, alpha = 0.1,
                                      adjust = "BH", confirm = TRUE,
                                      curve_settings = list(),
                                      keep_forest = TRUE, verbose = TRUE) {
@@ -56,15 +59,22 @@ selectionDefaults <- lapply(
 ## The selection on checked data d: `a` holds the settings of
 ## select_variables() (all of them), `weights` the learn_weights()
 ## settings the user gave, `given` the names of the settings of `a` that
-## the user gave.
+## the user gave.  The random numbers are drawn in this order, in the
+## calling process unless said otherwise: the folds, the shadows, the runs
+## with the shadows, the tasks (on their own streams), the confirmation,
+## the leaders' tasks (on their own streams), the final forest.
 selectVariables <- function(d, a, weights, given = character()) {
     s <- selectionSettings(d, a, weights, given)
     checkMemory(selectionNeed(d, s), d$memory)
     verbose <- checkFlag(a$verbose, "verbose")
     foldOf <- drawFolds(d$y, s$folds, s$repeats)
-    plan <- selectionPlan(d, s, if (s$shadows > 0L)
-                                    drawShadows(trainingSet(d), s$shadows,
-                                                d$factors))
+    threads <- threadsAfterTasks(future::nbrOfWorkers(),
+                                 parallelly::availableCores(),
+                                 getOption("quill.threads"))
+    evidence <- if (s$shadows > 0L)
+        evidenceTable(shadowEvidence(shadowedData(d, s$shadows), d$p, s,
+                                     threads), d$vars, s$adjust)
+    plan <- selectionPlan(d, s)
     done <- runSelectionTasks(selectionTasks(foldOf), plan, verbose)
     final <- done[[1L]]
     final$call <- recordedCall("learn_weights", c("x", "y"),
@@ -78,22 +88,28 @@ selectVariables <- function(d, a, weights, given = character()) {
     cvError <- errorTable(foldError, counts)
     best <- bestCounts(cvError)
     foldTop <- t(foldMatrix(perFold, "top", NULL))
+    foldRanking <- matrix(vars[foldTop], nrow(foldTop),
+                          dimnames = list(NULL, names(perFold)))
     frequency <- selectionFrequency(foldTop, best[[s$rule]], vars,
                                     final$ranking)
-    hits <- if (s$shadows > 0L) foldHits(perFold)
-    real <- seq_along(vars)
-    decision <- if (s$shadows > 0L)
-        shadowDecision(hits[real], hits[-real], length(perFold), vars, s$alpha,
-                       s$adjust)
     chance <- noInformation(d$y, cvError, best[[s$rule]])
-    confirmation <- if (s$confirm && chance$below && !is.null(decision))
-        confirmSelection(d, decision, s$weights)
-    if (!is.null(decision))
-        decision <- confirmDecision(decision, confirmation)
+    candidates <- if (!is.null(evidence))
+        vars[evidence$q_value <= s$alpha]
+    confirmation <- if (s$confirm && chance$below && length(candidates))
+        confirmCandidates(d, candidates, s$weights, threads)
+    decision <- if (!is.null(evidence))
+        shadowDecision(evidence, s$alpha, confirmation, s$confirm,
+                       chance$below)
     selected <- if (!chance$below) character() else if (is.null(decision))
         selectFrequent(frequency, s$min_frequency)
-    else confirmedVariables(decision, frequency)
-    reportSelection(selected, chance, best[[s$rule]], counts, d$p, verbose)
+    else decidedVariables(decision, final$ranking)
+    why <- emptyReason(selected, chance$below, decision, s$alpha)
+    reportSelection(why, chance, best[[s$rule]], counts, d$p, verbose)
+    predictive <- predictiveSet(d, if (is.null(decision)) selected
+                                   else groupLeaders(decision, selected),
+                                foldOf, plan)
+    stability <- selectionStability(foldRanking, vars, selected,
+                                    predictive$variables)
     forest <- if (s$keep_forest && length(selected))
         finalForest(d, selected, s$curves)
 
@@ -105,14 +121,16 @@ selectVariables <- function(d, a, weights, given = character()) {
         no_information = chance,
         frequency = frequency,
         decision = decision,
-        shadow_hits = if (s$shadows > 0L) hits[-real],
         confirmation = confirmation,
         selected = selected,
+        false_share = falseShare(decision, selected),
+        predictive = predictive,
+        stability = stability,
+        empty_reason = why,
         ranking = final$ranking,
         weights = final,
         forest = forest,
-        fold_ranking = matrix(vars[foldTop], nrow(foldTop),
-                              dimnames = list(NULL, names(perFold))),
+        fold_ranking = foldRanking,
         folds = foldOf,
         classes = levels(d$y),
         dims = c(samples = d$n, variables = d$p),
@@ -128,11 +146,6 @@ foldMatrix <- function(perFold, name, columns) {
     if (!is.null(columns)) colnames(m) <- columns
     m
 }
-
-## Per real variable and then per shadow, the folds in which it scored
-## above every shadow (every other shadow, for a shadow).
-foldHits <- function(perFold)
-    as.integer(Reduce(`+`, lapply(perFold, function(f) f$ahead == 0L)))
 
 ## Mean, spread and standard error of the held-out error over all folds of
 ## all repeats, one row per top count.
@@ -168,26 +181,26 @@ selectFrequent <- function(frequency, min_frequency) {
     names(frequency)[frequency >= min_frequency - tol]
 }
 
-## The confirmation of the candidates on all samples, in the calling
-## process once every task is done.  NULL without candidates.
-confirmSelection <- function(d, decision, weightSettings) {
-    candidates <- decision$variable[decision$decision == "selected"]
-    if (!length(candidates))
-        return(NULL)
-    threads <- threadsAfterTasks(future::nbrOfWorkers(),
-                                 parallelly::availableCores(),
-                                 getOption("quill.threads"))
-    checkMemory(confirmationNeed(d, candidates, weightSettings, threads),
-                d$memory)
-    x <- if (is.null(d$x)) columnsOf(d$source, match(candidates, d$vars)) else d$x
-    confirmCandidates(x, d$y, candidates, weightSettings, threads, d$factors)
+## The columns `vars` of checked data d as a double matrix, read from the
+## source when the data stay where they are.
+variableColumns <- function(d, vars)
+    columnsOf(trainingSet(d), match(vars, d$vars))
+
+## The estimated share of false selections in the selected set: the
+## largest q-value among them (with adjust = "BH", the level at which the
+## whole set is selected).  NA without shadows or without a selection.
+falseShare <- function(decision, selected) {
+    if (is.null(decision) || !length(selected))
+        return(NA_real_)
+    max(decision$q_value[match(selected, decision$variable)])
 }
 
-## The variables the shadows confirm, most often above all shadows first;
-## equal hits keep the order of the selection frequency.
-confirmedVariables <- function(decision, frequency) {
-    ok <- decision[decision$decision == "selected", ]
-    ok$variable[order(-ok$hits, match(ok$variable, names(frequency)))]
+## The stability of the selected and of the predictive set over the folds.
+selectionStability <- function(foldRanking, vars, selected, predictive) {
+    all <- foldStability(foldRanking, vars, length(selected))
+    small <- foldStability(foldRanking, vars, length(predictive))
+    list(share = all$share, selected = all$jaccard,
+         predictive = small$jaccard, predictive_share = small$share)
 }
 
 ## The error of always predicting the most frequent class, and whether the
@@ -209,7 +222,7 @@ noInformation <- function(y, cv, count) {
 
 ## Says why nothing was selected (a message, silenced by verbose = FALSE),
 ## and warns when the rule ran into the end of the grid.
-reportSelection <- function(selected, chance, count, counts, p, verbose) {
+reportSelection <- function(why, chance, count, counts, p, verbose) {
     if (verbose && !chance$below)
         message(sprintf(paste0("no variable selected: the cross-validated ",
                                "error with %s (%.4f, se %.4f) is not clearly ",
@@ -217,9 +230,8 @@ reportSelection <- function(selected, chance, count, counts, p, verbose) {
                                "frequent class (%.4f, less %.4f)"),
                         variables(count), chance$chosen_error,
                         chance$chosen_se, chance$error, chance$margin))
-    else if (verbose && !length(selected))
-        message("no variable selected: none beat the shadows or was chosen ",
-                "often enough across the folds")
+    else if (verbose && !is.null(why))
+        message("no variable selected: ", why)
     if (count == max(counts) && length(counts) > 1L)
         warning(sprintf(paste0("top_counts: the rule chose the largest count ",
                                "of the grid, %s; %s"), variables(count),
@@ -234,8 +246,7 @@ reportSelection <- function(selected, chance, count, counts, p, verbose) {
 ## the error (cv_error is), and the forest says so (test_is_training).
 ## The forest records the learn_curves() call that grows it.
 finalForest <- function(d, selected, curves) {
-    x <- if (is.null(d$x)) columnsOf(d$source, match(selected, d$vars))
-         else d$x[, selected, drop = FALSE]
+    x <- variableColumns(d, selected)
     train <- madeTraining(x, d$y, selected, d$factors)
     test <- madeTest(x, d$y)
     score <- stats::setNames(as.double(rev(seq_along(selected))), selected)

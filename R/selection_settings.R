@@ -11,23 +11,27 @@
 ## in its dots, `given` the names of the arguments of `a` that the user
 ## gave (the messages on folds and min_frequency tell them from defaults).
 selectionSettings <- function(d, a, weights, given = character()) {
-    weights <- checkWeightSettings(weights)
+    ## an old name takes the new one here, so that the call warns once and
+    ## not in every run that asks for the settings
+    weights <- renamedSetting(checkWeightSettings(weights), "top_count",
+                              "check_size")
     curves <- checkCurveSettings(a$curve_settings)
     folds <- checkFolds(a$folds, d$y, "folds" %in% given)
     repeats <- checkCount(a$repeats, "repeats", min = 1L)
     counts <- checkTopCounts(a$top_counts, d$p)
     rule <- checkRule(a$rule)
     min_frequency <- checkFrequency(a$min_frequency, "min_frequency")
-    shadows <- checkShadows(a$shadows, d$p)
+    shadows <- checkShadows(a$shadows, d$p, d$n)
     if ("min_frequency" %in% given && shadows > 0L)
         warning("min_frequency: not used, since the shadows decide (shadows = ",
                 shadows, "); shadows = 0 selects by the frequency",
                 call. = FALSE)
-    confirm <- checkFlag(a$confirm, "confirm")
-    alpha <- checkAlpha(a$alpha, confirm && shadows > 0L)
     list(folds = folds, repeats = repeats, top_counts = counts, rule = rule,
-         min_frequency = min_frequency, shadows = shadows, alpha = alpha,
-         adjust = checkAdjust(a$adjust), confirm = confirm,
+         min_frequency = min_frequency, shadows = shadows,
+         runs = checkCount(a$runs, "runs", min = 1L),
+         alpha = checkFrequency(a$alpha, "alpha"),
+         adjust = checkAdjust(a$adjust),
+         confirm = checkFlag(a$confirm, "confirm"),
          keep_forest = checkFlag(a$keep_forest, "keep_forest"),
          weights = weights, curves = curves)
 }
@@ -149,24 +153,21 @@ checkFrequency <- function(value, arg) {
     as.double(value)
 }
 
-## By default every column gets a shadow up to 2,000 of them; beyond that a
-## random 2,000, which keep the shadows' best score a stable reference at a
-## fraction of the cost.  0 turns the shadows off (the selection then goes
-## by the frequency alone).
-checkShadows <- function(shadows, p) {
+## By default ten shadows per variable (ten permuted copies of every
+## column), so that one variable above every shadow has a q-value below
+## 0.1 however many variables there are; fewer where they would take more
+## than 1 GB (2^27 values), but never fewer than one per variable.  0
+## turns the shadows off (the selection then goes by the frequency alone).
+checkShadows <- function(shadows, p, n) {
     if (is.null(shadows))
-        return(min(p, 2000L))
-    checkCount(shadows, "shadows", min = 0L, max = p)
+        return(defaultShadows(p, n))
+    count <- checkCount(shadows, "shadows", min = 0L)
+    checkLength(as.double(n) * (p + count), "shadows")
+    count
 }
 
-## By default 0.2 when the candidates are confirmed, which takes out most
-## of the false candidates that the looser level lets in, else 0.05
-## (bench/results/selection-results.md).
-checkAlpha <- function(alpha, confirmed) {
-    if (is.null(alpha))
-        return(if (confirmed) 0.2 else 0.05)
-    checkFrequency(alpha, "alpha")
-}
+defaultShadows <- function(p, n)
+    as.integer(max(p, min(10 * p, 2^27 %/% n)))
 
 checkAdjust <- function(adjust) {
     if (!is.character(adjust) || length(adjust) != 1L ||

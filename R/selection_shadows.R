@@ -1,25 +1,44 @@
-## Shadow variables: permuted copies of the columns (or of a random subset
-## of them on wide data) join every fold's training part, so that the same
-## run that ranks the real variables also ranks variables known to carry no
-## signal.  Each copy is permuted once over all samples, before any fold
-## runs: the folds share most of their samples, so a real variable without
-## signal that follows the labels by chance in these samples does so in
-## most folds, and a shadow permuted once does the same.  Fold after fold
-## the shadows so behave as the variables without signal do, and their own
-## statistics are the null that the real variables' are compared with.
+## Shadow variables: permuted copies of the columns, the null that every
+## variable's evidence is measured against (selection_evidence.R).  Each
+## copy is permuted once over all samples, before any run: a variable
+## without signal that follows the labels by chance in these samples does
+## so in every run, and a shadow permuted once does the same.
 
-## The shadows, from R's generator in the calling process: which columns
-## are copied (all of them, or `count` drawn at random), then every copy
-## permuted over all samples, column after column.
-## The shadows of factor columns are factors (copiedFactors()), kept as the
-## attribute "factors".
-drawShadows <- function(x, count, factors = NULL) {
-    p <- columnCountOf(x)
-    source <- if (count < p) sort(sample.int(p, count)) else seq_len(p)
-    shadows <- permuteColumns(levelColumns(columnsOf(x, source), factors))
-    colnames(shadows) <- shadowNames(length(source), givenNames(x))
-    structure(shadows, factors = copiedFactors(factors, givenNames(x)[source],
-                                               shadows))
+## The data and their shadows side by side, from R's generator in the
+## calling process: which columns are copied (`count` drawn at random when
+## that is fewer than the columns, else every column in turn, as often as
+## it takes), then every copy permuted over all samples, column after
+## column.  The copies are made in the one matrix that holds the data too,
+## so that the shadows, ten times the data by default, are never held
+## twice; data read where they are stay there, beside a matrix of their
+## shadows, drawn alike.  The shadow of a factor column is a factor of its
+## permuted level numbers (copiedFactors()), and the data with their
+## shadows are coded from those, so that the trees order a shadow's levels
+## by the labels as they order the original's.
+shadowedData <- function(d, count) {
+    p <- d$p
+    source <- if (count < p) sort(sample.int(p, count))
+              else rep_len(seq_len(p), count)
+    names <- c(d$vars, shadowNames(count, d$vars))
+    if (is.null(d$x))
+        return(madeTraining(joinedSource(d$source, permuteColumns(
+            sourceColumns(d$source, source, "the shadows")), names), d$y, names))
+    x <- d$x[, c(seq_len(p), source), drop = FALSE]
+    n <- nrow(x)
+    level <- match(d$vars[source], names(d$factors))
+    for (k in seq_along(source)) {
+        if (!is.na(level[k]))
+            x[, p + k] <- d$factors[[level[k]]]$index
+        x[, p + k] <- x[sample.int(n), p + k]
+    }
+    colnames(x) <- NULL
+    if (!length(d$factors))
+        return(madeTraining(x, d$y, names))
+    at <- which(!is.na(level))
+    copies <- x[, p + at, drop = FALSE]
+    colnames(copies) <- names[p + at]
+    recodedTraining(x, d$y, names, c(d$factors,
+                                     copiedFactors(d$factors, d$vars[source[at]], copies)))
 }
 
 ## Every column of `m` permuted over its rows, column after column.
@@ -43,7 +62,7 @@ shadowNames <- function(count, vars) {
 }
 
 ## For every real variable and then every shadow, the number of shadows
-## that scored at least as high in this fold, a shadow not counting itself
+## that scored at least as high in this run, a shadow not counting itself
 ## (0: it beat them all).  Real variables and shadows are so measured
 ## alike.
 shadowsAhead <- function(score, vars, shadowVars) {
@@ -52,26 +71,4 @@ shadowsAhead <- function(score, vars, shadowVars) {
     ahead <- length(shadowScore) - findInterval(all, shadowScore,
                                                 left.open = TRUE)
     ahead - rep(c(0L, 1L), c(length(vars), length(shadowVars)))
-}
-
-## A fold's weighting run on the training part and its shadows, the zoom
-## grown by the shadows unless zoom_size is set (defaultZoom()).  The real
-## variables keep their order in the ranking; the shadows leave it.  They
-## are compared by the score learn_curves() is given, higher being better:
-## the learned weights when they ranked (equal weights tie), else one value
-## per place in the ranking, since a measured score leaves out (NA) the
-## variables a screen dropped, which the ranking still orders.
-shadowedRanking <- function(plan, task) {
-    vars <- columnNames(plan$x)
-    shadowVars <- colnames(plan$shadows)
-    shadows <- plan$shadows[task$train, , drop = FALSE]
-    x <- if (isSource(plan$x))
-             joinedSource(rowsOf(plan$x, task$train), shadows, c(vars, shadowVars))
-         else cbind(plan$x[task$train, , drop = FALSE], shadows)
-    d <- recodedTraining(x, plan$y[task$train], c(vars, shadowVars),
-                         factorRows(plan$factors, task$train))
-    fit <- weightsFit(d, weightsSettings(d, plan$weights,
-                                         shadows = length(shadowVars)))
-    list(ranking = fit$ranking[fit$ranking %in% vars],
-         ahead = shadowsAhead(curveScore(fit), vars, shadowVars))
 }

@@ -6,18 +6,19 @@
 ## on data checked once in the calling process.
 
 ## What every task needs, in one object that travels once per chunk: the
-## data (the checked matrix and labels), the grid of top counts, the
-## shadows (NULL for none), the settings of the weighting runs and of the
-## forests (checked here, their data-dependent defaults worked out in each
-## task), and later the progress function.
-selectionPlan <- function(d, s, shadows) {
+## data (the checked matrix or source, the labels and the factors, which
+## every fold codes on its training part), the grid of top counts, how many
+## of its best variables a fold reports, the settings of the weighting
+## runs and of the forests (checked here, their data-dependent defaults
+## worked out in each task), and later the progress function.
+selectionPlan <- function(d, s) {
     refuseUntravelled(trainingSet(d))
     threads <- threadsPerTask(future::nbrOfWorkers(),
                               parallelly::availableCores(),
                               getOption("quill.threads"))
     weights <- c(s$weights, verbose = FALSE)
-    list(x = trainingSet(d), y = d$y, counts = s$top_counts, shadows = shadows,
-         factors = c(d$factors, attr(shadows, "factors")),
+    list(x = trainingSet(d), y = d$y, counts = s$top_counts, factors = d$factors,
+         depth = rankingDepth(s$top_counts, d$p),
          weights = askWeights(withThreads(
              replace(weightsDefaults, names(weights), weights), threads)),
          curves = askCurves(withThreads(
@@ -47,9 +48,8 @@ selectionWorker <- function(plan) {
 }
 
 ## The task on all samples returns its quill_weights object; a fold task
-## returns the column numbers of its best max(counts) variables, the
-## held-out error for every count and, with shadows, how many shadows
-## scored at least as high as each variable and each shadow, so little
+## returns the column numbers of its best variables (for the frequencies
+## and the stability) and the held-out error for every count, so little
 ## travels back.
 runSelectionTask <- function(task, plan) {
     result <- if (is.null(task$test)) rankingOnAll(plan)
@@ -69,19 +69,24 @@ rankingOnAll <- function(plan) {
 }
 
 foldResult <- function(task, plan) {
-    fold <- if (is.null(plan$shadows)) foldRanking(plan, task)
-            else shadowedRanking(plan, task)
-    top <- match(firstOf(fold$ranking, max(plan$counts)),
+    top <- match(firstOf(foldRanking(plan, task), plan$depth),
                  columnNames(plan$x))
-    list(top = top, ahead = fold$ahead, error = foldErrors(plan, task, top))
+    list(top = top,
+         error = foldErrors(plan, task, top[seq_len(max(plan$counts))]))
 }
 
 ## The ranking learned on the fold's training part.
 foldRanking <- function(plan, task) {
     d <- recodedTraining(rowsOf(plan$x, task$train), plan$y[task$train],
                          columnNames(plan$x), factorRows(plan$factors, task$train))
-    list(ranking = weightsFit(d, weightsSettings(d, plan$weights))$ranking)
+    weightsFit(d, weightsSettings(d, plan$weights))$ranking
 }
+
+## A fold reports its best 1,000 variables, or more when the grid reaches
+## further, or all: enough for the frequencies at every count and for the
+## stability of a selection of that size.
+rankingDepth <- function(counts, p)
+    as.integer(min(p, max(counts, 1000L)))
 
 ## The test error of the whole forest for every top count.  The trees see
 ## only the fold's best columns, scored in the fold's order without ties, so

@@ -30,12 +30,22 @@ validateSelection <- function(object) {
         malformed("decision", "is missing, but the shadows (", shadows,
                   ") decided the selection")
     if (!is.null(dec) && (!is.data.frame(dec) ||
-        !all(c("variable", "hits", "hit_share", "p_value", "q_value",
-               "decision") %in% names(dec)) ||
+        !all(c("variable", "statistic", "p_value", "q_value", "decision",
+               "role", "group") %in% names(dec)) ||
         !setequal(dec$variable, names(freq))))
         malformed("decision", "must be NULL or a data frame with a row per ",
-                  "variable: variable, hits, hit_share, p_value, q_value, ",
-                  "decision")
+                  "variable: variable, statistic, p_value, q_value, ",
+                  "decision, role, group")
+    if (!is.null(dec) &&
+        !setequal(dec$variable[dec$decision == "selected"], object$selected))
+        malformed("decision", "must mark selected exactly the variables of ",
+                  "selected")
+    pred <- object$predictive
+    if (!is.null(pred) && (!is.character(pred$variables) ||
+                           !all(pred$variables %in% object$selected)))
+        malformed("predictive", "must be NULL or name selected variables")
+    if (!is.list(object$stability) || !is.numeric(object$stability$share))
+        malformed("stability", "must hold the folds' share of every variable")
     if (!inherits(object$weights, "quill_weights"))
         malformed("weights", "must be the quill_weights of the final ranking")
     validateWeights(object$weights)

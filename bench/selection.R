@@ -70,50 +70,21 @@ cached <- function(label, run) {
     value
 }
 
-## quill at its defaults on `threads` one-thread workers.  The hits of
-## every variable and of every shadow come back too, for the other forms
-## of the decision.
+## quill at its defaults on `threads` one-thread workers: its selected
+## and predictive sets, its candidates and stand-ins.
 runQuill <- function(d, seed) {
     set.seed(seed)
     t <- system.time(sel <- suppressMessages(suppressWarnings(
         do.call(select_variables, c(list(d$x, d$y), quillSettings)))))[["elapsed"]]
     dec <- sel$decision
-    list(selected = sel$selected, seconds = t,
-         hits = stats::setNames(dec$hits, dec$variable),
-         shadow_hits = sel$shadow_hits,
-         folds = nrow(sel$fold_error), shadows = sel$settings$shadows,
-         useful = sel$no_information$below,
+    list(selected = sel$selected, predictive = sel$predictive$variables,
+         seconds = t, useful = sel$no_information$below,
          tentative = sum(dec$decision == "tentative"),
-         candidates = sum(!is.na(dec$confirm_score)),
-         stood_in = sum(dec$confirm_link >= 0.3 & dec$decision == "selected",
-                        na.rm = TRUE),
+         candidates = sum(dec$q_value <= sel$settings$alpha),
+         stood_in = sum(dec$role == "stand-in", na.rm = TRUE),
+         false_share = sel$false_share,
          chosen_error = sel$no_information$chosen_error,
          guess_error = sel$no_information$error)
-}
-
-## What other forms of the decision select from the same hits, after the
-## check against guessing: the fitted null's p-values adjusted by BH or
-## Bonferroni at levels 0.01 to 0.1; and the empirical null of the
-## shadows' hits, the false-selection rate at a number of hits estimated
-## as (shadows with at least as many) x V / S over (variables with at least
-## as many), the largest set at most 0.05 or 0.1.
-decisionForms <- function(res) {
-    forms <- list()
-    v <- length(res$hits)
-    fitted <- quill:::hitsTail(res$hits, res$folds,
-                               quill:::fitHitsNull(res$shadow_hits, res$folds))
-    for (adjust in c("BH", "bonferroni")) for (level in c(0.01, 0.05, 0.1, 0.2))
-        forms[[sprintf("fitted null, %s < %s", adjust, level)]] <-
-            names(res$hits)[stats::p.adjust(fitted, adjust) < level]
-    shadowsAtLeast <- vapply(res$hits, function(h) sum(res$shadow_hits >= h), 0)
-    realAtLeast <- vapply(res$hits, function(h) sum(res$hits >= h), 0)
-    rate <- shadowsAtLeast * (v / length(res$shadow_hits)) / realAtLeast
-    o <- order(res$hits)
-    rate[o] <- cummin(rate[o])
-    for (level in c(0.05, 0.1))
-        forms[[sprintf("empirical null, rate <= %s", level)]] <-
-            names(res$hits)[res$hits > 0L & rate <= level]
-    lapply(forms, function(f) if (res$useful) f else character())
 }
 
 runBoruta <- function(d, seed) {
@@ -136,7 +107,6 @@ quillBuild <- local({
 })
 
 rows <- list()
-formRows <- list()
 record <- function(design, V, seed, method, res, informative) {
     sel <- res$selected
     row <- data.frame(design = design, V = V, seed = seed, method = method,
@@ -152,13 +122,13 @@ record <- function(design, V, seed, method, res, informative) {
     say(sprintf("  %s V=%d seed %d %s: %d informative, %d others, %.1f s",
                 design, V, seed, method, row$informative, row$others,
                 row$seconds))
-    if (is.null(res$hits)) return(invisible())
-    forms <- decisionForms(res)
-    for (f in names(forms))
-        formRows[[length(formRows) + 1L]] <<- data.frame(
-            design = design, V = V, seed = seed, form = f,
-            informative = sum(forms[[f]] %in% informative),
-            others = sum(!forms[[f]] %in% informative))
+    if (!is.null(res$predictive)) {
+        small <- row
+        small$method <- "quill predictive"
+        small$informative <- sum(res$predictive %in% informative)
+        small$others <- sum(!res$predictive %in% informative)
+        rows[[length(rows) + 1L]] <<- small
+    }
 }
 
 options(quill.threads = 1L)
@@ -198,7 +168,9 @@ if ("real" %in% parts && exists("realSetSources")) {
                                     function() runBoruta(d, 1L))
         realRows[[length(realRows) + 1L]] <- data.frame(
             set = name, samples = nrow(d$x), variables = ncol(d$x),
-            quill_selected = length(q$selected), quill_tentative = q$tentative,
+            quill_selected = length(q$selected),
+            quill_predictive = length(q$predictive),
+            quill_tentative = q$tentative,
             quill_cv_error = q$chosen_error, guess_error = q$guess_error,
             quill_seconds = q$seconds,
             boruta_selected = if (haveBoruta) length(b$selected) else NA,
@@ -237,28 +209,6 @@ if (length(rows)) {
     md(summary)
     cat("\n## Every run\n\n")
     md(all)
-}
-if (length(formRows)) {
-    forms <- do.call(rbind, formRows)
-    key <- interaction(forms$design, forms$V, forms$form, drop = TRUE,
-                       lex.order = TRUE)
-    cells <- do.call(rbind, lapply(split(forms, key), function(g) data.frame(
-        form = g$form[1L], case = paste(g$design[1L], format(g$V[1L])),
-        cell = if (g$design[1L] == "null")
-            sprintf("none in %d of %d", sum(g$informative + g$others == 0L),
-                    nrow(g))
-        else sprintf("%.1f / %.1f", mean(g$informative), mean(g$others)))))
-    table <- reshape(cells, idvar = "form", timevar = "case",
-                     direction = "wide")
-    names(table) <- sub("^cell[.]", "", names(table))
-    cat("\n## Forms of the shadow decision, from the same runs\n\n")
-    cat("Mean informative / other variables selected (no signal: seeds with",
-        "nothing selected) by each form of the first stage alone, without",
-        "the confirmation, after the check against guessing. The default's",
-        "first stage: fitted null, BH < 0.2, whose candidates the",
-        "confirmation then keeps or leaves tentative; without the",
-        "confirmation the default is BH < 0.05.\n\n")
-    md(table)
 }
 if (length(realRows)) {
     cat("\n## Real sets: one selection on all samples (seed 1)\n\n")

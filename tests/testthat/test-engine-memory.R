@@ -154,11 +154,12 @@ test_that("the screen's work space and the workers' copies follow the kind of da
         grown <- need[["threads"]] - flat[["threads"]]
         if (read) expect_gt(grown, 2 * 0.98 * 2^22) else expect_identical(grown, 0)
         ## a selection's four workers of their own processes each hold what
-        ## they receive twice, and the caller once: the data and the shadows
+        ## they receive twice, and the caller once: the data (the shadows
+        ## stay in the calling process, whose runs on all samples use them)
         s <- quill:::selectionSettings(d, quill:::selectionDefaults, list())
         tasks <- function(plan) quill:::selectionNeed(d, s, plans[[plan]])[["tasks"]]
         expect_equal(tasks("separate") - tasks("forked"),
-                     (2 * 4 + 1) * (kind[[4]] * p + 8 * n * s$shadows),
+                     (2 * 4 + 1) * kind[[4]] * p,
                      tolerance = 0.01, info = kind[[1]])
     }
 })
@@ -227,15 +228,14 @@ test_that("every entry checks its whole need against the call's reading before i
     big <- c(shape(1e5, 2000), list(memory = function() 1e8))
     weights <- quill:::askWeights(replace(quill:::weightsDefaults, "verbose", list(FALSE)))
     curves <- quill:::askCurves(quill:::curvesDefaults)
-    decision <- data.frame(variable = paste0("V", 1:2000), decision = "selected")
     cases <- list(
         list(quote(quill:::weightsSettings(d, weights)),
              "^x: the result's tables of 2,000,000 variables need about"),
         list(quote(quill:::curvesSettings(d, list(n = 1e8, y = d$y), curves)),
              "^xtest: the votes of 100,000,000 test and 200 training samples"),
         list(quote(quill:::selectVariables(d, quill:::selectionDefaults, list())),
-             "^x: a task holding a fold's copy of x and the shadows \\(160 x 2,002,000 cells\\)"),
-        list(quote(quill:::confirmSelection(big, decision, list())),
+             "^shadows: 2,000,000 shadows and the runs with them on 200 samples need about"),
+        list(quote(quill:::confirmCandidates(big, paste0("V", 1:2000), list(), 1L)),
              "^confirm: the confirmation of 2,000 candidates"))
     for (case in cases)
         expect_error(eval(case[[1]]), case[[2]], info = deparse(case[[1]]))
@@ -252,14 +252,16 @@ test_that("the selection's estimate names the shadows, the tasks at once and the
         quill:::selectionNeed(d, s, list(workers = workers, here = here, copies = copies))
     }
     cases <- list(
-        list(selectionCase(1e5, 2000, shadows = 2000), "tasks",
-             "^x: a task holding a fold's copy of x and the shadows \\(80,000 x 4,000 cells\\) needs about"),
+        list(selectionCase(1e5, 2000, shadows = 0), "tasks",
+             "^x: a task holding a fold's copy of x \\(80,000 x 2,000 cells\\) needs about"),
+        list(selectionCase(1e5, 2000, shadows = 2000), "shadows",
+             "^shadows: 2,000 shadows and the runs with them on 100,000 samples need about"),
         list(selectionCase(200, 1e6, workers = 8L, copies = TRUE), "tasks",
-             "^x: 8 tasks at once \\(one per worker of the future plan\\), each holding a fold's copy of x and the shadows \\(160 x 1,002,000 cells\\) need about .*; use fewer workers, fewer shadows or fewer columns$"),
+             "^x: 8 tasks at once \\(one per worker of the future plan\\), each holding a fold's copy of x \\(160 x 1,000,000 cells\\) need about .*; use fewer workers or fewer columns$"),
         list(selectionCase(1e6, 100, shadows = 100, folds = 2), "forest",
              "^keep_forest: the records of the final forest need about 12.8 GB .*; use keep_forest = FALSE$"),
         list(selectionCase(4e5, 2000, shadows = 2000, here = FALSE), "shadows",
-             "^shadows: 2,000 shadows on 400,000 samples need about 12.8 GB.*; lower shadows$"))
+             "^shadows: 2,000 shadows and the runs with them on 400,000 samples need about .*; lower shadows$"))
     for (case in cases) {
         need <- case[[1]]
         expect_identical(names(need)[which.max(need)], case[[2]])
@@ -269,12 +271,21 @@ test_that("the selection's estimate names the shadows, the tasks at once and the
     apart <- selectionCase(200, 1e5, workers = 4L, here = FALSE)
     local <- selectionCase(200, 1e5, workers = 4L, copies = TRUE)
     expect_identical(apart[["tasks"]], 0)
-    expect_gt(local[["tasks"]], 4 * 2 * 8 * 200 * (1e5 + 2000))
+    expect_gt(local[["tasks"]], 4 * 2 * 8 * 200 * 1e5)
+    ## the data beside their shadows, one run at a time on all samples
+    shadowed <- selectionCase(4e5, 2000, shadows = 2000, here = FALSE)
+    expect_gt(shadowed[["shadows"]], 8 * 4e5 * (2000 + 2000))
     d <- shape(1e5, 2000)
     need <- quill:::confirmationNeed(d, paste0("V", 1:2000),
                                      list(verbose = FALSE), 4L)
     expect_error(quill:::checkMemory(need, memory = 1e8),
                  "^confirm: the confirmation of 2,000 candidates among 2,000 permuted copies needs about .*; use confirm = FALSE$")
+    ## ten copies of every candidate on few samples, however many candidates
+    need <- quill:::confirmationNeed(shape(1000, 5000), paste0("V", 1:2000),
+                                     list(verbose = FALSE), 4L)
+    expect_error(quill:::checkMemory(need, memory = 1e8),
+                 "^confirm: the confirmation of 2,000 candidates among 20,000 permuted copies")
+    expect_gt(need[["confirm"]], 3 * 8 * 1000 * 22000)
 })
 
 test_that("the functions refuse settings beyond the memory before allocating", {

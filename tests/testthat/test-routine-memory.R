@@ -62,6 +62,9 @@ test_that("hundreds of calls, refused ones included, do not grow resident memory
   growth <- diff(rss)
   message(sprintf("resident memory over %d calls in 3 batches: %.1f MB -> %.1f MB (batches %s MB)",
                   calls, rss[1], rss[4], paste(sprintf("%+.1f", growth), collapse = ", ")))
-  expect_lt(rss[4] - rss[2], 20)  # the last two batches, 400 calls
+  # the last two batches, 400 calls, against the highest level before
+  # them: in a session that has run the whole suite the allocator may hand
+  # back tens of MB in one batch and take them again in the next
+  expect_lt(rss[4] - max(rss[1:2]), 20)
   expect_lt(min(growth), 2)       # a leak shows in every batch
 })

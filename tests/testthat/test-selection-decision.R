@@ -1,6 +1,7 @@
-## The arithmetic of the shadow decision: the shadows counted ahead of
-## every column, the beta-binomial null fitted to the shadows' hits, its
-## tail, and the decision drawn from them.
+## The arithmetic of the decision: the shadows counted ahead of every
+## column, the p-values against the shadows' statistics, the decision and
+## the groups drawn from the evidence and the confirmation, and the
+## stability of a set over the folds.
 
 test_that("the shadows ahead of a column are counted as by brute force, ties against it", {
     set.seed(1)
@@ -22,81 +23,93 @@ test_that("the shadows ahead of a column are counted as by brute force, ties aga
     }
 })
 
-test_that("the tail of the fitted null is the binomial tail integrated over the beta", {
-    cases <- expand.grid(a = c(0.05, 0.5, 2), b = c(3, 40), folds = c(2, 6, 15))
-    for (i in seq_len(nrow(cases))) {
-        cs <- cases[i, ]
-        direct <- vapply(0:cs$folds, function(h) stats::integrate(function(p)
-            stats::pbinom(h - 1, cs$folds, p, lower.tail = FALSE) *
-                stats::dbeta(p, cs$a, cs$b), 0, 1, rel.tol = 1e-10)$value, 0)
-        expect_equal(quill:::hitsTail(0:cs$folds, cs$folds, c(cs$a, cs$b)),
-                     pmin(1, direct), tolerance = 1e-6,
-                     info = paste(cs, collapse = " "))
-    }
-})
-
-test_that("the null is the beta-binomial of the shadows' hits, one hit added", {
-    folds <- 15L
+test_that("a p-value is the shadows' share at or above the statistic, counting itself", {
     set.seed(2)
-    cases <- list(overdispersed = stats::rbinom(2000, folds, stats::rbeta(2000, 0.1, 4)),
-                  rare = stats::rbinom(1000, folds, 0.002),
-                  none = integer(999))
-    for (nm in names(cases)) {
-        h <- cases[[nm]]
-        ab <- quill:::fitHitsNull(h, folds)
-        ## No other (a, b) fits the hits and the added one better.
-        logLik <- function(ab) sum(lchoose(folds, c(h, 1L)) +
-                                   lbeta(c(h, 1L) + ab[1], folds - c(h, 1L) + ab[2]) -
-                                   lbeta(ab[1], ab[2]))
-        around <- as.matrix(expand.grid(ab[1] * c(0.9, 1, 1.1),
-                                        ab[2] * c(0.9, 1, 1.1)))
-        best <- max(apply(around, 1, logLik))
-        expect_gte(logLik(ab), best - 1e-6 * abs(best))
-        ## Its share of shadows with a hit follows theirs and never falls to 0.
-        observed <- (sum(h > 0) + 1) / (length(h) + 1)
-        fitted <- quill:::hitsTail(1L, folds, ab)
-        expect_gt(fitted, observed / 3, label = nm)
-        expect_lt(fitted, observed * 3, label = nm)
+    cases <- list(list(real = 5, shadows = 50, values = 1:4),
+                  list(real = 40, shadows = 400, values = seq(0, 3, 0.25)),
+                  list(real = 3, shadows = 1, values = 1:2))
+    for (cs in cases) for (adjust in c("BH", "holm")) {
+        ev <- list(real = sample(cs$values, cs$real, replace = TRUE),
+                   shadows = sample(cs$values, cs$shadows, replace = TRUE))
+        vars <- paste0("v", seq_len(cs$real))
+        tab <- quill:::evidenceTable(ev, vars, adjust)
+        brute <- vapply(ev$real, function(t)
+            (1 + sum(ev$shadows >= t)) / (cs$shadows + 1), 0)
+        info <- paste(cs$real, cs$shadows, adjust)
+        expect_identical(tab$variable, vars, info = info)
+        expect_identical(tab$statistic, ev$real, info = info)
+        expect_equal(tab$p_value, brute, info = info)
+        expect_identical(tab$q_value, stats::p.adjust(tab$p_value, adjust),
+                         info = info)
+        ## Never below the resolution of the test, which a statistic above
+        ## every shadow reaches.
+        expect_gte(min(tab$p_value), 1 / (cs$shadows + 1))
     }
+    top <- quill:::evidenceTable(list(real = c(9, 1), shadows = c(8, 1, 1)),
+                                 c("a", "b"), "none")
+    expect_identical(top$p_value, c(1 / 4, 1))
 })
 
-test_that("the decision selects what the null cannot explain and says how sure", {
-    folds <- 15L
-    set.seed(3)
-    null <- function(k) stats::rbinom(k, folds, stats::rbeta(k, 0.1, 4))
-    shadows <- null(1000)
-    real <- c(15L, 15L, 14L, 14L, null(996))
-    vars <- paste0("V", seq_along(real))
-    cases <- list(list(alpha = 0.05, adjust = "BH"),
-                  list(alpha = 0.01, adjust = "holm"),
-                  list(alpha = 0.2, adjust = "none"))
-    for (cs in cases) {
-        dec <- quill:::shadowDecision(real, shadows, folds, vars, cs$alpha,
-                                      cs$adjust)
-        info <- paste(cs, collapse = " ")
-        expect_identical(dec$variable, vars, info = info)
-        expect_identical(dec$hits, real, info = info)
-        expect_identical(dec$hit_share, real / folds, info = info)
-        expect_identical(dec$q_value, stats::p.adjust(dec$p_value, cs$adjust),
-                         info = info)
-        ## More hits, smaller p-value.
-        o <- order(real)
-        expect_false(is.unsorted(rev(dec$p_value[o])), info = info)
-        expect_identical(as.character(dec$decision),
-                         ifelse(dec$q_value < cs$alpha, "selected",
-                                ifelse(real == 0L, "rejected", "tentative")),
-                         info = info)
+test_that("the decision takes the candidates, their confirmation and the guard", {
+    evidence <- data.frame(variable = c("a", "b", "c", "d", "e"),
+                           statistic = c(9, 9, 8, 7, 1),
+                           p_value = c(0.01, 0.01, 0.02, 0.03, 0.9),
+                           q_value = c(0.02, 0.02, 0.05, 0.08, 0.9),
+                           stringsAsFactors = FALSE)
+    confirmation <- list(score = c(a = 3, b = 0.5, c = 2, d = 0.1),
+                         link = c(a = NA, b = 0.8, c = NA, d = 0.2),
+                         confirmed = c(a = TRUE, b = FALSE, c = TRUE, d = FALSE),
+                         stand_in = c(a = FALSE, b = TRUE, c = FALSE, d = FALSE),
+                         partner = c(a = NA, b = "a", c = NA, d = "c"))
+    cases <- list(
+        list(conf = confirmation, confirm = TRUE, useful = TRUE,
+             decision = c("selected", "selected", "selected", "tentative",
+                          "rejected"),
+             role = c("confirmed", "stand-in", "confirmed", NA, NA),
+             group = c("a", "a", "c", NA, NA),
+             leaders = c("a", "c")),
+        list(conf = NULL, confirm = FALSE, useful = TRUE,
+             decision = c(rep("selected", 4), "rejected"),
+             role = rep(NA, 5), group = rep(NA, 5),
+             leaders = c("b", "a", "c", "d")),
+        list(conf = NULL, confirm = TRUE, useful = FALSE,
+             decision = c(rep("tentative", 4), "rejected"),
+             role = rep(NA, 5), group = rep(NA, 5), leaders = character()),
+        list(conf = NULL, confirm = FALSE, useful = FALSE,
+             decision = c(rep("tentative", 4), "rejected"),
+             role = rep(NA, 5), group = rep(NA, 5), leaders = character()))
+    for (i in seq_along(cases)) {
+        cs <- cases[[i]]
+        dec <- quill:::shadowDecision(evidence, 0.1, cs$conf, cs$confirm,
+                                      cs$useful)
+        info <- paste("case", i)
+        expect_identical(as.character(dec$decision), cs$decision, info = info)
         expect_identical(levels(dec$decision),
-                         c("selected", "tentative", "rejected"))
+                         c("selected", "tentative", "rejected"), info = info)
+        expect_identical(dec$role, as.character(cs$role), info = info)
+        expect_identical(dec$group, as.character(cs$group), info = info)
+        selected <- quill:::decidedVariables(dec, c("e", "d", "c", "b", "a"))
+        expect_setequal(selected, evidence$variable[cs$decision == "selected"])
+        expect_identical(quill:::groupLeaders(dec, selected), cs$leaders,
+                         info = info)
     }
-    ## The signals, and no variable the null explains, at the default level.
-    dec <- quill:::shadowDecision(real, shadows, folds, vars, 0.05, "BH")
-    expect_identical(vars[dec$decision == "selected"], vars[1:4])
-    ## A binomial null of the same mean would take the over-dispersed
-    ## hits of the variables without signal for signal.
-    plain <- stats::p.adjust(stats::pbinom(real - 1, folds, mean(shadows) / folds,
-                                           lower.tail = FALSE), "BH")
-    expect_gt(sum(plain[-(1:4)] < 0.05), 0)
+    ## The evidence orders the selected, then the ranking breaks ties.
+    dec <- quill:::shadowDecision(evidence, 0.1, NULL, FALSE, TRUE)
+    expect_identical(quill:::decidedVariables(dec, c("b", "a", "c", "d", "e")),
+                     c("b", "a", "c", "d"))
+    expect_identical(dec$confirm_score, rep(NA_real_, 5))
+    ## Why nothing was selected.
+    reasons <- list(
+        list(useful = FALSE, dec = dec, alpha = 0.1, says = "predict no better"),
+        list(useful = TRUE, dec = NULL, alpha = 0.1, says = "often enough"),
+        list(useful = TRUE, dec = dec, alpha = 0.01,
+             says = "no variable beat the shadows \\(no q-value at most 0.01\\)"),
+        list(useful = TRUE, dec = dec, alpha = 0.1,
+             says = "no candidate beat its permuted copies"))
+    for (r in reasons)
+        expect_match(quill:::emptyReason(character(), r$useful, r$dec,
+                                         r$alpha), r$says)
+    expect_null(quill:::emptyReason("a", TRUE, dec, 0.1))
 })
 
 test_that("the confirmation leaves out a candidate the stronger candidates make redundant", {
@@ -112,53 +125,110 @@ test_that("the confirmation leaves out a candidate the stronger candidates make 
     loose <- 0.5 * shift + stats::rnorm(n)
     x <- cbind(strong, loose)
     colnames(x) <- c(paste0("s", 1:6), "loose")
-    conf <- quill:::confirmCandidates(x, y, colnames(x), list(), 2L)
+    confirm <- function(x, candidates)
+        quill:::confirmCandidates(quill:::prepareTraining(x, y), candidates,
+                                  list(), 2L)
+    conf <- confirm(x, colnames(x))
     expect_identical(conf$copies, 70L)
     expect_identical(names(conf$score), colnames(x))
     expect_true(all(conf$score[1:6] > conf$best_copy))
     expect_false(conf$score[["loose"]] > conf$best_copy)
-    alone <- quill:::confirmCandidates(x, y, "loose", list(), 2L)
+    alone <- confirm(x, "loose")
     expect_identical(alone$copies, 10L)
     expect_gt(alone$score[["loose"]], alone$best_copy)
+    expect_true(alone$confirmed[["loose"]])
     ## It is independent of the six within the classes, so it stands in for
-    ## none of them; a noisy copy of one of the six does.
+    ## none of them; a noisy copy of one of the six does, and its group is
+    ## that one's.
     expect_false(conf$confirmed[["loose"]])
-    expect_lt(conf$link[["loose"]], 0.3)
+    expect_false(conf$stand_in[["loose"]])
+    expect_lt(conf$link[["loose"]], conf$link_threshold)
     expect_true(all(is.na(conf$link[1:6])))
-    ## (The twin follows s1 within the classes and the classes only
-    ## loosely.)
     set.seed(2)
     twin <- cbind(x, twin = x[, "s1"] - 2.5 * shift + stats::rnorm(n, sd = 0.5))
-    withTwin <- quill:::confirmCandidates(twin, y, colnames(twin), list(), 2L)
+    withTwin <- confirm(twin, colnames(twin))
     expect_false(withTwin$score[["twin"]] > withTwin$best_copy)
-    expect_gte(withTwin$link[["twin"]], 0.3)
-    expect_true(withTwin$confirmed[["twin"]])
-    ## The within-class correlation against a plain loop.
-    centred <- apply(twin, 2, function(v) v - ave(v, y))
-    expect_equal(unname(quill:::strongestLink(twin, y,
-                                              c(FALSE, TRUE, rep(FALSE, 6)),
-                                              c(TRUE, rep(FALSE, 7)))),
-                 abs(cor(centred[, 2], centred[, 1])))
-    ## The decision: confirmed candidates stay selected, the others become
-    ## tentative; variables that were no candidates keep their decision
-    ## and get no score.
-    dec <- data.frame(variable = c("s1", "loose", "s2", "v"),
-                      decision = factor(c("selected", "selected", "selected",
-                                          "rejected"),
-                                        c("selected", "tentative", "rejected")),
-                      stringsAsFactors = FALSE)
-    given <- list(score = c(s1 = 2, loose = 0.5, s2 = NA), best_copy = 1,
-                  link = c(s1 = NA, loose = 0.1, s2 = 0.6),
-                  confirmed = c(s1 = TRUE, loose = FALSE, s2 = TRUE))
-    out <- quill:::confirmDecision(dec, given)
-    expect_identical(as.character(out$decision),
-                     c("selected", "tentative", "selected", "rejected"))
-    expect_identical(out$confirm_score, c(2, 0.5, NA, NA))
-    expect_identical(out$confirm_link, c(NA, 0.1, 0.6, NA))
-    none <- quill:::confirmDecision(dec, NULL)
-    expect_identical(none$confirm_score, rep(NA_real_, 4))
-    expect_identical(none$decision, dec$decision)
-    ## Many candidates get fewer copies each, never fewer than one.
-    expect_identical(quill:::confirmationCopies(c(1L, 200L, 201L, 2000L, 5000L)),
-                     c(10L, 10L, 9L, 1L, 1L))
+    expect_gt(withTwin$link[["twin"]], withTwin$link_threshold)
+    expect_true(withTwin$stand_in[["twin"]])
+    expect_identical(withTwin$partner[["twin"]], "s1")
+    ## Ten copies per candidate however many there are, fewer only beyond
+    ## 2^27 values, never fewer than one.
+    counts <- c(1, 200, 201, 2000, 5000, 200000, 2^27)
+    expect_identical(vapply(counts, quill:::confirmationCopies, 0L, n = 100),
+                     c(rep(10L, 5), 6L, 1L))
+})
+
+test_that("the stand-in threshold is the largest within-class correlation of a copy", {
+    set.seed(4)
+    n <- 30
+    y <- factor(rep(c("a", "b", "c"), each = n / 3))
+    xc <- matrix(stats::rnorm(n * 5), n, 5, dimnames = list(NULL, letters[1:5]))
+    xc[, "b"] <- xc[, "a"] + stats::rnorm(n, sd = 0.3)
+    xc[, 5] <- 1
+    copies <- matrix(stats::rnorm(n * 12), n, 12,
+                     dimnames = list(NULL, paste0("s", 1:12)))
+    above <- c(TRUE, FALSE, TRUE, FALSE, FALSE)
+    links <- quill:::standInLinks(xc, copies, y, above)
+    within <- function(u, v) {
+        r <- suppressWarnings(abs(cor(u - ave(u, y), v - ave(v, y))))
+        if (is.na(r)) 0 else r
+    }
+    brute <- max(outer(1:12, which(above), Vectorize(function(i, j)
+        within(copies[, i], xc[, j]))))
+    expect_equal(links$threshold, brute)
+    expect_equal(links$link[2], within(xc[, "b"], xc[, "a"]))
+    expect_identical(links$partner[c(2, 4)],
+                     c("a", c("a", "c")[which.max(c(within(xc[, 4], xc[, 1]),
+                                                     within(xc[, 4], xc[, 3])))]))
+    ## A column constant within the classes is correlated with none.
+    expect_identical(links$link[5], 0)
+    expect_true(all(is.na(links$link[above])))
+    none <- quill:::standInLinks(xc, copies, y, rep(FALSE, 5))
+    expect_true(all(is.na(none$link)) && is.na(none$threshold))
+})
+
+test_that("a set's stability is its share of the folds' best and their Jaccard index", {
+    set.seed(5)
+    vars <- paste0("v", 1:12)
+    ranking <- sapply(1:6, function(i) sample(vars))
+    for (size in c(0L, 1L, 4L, 12L, 20L)) {
+        st <- quill:::foldStability(ranking, vars, size)
+        k <- min(size, 12L)
+        brute <- vapply(vars, function(v) mean(apply(ranking, 2, function(r)
+            v %in% r[seq_len(k)])), 0)
+        expect_equal(st$share, brute, info = size)
+        if (k == 0L) {
+            expect_true(is.na(st$jaccard))
+        } else {
+            pairs <- utils::combn(6, 2)
+            jac <- mean(apply(pairs, 2, function(ij) {
+                a <- ranking[seq_len(k), ij[1]]; b <- ranking[seq_len(k), ij[2]]
+                length(intersect(a, b)) / length(union(a, b))
+            }))
+            expect_equal(st$jaccard, jac, info = size)
+        }
+    }
+    expect_identical(quill:::foldStability(ranking, vars, 12L)$jaccard, 1)
+    expect_true(is.na(quill:::meanJaccard(ranking[, 1, drop = FALSE])))
+})
+
+test_that("the counts of a table of errors: the lowest, and the smallest within one se of it", {
+    cv <- function(error, se) data.frame(top_count = c(1L, 2L, 4L, 8L),
+                                         error = error, se = se)
+    cases <- list(
+        ## the folds all agree at the lowest error, first reached at 4
+        list(cv = cv(c(0.05, 0.02, 0, 0), c(0.01, 0.01, 0, 0)),
+             best = c(min = 4L, one_se = 4L)),
+        ## a standard error lets a smaller count in
+        list(cv = cv(c(0.20, 0.14, 0.10, 0.12), c(0.03, 0.03, 0.05, 0.04)),
+             best = c(min = 4L, one_se = 2L)),
+        ## the lowest error at the smallest count, tied at the largest
+        list(cv = cv(c(0.1, 0.2, 0.3, 0.1), c(0, 0, 0, 0)),
+             best = c(min = 1L, one_se = 1L)),
+        ## errors equal but for rounding count as tied
+        list(cv = cv(c(0.3, 0.1 + 1e-12, 0.1, 0.2), c(0, 0, 0, 0)),
+             best = c(min = 2L, one_se = 2L)))
+    for (i in seq_along(cases))
+        expect_identical(quill:::bestCounts(cases[[i]]$cv), cases[[i]]$best,
+                         info = paste("case", i))
 })

@@ -53,12 +53,37 @@ test_that("labels unrelated to the data select nothing, and say why", {
         expect_null(sel$forest, info = info)
         expect_false(sel$no_information$below, info = info)
         expect_identical(sel$no_information$error, 0.5, info = info)
+        expect_identical(sel$empty_reason, paste(
+            "the variables predict no better than guessing the most",
+            "frequent class"), info = info)
+        expect_null(sel$predictive, info = info)
         out <- capture.output(print(sel))
-        expect_true(any(grepl("0 variables selected (the variables predict no better than guessing)",
+        expect_true(any(grepl(paste("0 variables selected: the variables",
+                                    "predict no better than guessing"),
                               out, fixed = TRUE)), info = info)
         expect_true(any(grepl("error 0.5000; the chosen count's error is NOT clearly below it",
                               out, fixed = TRUE)), info = info)
     }
+    ## Every variable a candidate (alpha = 1), none selected: every view
+    ## says the same, the candidates keep their evidence, and the print
+    ## lists them and says why none was selected.
+    sel <- suppressMessages(selRun(d, folds = 3, repeats = 2,
+                                   top_counts = c(1, 2, 5), alpha = 1,
+                                   runs = 2, keep_forest = FALSE)$sel)
+    expect_identical(sel$selected, character())
+    expect_true(all(sel$decision$decision == "tentative"))
+    expect_true(all(is.na(sel$decision$role)))
+    expect_null(sel$confirmation)
+    df <- as.data.frame(sel)
+    expect_false(any(df$selected))
+    expect_false(any(df$predictive))
+    expect_false(is.unsorted(df$p_value))
+    expect_identical(top_variables(sel, 3), df[1:3, ])
+    out <- capture.output(print(sel, top = 3))
+    expect_true(any(grepl("^Candidates, none selected \\(first 3 of 40\\):", out)))
+    expect_true(any(grepl("40 candidates: BH-adjusted p-value at most 1, not confirmed",
+                          out, fixed = TRUE)))
+    expect_false(any(grepl("[1-9][0-9]* variables? selected", out)))
     ## verbose = FALSE silences the selection's own message.
     expect_silent(selRun(d, folds = 3, repeats = 2, top_counts = c(1, 2, 5),
                          keep_forest = FALSE, verbose = FALSE))
@@ -78,7 +103,7 @@ test_that("a single top count or a single column keeps the shapes of the result"
                                        weights = one)$sel)
         info <- paste(ncol(cs$x), "columns, top", cs$top)
         expect_identical(dim(sel$fold_error), c(2L, 1L), info = info)
-        expect_identical(dim(sel$fold_ranking), c(cs$top, 2L), info = info)
+        expect_identical(dim(sel$fold_ranking), c(ncol(cs$x), 2L), info = info)
         expect_identical(nrow(sel$cv_error), 1L, info = info)
         expect_identical(unname(sel$top_count), rep(cs$top, 2L), info = info)
         expect_identical(nrow(sel$decision), ncol(cs$x), info = info)

@@ -33,6 +33,38 @@ test_that("print and summary show the counts, the rule and the selected variable
     for (v in shown) expect_true(any(grepl(paste0("\\b", v, "\\b"), out, perl = TRUE)))
     if (length(sel$selected) > 2L)
         expect_false(any(grepl(paste0("\\b", sel$selected[3], "\\b"), out, perl = TRUE)))
+    ## The shadows, the candidates and what became of them, the two sets
+    ## with their errors and stability, in the figures of the result.
+    dec <- sel$decision
+    role <- dec$role[dec$decision == "selected"]
+    k <- sum(dec$q_value <= 0.1)
+    says <- c(sprintf("  shadows: %d, 10 per variable, in 5 runs on all samples",
+                      sel$settings$shadows),
+              sprintf("  (no p-value below 1/%d = %s, the resolution of the test)",
+                      sel$settings$shadows + 1L,
+                      format(signif(1 / (sel$settings$shadows + 1), 2))),
+              sprintf("  %d candidate%s: BH-adjusted p-value at most 0.1", k,
+                      if (k == 1L) "" else "s"),
+              sprintf("  among %d permuted copies: %d confirmed, %d stand-in%s, %d tentative",
+                      sel$confirmation$copies, sum(role == "confirmed"),
+                      sum(role == "stand-in"),
+                      if (sum(role == "stand-in") == 1L) "" else "s",
+                      sum(dec$decision == "tentative")),
+              sprintf("  %d variables selected (all-relevant set) in %d group%s, estimated false share %s",
+                      length(sel$selected), length(sel$predictive$leaders),
+                      if (length(sel$predictive$leaders) == 1L) "" else "s",
+                      format(signif(sel$false_share, 2))),
+              sprintf("  predictive set: %d variable%s, cross-validated error %.4f (se %.4f)",
+                      length(sel$predictive$variables),
+                      if (length(sel$predictive$variables) == 1L) "" else "s",
+                      sel$predictive$error, sel$predictive$se),
+              sprintf("  stability over the folds (Jaccard): selected %.2f, predictive %.2f",
+                      sel$stability$selected, sel$stability$predictive))
+    old <- options(width = 200)
+    wide <- capture.output(print(sel))
+    options(old)
+    for (line in says)
+        expect_true(line %in% wide, info = line)
     s <- summary(sel)
     expect_s3_class(s, "summary.quill_selection")
     expect_identical(s$selected$variable, sel$selected)
@@ -40,6 +72,7 @@ test_that("print and summary show the counts, the rule and the selected variable
     sout <- capture.output(print(s))
     expect_true(any(grepl("Cross-validated error per top count", sout)))
     expect_identical(sum(grepl("lowest", sout)), 2L)
+    expect_true(any(grepl("Predictive set, error per number of leaders", sout)))
 })
 
 test_that("the printed tables keep to the console's width, the variable first", {
@@ -63,10 +96,11 @@ test_that("the printed tables keep to the console's width, the variable first", 
 test_that("as.data.frame, head and top_variables list every variable, the most confident first", {
     sel <- selMethodFit()$sel
     df <- as.data.frame(sel)
-    expect_identical(names(df), c("variable", "decision", "p_value",
-                                  "q_value", "hit_share", "confirm_score",
-                                  "confirm_link", "frequency", "selected",
-                                  "weight", "rank"))
+    expect_identical(names(df), c("variable", "decision", "role", "group",
+                                  "statistic", "p_value", "q_value",
+                                  "confirm_score", "confirm_link",
+                                  "selected", "predictive", "stability",
+                                  "frequency", "weight", "rank"))
     expect_identical(df$confirm_score,
                      sel$decision$confirm_score[match(df$variable,
                                                       sel$decision$variable)])
@@ -78,6 +112,12 @@ test_that("as.data.frame, head and top_variables list every variable, the most c
                                                     sel$decision$variable)]))
     expect_true(all(df$selected == (df$decision == "selected")))
     expect_setequal(df$variable[df$selected], sel$selected)
+    expect_true(all(df$selected[df$predictive]))
+    expect_setequal(df$variable[df$predictive], sel$predictive$variables)
+    expect_identical(df$stability, unname(sel$stability$share[df$variable]))
+    ## A stand-in's group is a confirmed variable, a confirmed one's its own.
+    grouped <- df[!is.na(df$role), ]
+    expect_true(all(df$role[match(grouped$group, df$variable)] == "confirmed"))
     expect_identical(df$weight, unname(sel$weights$weights[df$variable]))
     expect_identical(df$variable[order(df$rank)], sel$ranking)
     ## Without shadows the order is the frequency's, as before.
@@ -85,8 +125,8 @@ test_that("as.data.frame, head and top_variables list every variable, the most c
     plain$decision <- NULL
     plain$settings$shadows <- 0L
     pf <- as.data.frame(plain)
-    expect_identical(names(pf), c("variable", "frequency", "selected",
-                                  "weight", "rank"))
+    expect_identical(names(pf), c("variable", "selected", "predictive",
+                                  "stability", "frequency", "weight", "rank"))
     expect_identical(pf$variable, names(sel$frequency))
     ## Without the confirmation its columns are left out.
     unconfirmed <- sel
@@ -132,7 +172,7 @@ test_that("every plot draws into a png file", {
                       c("lowest error", "within one se",
                         "most frequent class")),
                  list(function() plot(sel, which = 2),
-                      c("selected", "tentative", "rejected")))
+                      c("confirmed", "rejected")))
     plain <- sel
     plain$decision <- NULL
     plain$settings$shadows <- 0L
@@ -151,6 +191,9 @@ test_that("predict gives the forest the selected columns of newdata", {
     expect_error(predict(sel, f$d$x), "^object: holds no forest")
     none <- sel
     none$selected <- character()
+    none$predictive <- NULL
+    chosen <- none$decision$decision == "selected"
+    none$decision$decision[chosen] <- "tentative"
     expect_error(predict(none, f$d$x), "^object: selected no variable")
     registerS3method("predict", "selStandInForest",
                      function(object, newdata, type, ...)
@@ -213,4 +256,75 @@ test_that("the final forest grows on all samples and the selected variables", {
     expect_identical(forest$train_error, ref$train_error)
     expect_identical(forest$ranking, vars)
     expect_identical(predict(got$sel, d$x), predict(ref, xs))
+})
+
+## The words of a plot, as the PDF device writes them.
+plotTexts <- function(draw) {
+    file <- tempfile(fileext = ".pdf")
+    on.exit(unlink(file))
+    grDevices::pdf(file, compress = FALSE, useKerning = FALSE)
+    draw()
+    grDevices::dev.off()
+    lines <- readLines(file, warn = FALSE)
+    sub(".*[(](.*)[)] Tj$", "\\1", grep("Tj$", lines, value = TRUE))
+}
+
+test_that("every view gives the one answer, whether something was selected or nothing", {
+    local_reproducible_output(width = 200)
+    fit <- selMethodFit()
+    null <- selData(n = 30, p = 40, informative = 0, seed = 6)
+    future::plan(future::sequential)
+    run <- function(d, ...) suppressWarnings(suppressMessages(selRun(
+        d, folds = 3, repeats = 2, keep_forest = FALSE, ...)$sel))
+    cases <- list(
+        confirmed = fit$sel,
+        unconfirmed = run(fit$d, seed = 5, confirm = FALSE,
+                          weights = selShadowWeightArgs),
+        frequency = run(fit$d, seed = 5, shadows = 0,
+                        weights = selShadowWeightArgs),
+        guessing = run(null, top_counts = c(1, 2, 5)),
+        `guessing, every variable a candidate` =
+            run(null, top_counts = c(1, 2, 5), alpha = 1, runs = 2),
+        `guessing by the frequency` = run(null, top_counts = c(1, 2, 5),
+                                          shadows = 0, min_frequency = 0.05))
+    for (nm in names(cases)) {
+        sel <- cases[[nm]]
+        n <- length(sel$selected)
+        expect_identical(n > 0L, nm %in% c("confirmed", "unconfirmed",
+                                           "frequency"), info = nm)
+        expect_identical(is.null(sel$empty_reason), n > 0L, info = nm)
+        df <- as.data.frame(sel)
+        expect_identical(df$variable[df$selected],
+                         df$variable[df$variable %in% sel$selected], info = nm)
+        expect_setequal(df$variable[df$selected], sel$selected)
+        if (!is.null(sel$decision)) {
+            expect_setequal(sel$decision$variable[sel$decision$decision ==
+                                                  "selected"], sel$selected)
+            expect_identical(df$selected, df$decision == "selected", info = nm)
+            expect_false(anyNA(df$p_value))
+            expect_false(is.unsorted(df$p_value))
+        }
+        expect_identical(top_variables(sel, nrow(df)), df, info = nm)
+        expect_identical(summary(sel)$selected$variable, sel$selected, info = nm)
+        out <- capture.output(print(sel, top = nrow(df)))
+        says <- if (n) sprintf("^  %d variables? selected", n)
+                else paste0("^  0 variables selected: ", sel$empty_reason, "$")
+        expect_identical(sum(grepl(says, out)), 1L, info = nm)
+        if (!n)
+            expect_false(any(grepl("^  [1-9][0-9]* variables? selected", out)),
+                         info = nm)
+        expect_identical(any(grepl("^Selected variables", out)), n > 0L,
+                         info = nm)
+        sout <- capture.output(print(summary(sel)))
+        expect_identical(any(grepl("^Selected variables", sout)), n > 0L,
+                         info = nm)
+        keys <- plotTexts(function() plot(sel, which = 2, top = nrow(df)))
+        expect_identical(any(c("selected", "confirmed", "stand-in") %in% keys),
+                         n > 0L, info = nm)
+    }
+    ## The guard's empty result keeps the candidates' evidence and says so.
+    all <- cases[["guessing, every variable a candidate"]]
+    expect_true(all(all$decision$decision == "tentative"))
+    out <- capture.output(print(all, top = 3))
+    expect_true(any(grepl("^Candidates, none selected \\(first 3 of 40\\):", out)))
 })

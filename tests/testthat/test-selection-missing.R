@@ -25,21 +25,23 @@ test_that("a selection on missing cells repeats the hand-written loop", {
         sel <- suppressWarnings(suppressMessages(select_variables(
             d$x, d$y, score = "weights", trees = 60, iterations = 10, check_period = 0,
             check_size = 4, folds = 3, repeats = 2, top_counts = c(2, 4),
-            curve_settings = list(trees = 10), keep_forest = FALSE)))
+            runs = 2, alpha = 0.3, curve_settings = list(trees = 10),
+            keep_forest = FALSE)))
         seedAfter <- .Random.seed
         set.seed(seed)
         ref <- suppressMessages(selReference(d$x, d$y, 3, 2, c(2, 4), selShadowWeightArgs,
-                                             list(trees = 10), "one_se", 0.5, ncol(d$x),
-                                             0.2, "BH", TRUE))
+                                             list(trees = 10), "one_se", 0.5,
+                                             10 * ncol(d$x), 2, 0.3, "BH", TRUE))
         info <- paste("seed", seed)
         expect_identical(seedAfter, .Random.seed, info = info)
         expect_identical(unname(sel$fold_error), ref$fold_error, info = info)
         expect_identical(sel$decision, ref$decision, info = info)
         expect_identical(sel$selected, ref$selected, info = info)
+        expect_identical(sel$predictive$variables, ref$predictive$variables,
+                         info = info)
         expect_identical(unname(sel$fold_ranking), ref$fold_ranking, info = info)
         expect_identical(selWithoutCall(sel$weights), selWithoutCall(ref$final), info = info)
-        stood <- stood || any(sel$decision$confirm_link >= 0.3 &
-                              sel$decision$decision == "selected", na.rm = TRUE)
+        stood <- stood || any(sel$decision$role == "stand-in", na.rm = TRUE)
     }
     expect_true(stood)
 })

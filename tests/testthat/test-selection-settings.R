@@ -31,9 +31,13 @@ test_that("bad settings are refused, naming the argument", {
         list(quote(select_variables(x, y, fold = 3)),
              "^fold: is neither a setting of select_variables\\(\\) nor one of learn_weights\\(\\)"),
         list(quote(select_variables(x, y, verbose = NA)), "^verbose: "),
-        list(quote(select_variables(x, y, shadows = -1)), "^shadows: must lie between 0 and 6"),
-        list(quote(select_variables(x, y, shadows = 7)), "^shadows: must lie between 0 and 6"),
+        list(quote(select_variables(x, y, shadows = -1)), "^shadows: must be at least 0, not -1"),
         list(quote(select_variables(x, y, shadows = 2.5)), "^shadows: .*whole"),
+        list(quote(select_variables(x, y, shadows = NA)), "^shadows: must be a single finite number"),
+        list(quote(select_variables(x, y, shadows = 2^27)),
+             "^the shadows would need 2,684,354,680 entries, more than a native call can take"),
+        list(quote(select_variables(x, y, runs = 0)), "^runs: must be at least 1"),
+        list(quote(select_variables(x, y, runs = 1.5)), "^runs: .*whole"),
         list(quote(select_variables(x, y, alpha = 0)), "^alpha: "),
         list(quote(select_variables(x, y, null_share = 0.05)),
              "^null_share: is neither a setting of select_variables\\(\\) nor one of learn_weights\\(\\)"),
@@ -94,7 +98,7 @@ test_that("min_frequency is said to be unused while the shadows decide", {
     expect_warning(select_variables(d$x, d$y, folds = 2, repeats = 1,
                                     top_counts = 1, min_frequency = 0.9,
                                     trees = 3, iterations = 2, verbose = FALSE),
-                   "^min_frequency: not used, since the shadows decide \\(shadows = 6\\)")
+                   "^min_frequency: not used, since the shadows decide \\(shadows = 60\\)")
 })
 
 ## The values of the passed-through settings are the procedures' to check;

@@ -200,14 +200,15 @@ test_that("a selection on data wider than the zoom ranks its shadows too", {
     sim <- simulate_wide(n = 40, p = 30, informative = 3, effect = 2, seed = 5)
     future::plan(future::sequential)
     set.seed(5)
-    # With 30 shadows the shadow strongest by chance beats the others in
-    # most folds, so a hit in every fold needs a dozen folds to be sure.
     sel <- suppressMessages(select_variables(sim$x, sim$y, zoom_size = 12, trees = 200,
                                              folds = 3, repeats = 4,
                                              curve_settings = list(trees = 30),
                                              keep_forest = FALSE))
-    # Only the candidates have confirmation figures.
-    expect_false(anyNA(sel$decision[!startsWith(names(sel$decision), "confirm_")]))
+    # Only the candidates have confirmation figures, only the selected ones
+    # a role and a group.
+    given <- !names(sel$decision) %in% c("confirm_score", "confirm_link",
+                                         "role", "group")
+    expect_false(anyNA(sel$decision[given]))
     expect_false(anyNA(sel$frequency))
     expect_true(all(sim$informative %in% sel$selected))
 })
