@@ -94,12 +94,12 @@ RESULT_VARIABLE_BYTES <- 200
 shippedColumnBytes <- function(d) {
     src <- d$source
     if (is.null(src)) return(8 * as.double(d$n))
-    spec <- src$spec
+    storage <- src$storage
     if (isTRUE(src$local)) 0
-    else if (is.null(spec)) 8 * as.double(src$n)
-    else if (identical(spec$kind, "sparse"))
-        (4 * as.double(length(spec$i)) + 8 * length(spec$x)) / max(1, spec$ncol)
-    else as.double(utils::object.size(spec$values)) / max(1, ncol(spec$values))
+    else if (is.null(storage)) 8 * as.double(src$n)
+    else if (identical(storage$kind, "sparse"))
+        (4 * as.double(length(storage$i)) + 8 * length(storage$x)) / max(1, storage$ncol)
+    else as.double(utils::object.size(storage$values)) / max(1, ncol(storage$values))
 }
 
 ## The screen's chunks of columns as futures (engine_screen_parts.R), on a

@@ -42,15 +42,15 @@ screenKernel <- function(d, columns, settings, threads,
                                                             settings$trees))
     screenCall(d$x, d$y, d$K, columns, settings, threads, block_columns)
 
-## One native screen of the `columns` (1-based) of `spec` (a matrix, or the
+## One native screen of the `columns` (1-based) of `storage` (a matrix, or the
 ## description of another column source), whose column 1 is column
 ## `base + 1` of the data, with the stream key `key` (NULL: two draws of
 ## R's generator now).
-screenCall <- function(spec, y, K, columns, settings, threads,
+screenCall <- function(storage, y, K, columns, settings, threads,
                        block_columns = screenBlockColumns(length(columns), threads,
                                                           settings$trees),
                        key = NULL, base = 0L)
-    .Call(quill_screen, spec, as.integer(y), K, as.integer(columns),
+    .Call(quill_screen, storage, as.integer(y), K, as.integer(columns),
           c(settings, threads = as.integer(threads),
             block_columns = as.integer(block_columns),
             column_base = as.integer(base), list(key = key)))

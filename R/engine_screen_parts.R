@@ -8,7 +8,7 @@
 ##
 ## A part is a set of columns that one native call can read: a matrix or a
 ## source's description, with the data's number of its first column.  A
-## job is what one call screens: `spec`, the `columns` of it (1-based) and
+## job is what one call screens: `storage`, the `columns` of it (1-based) and
 ## `base`, the data's number of its column 0.
 
 ## The screen of the `columns` (1-based, ascending) of d, with the kernel's
@@ -29,7 +29,7 @@ screenColumns <- function(d, columns, settings, threads, verbose = FALSE) {
         screenFutures(chunkJobs(jobs, chunks), d, settings, key, workers, verbose)
     else lapply(jobs, function(job) {
         run <- job$load(FALSE)
-        screenCall(run$spec, d$y, d$K, run$columns, settings, threads,
+        screenCall(run$storage, d$y, d$K, run$columns, settings, threads,
                    key = key, base = run$base)
     })
     joinedScreens(results, settings$score == match("gini", screenScores) - 1L)
@@ -52,7 +52,7 @@ screenJobs <- function(x, columns, base = 0L) {
         }
         return(jobs)
     }
-    if (is.null(src$spec))
+    if (is.null(src$storage))
         return(lapply(readBlocks(src, columns), readJob, src, base))
     list(partJob(src, columns, base))
 }
@@ -62,9 +62,9 @@ partJob <- function(src, columns, base) {
     force(columns)
     list(columns = columns, load = function(ship) {
         if (!ship || src$local)
-            return(list(spec = sourceSpec(src), columns = columns, base = base))
+            return(list(storage = sourceStorage(src), columns = columns, base = base))
         span <- min(columns):max(columns)
-        list(spec = c(shippedSpec(src$spec, span), list(rows = src$rows)),
+        list(storage = c(shippedStorage(src$storage, span), list(rows = src$rows)),
              columns = columns - span[1L] + 1L, base = base + span[1L] - 1L)
     }, src = src, base = base)
 }
@@ -74,22 +74,22 @@ readJob <- function(columns, src, base) {
     force(columns)
     list(columns = columns, load = function(ship) {
         span <- min(columns):max(columns)
-        list(spec = src$read(sourceRowsRead(src), span),
+        list(storage = src$read(sourceRowsRead(src), span),
              columns = columns - span[1L] + 1L, base = base + span[1L] - 1L)
     }, src = src, base = base, read = TRUE)
 }
 
 ## The columns `span` of an in-memory description, as a description of
 ## their own for a worker.
-shippedSpec <- function(spec, span) {
-    if (spec$kind == "sparse") {
-        cells <- seq.int(spec$p[span[1L]] + 1L, length.out = spec$p[span[length(span)] + 1L] -
-                                                          spec$p[span[1L]])
-        return(list(kind = "sparse", i = spec$i[cells], x = spec$x[cells],
-                    p = spec$p[c(span, span[length(span)] + 1L)] - spec$p[span[1L]],
-                    nrow = spec$nrow, ncol = length(span)))
+shippedStorage <- function(storage, span) {
+    if (storage$kind == "sparse") {
+        cells <- seq.int(storage$p[span[1L]] + 1L, length.out = storage$p[span[length(span)] + 1L] -
+                                                          storage$p[span[1L]])
+        return(list(kind = "sparse", i = storage$i[cells], x = storage$x[cells],
+                    p = storage$p[c(span, span[length(span)] + 1L)] - storage$p[span[1L]],
+                    nrow = storage$nrow, ncol = length(span)))
     }
-    list(kind = "matrix", values = spec$values[, span, drop = FALSE])
+    list(kind = "matrix", values = storage$values[, span, drop = FALSE])
 }
 
 ## The jobs cut into about `chunks` chunks of consecutive columns.
@@ -147,7 +147,7 @@ screenFutures <- function(chunks, d, settings, key, workers, verbose) {
 ## namespace, which the worker loads.
 screenWorker <- function()
     function(job, y, K, settings, threads, key)
-        screenCall(job$spec, y, K, job$columns, settings, threads, key = key,
+        screenCall(job$storage, y, K, job$columns, settings, threads, key = key,
                    base = job$base)
 
 ## The figures of the calls in column order, scored at once as one call

@@ -29,11 +29,11 @@ bigMatrixSource <- function(x, arg) {
                          read = read))
     path <- normalizePath(file.path(bigmemory::dir.name(x), bigmemory::file.name(x)),
                           mustWork = FALSE)
-    spec <- list(kind = "file", path = path, type = unname(cell),
+    storage <- list(kind = "file", path = path, type = unname(cell),
                  nrow = as.double(dims[1L]), ncol = as.double(dims[2L]),
                  na = switch(type, integer = NA_integer_, short = -32768L,
                              char = -128L),
                  float_na = FALSE, code = NULL)
-    newSource(kind, dims[1L], dims[2L], names[[2L]], names[[1L]], spec = spec,
+    newSource(kind, dims[1L], dims[2L], names[[2L]], names[[1L]], storage = storage,
               local = TRUE)
 }

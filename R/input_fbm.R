@@ -23,10 +23,10 @@ fbmSource <- function(x, arg) {
     path <- normalizePath(x$bk, mustWork = FALSE)
     if (!file.exists(path))
         argError(arg, "its backing file ", path, " does not exist")
-    spec <- list(kind = "file", path = path, type = unname(cell),
+    storage <- list(kind = "file", path = path, type = unname(cell),
                  nrow = as.double(x$nrow), ncol = as.double(x$ncol),
                  na = if (type == "integer") NA_integer_,
                  float_na = type == "float", code = code)
     newSource(if (is.null(code)) paste("FBM of", type, "cells") else "FBM.code256",
-              x$nrow, x$ncol, NULL, NULL, spec = spec, local = TRUE)
+              x$nrow, x$ncol, NULL, NULL, storage = storage, local = TRUE)
 }

@@ -3,8 +3,8 @@
 ## double matrix would not suit: integer and logical matrices, bigstatsr's
 ## file-backed matrices (FBM, FBM.code256), bigmemory's big.matrix, and
 ## Matrix's sparse column matrices.  Each kind becomes a source: what the
-## native code needs to read blocks of its columns (`spec`, see
-## src/faces/screen/column_spec.h), or, for data only R can read, a
+## native code needs to read blocks of its columns (`storage`, see
+## src/faces/screen/column_storage.h), or, for data only R can read, a
 ## function that reads some of them (`read`).  The screen and the checks'
 ## scan read every column through it a block at a time; the stages that
 ## need few columns (the zoom, the curves, prediction, the shadows) read
@@ -16,18 +16,18 @@
 ##   kind   what the data are, for messages ("integer matrix", "FBM", ...)
 ##   n, p   its samples (the rows read) and variables
 ##   names, rowNames   its column and row names, or NULL
-##   spec   the native description, or NULL when only R can read the data
+##   storage   the native description, or NULL when only R can read the data
 ##   read   for those, function(rows, columns) giving a double matrix
 ##   rows   NULL, or the stored rows read (1-based, ascending): a fold's
 ##          training samples
-##   local  TRUE when another process can read spec by itself (a file)
+##   local  TRUE when another process can read storage by itself (a file)
 ## A source of joined columns (the data and their shadows) holds `parts`,
-## sources of their own, instead of spec and read.
+## sources of their own, instead of storage and read.
 
-newSource <- function(kind, n, p, names, rowNames, spec = NULL, read = NULL,
+newSource <- function(kind, n, p, names, rowNames, storage = NULL, read = NULL,
                       local = FALSE)
     structure(list(kind = kind, n = as.integer(n), p = as.integer(p),
-                   names = names, rowNames = rowNames, spec = spec,
+                   names = names, rowNames = rowNames, storage = storage,
                    read = read, rows = NULL, local = local),
               class = "quill_source")
 
@@ -82,7 +82,7 @@ keepRows <- function(src, rows) {
 asSource <- function(x, rows = NULL) {
     src <- if (isSource(x)) x
            else newSource("matrix", nrow(x), ncol(x), colnames(x), rownames(x),
-                          spec = list(kind = "matrix", values = x))
+                          storage = list(kind = "matrix", values = x))
     if (is.null(rows)) src else keepRows(src, rows)
 }
 
@@ -98,11 +98,11 @@ joinedSource <- function(a, b, names) {
 
 ## The native description of a source (with its rows), and for the scan
 ## the threads it reads on.
-sourceSpec <- function(src, threads = NULL) {
-    spec <- src$spec
-    spec$rows <- src$rows
-    if (!is.null(threads)) spec$threads <- as.integer(threads)
-    spec
+sourceStorage <- function(src, threads = NULL) {
+    storage <- src$storage
+    storage$rows <- src$rows
+    if (!is.null(threads)) storage$threads <- as.integer(threads)
+    storage
 }
 
 ## Threads for the checks' pass over a source, which comes before any

@@ -9,9 +9,9 @@ sourceColumns <- function(src, columns, what = "these columns") {
     checkColumnMemory(src, length(columns), what)
     if (!is.null(src$parts))
         return(partColumns(src, columns, what))
-    if (is.null(src$spec))
+    if (is.null(src$storage))
         return(src$read(sourceRowsRead(src), columns))
-    .Call(quill_read_columns, sourceSpec(src), columns)
+    .Call(quill_read_columns, sourceStorage(src), columns)
 }
 
 ## Columns of a source of parts, read part by part, in the order asked.
@@ -47,8 +47,8 @@ scanSource <- function(src) {
         firsts <- cumsum(c(0L, vapply(src$parts, `[[`, 1L, "p")))
         return(joinedScans(scans, firsts))
     }
-    if (!is.null(src$spec))
-        return(.Call(quill_scan_columns, sourceSpec(src, sourceThreads())))
+    if (!is.null(src$storage))
+        return(.Call(quill_scan_columns, sourceStorage(src, sourceThreads())))
     blocks <- readBlocks(src, seq_len(src$p))
     scans <- lapply(blocks, function(b)
         .Call(quill_scan_columns, src$read(sourceRowsRead(src), b)))

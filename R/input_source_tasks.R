@@ -32,7 +32,7 @@ givenNames <- function(x) if (isSource(x)) x$names else colnames(x)
 ## through bigmemory's pointer to it) cannot travel to the workers of a
 ## future plan in other processes; forked workers share the pointer.
 refuseUntravelled <- function(x, arg = "x") {
-    if (!isSource(x) || !is.null(x$spec) || future::nbrOfWorkers() <= 1L ||
+    if (!isSource(x) || !is.null(x$storage) || future::nbrOfWorkers() <= 1L ||
         inherits(future::plan("next"), "multicore"))
         return(invisible())
     argError(arg, "is a ", x$kind, " in memory, which the workers of this future ",

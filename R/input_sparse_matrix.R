@@ -13,8 +13,8 @@ sparseMatrixSource <- function(x, arg) {
         x <- methods::as(methods::as(methods::as(x, "dMatrix"), "generalMatrix"),
                          "CsparseMatrix")
     dims <- x@Dim
-    spec <- list(kind = "sparse", i = x@i, p = x@p, x = x@x, nrow = dims[1L],
+    storage <- list(kind = "sparse", i = x@i, p = x@p, x = x@x, nrow = dims[1L],
                  ncol = dims[2L])
     newSource("sparse matrix", dims[1L], dims[2L], x@Dimnames[[2L]],
-              x@Dimnames[[1L]], spec = spec)
+              x@Dimnames[[1L]], storage = storage)
 }

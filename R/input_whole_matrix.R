@@ -6,5 +6,5 @@
 
 wholeMatrixSource <- function(x) {
     newSource(paste(typeof(x), "matrix"), nrow(x), ncol(x), colnames(x),
-              rownames(x), spec = list(kind = "matrix", values = x))
+              rownames(x), storage = list(kind = "matrix", values = x))
 }

@@ -18,7 +18,7 @@ void quill_draw_omega(double *proba, int *varCount, int *omega, int *varsPerTree
 SEXP quill_scan_columns(SEXP x);
 
 // Some columns of a column source as a double matrix.
-SEXP quill_read_columns(SEXP spec, SEXP columns);
+SEXP quill_read_columns(SEXP storage, SEXP columns);
 
 // The scores of a screen's figures joined from its parts.
 SEXP quill_screen_score(SEXP listings, SEXP errorSum, SEXP giniSum, SEXP gini);

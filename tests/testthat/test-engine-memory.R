@@ -87,13 +87,13 @@ test_that("the estimate names the parts that grow with the data and each setting
     }
     ## data read where they are: their zoom is read as doubles
     fbm <- quill:::newSource("FBM of double cells", 20000, 2e5, NULL, NULL,
-                             spec = list(kind = "file"), local = TRUE)
+                             storage = list(kind = "file"), local = TRUE)
     expect_error(quill:::checkMemory(weightsCase(20000, 2e5, zoom_size = 1e5, source = fbm),
                                      memory = 1e8),
                  "^zoom_size: the columns as doubles and sort orders of the zoom's 100,000 variables on 20,000 samples need about 24 GB.*; lower zoom_size$")
     ## and so are all columns of the screen of R's generator, a weighting run
     fbm <- quill:::newSource("FBM of double cells", 2000, 1e6, NULL, NULL,
-                             spec = list(kind = "file"), local = TRUE)
+                             storage = list(kind = "file"), local = TRUE)
     expect_error(quill:::checkMemory(weightsCase(2000, 1e6, rng = "sequential", source = fbm),
                                      memory = 1e8),
                  "^rng: the columns as doubles and sort orders of the screen's 1,000,000 variables on 2,000 samples need about 24.3 GB")

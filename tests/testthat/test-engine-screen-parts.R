@@ -48,7 +48,7 @@ test_that("the screen cut into chunks for workers gives the figures of one scree
             jobs <- quill:::chunkJobs(quill:::screenJobs(x, columns), chunks)
             parts <- lapply(jobs, function(job) {
                 run <- job$load(TRUE)
-                quill:::screenCall(run$spec, data$y, data$K, run$columns, settings, 1L,
+                quill:::screenCall(run$storage, data$y, data$K, run$columns, settings, 1L,
                                    key = key, base = run$base)
             })
             expect_identical(quill:::joinedScreens(parts, FALSE), whole[names(whole) != "bag_counts"],

@@ -120,7 +120,7 @@ test_that("a kind or a file that cannot be read is refused before any tree grows
 
 test_that("columns that would not fit in memory are refused before they are read", {
     src <- quill:::newSource("FBM of double cells", 1e5, 1e6, NULL, NULL,
-                             spec = list(kind = "file", path = "absent"))
+                             storage = list(kind = "file", path = "absent"))
     expect_error(quill:::checkColumnMemory(src, 5000, "the weighting run", memory = 2e9),
                  paste("^reading 5,000 columns of the FBM of double cells as doubles for the",
                        "weighting run needs about 4 GB of memory, more than the 2 GB available"))

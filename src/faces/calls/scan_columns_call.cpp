@@ -12,7 +12,7 @@
 #include "faces/common/r_hooks.h"
 #include "faces/common/thread_pool.h"
 #include "faces/package_entries.h"
-#include "faces/screen/column_spec.h"
+#include "faces/screen/column_storage.h"
 
 namespace {
 

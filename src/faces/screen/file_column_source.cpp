@@ -194,27 +194,27 @@ const double *readFileBlock(const void *context, int first, int count, double *s
     return scratch;
 }
 
-SEXP specElement(SEXP spec, const char *name, const char *arg)
+SEXP storageElement(SEXP storage, const char *name, const char *arg)
 {
-    SEXP names = Rf_getAttrib(spec, R_NamesSymbol);
-    for (R_xlen_t i = 0; i < XLENGTH(spec); i++)
+    SEXP names = Rf_getAttrib(storage, R_NamesSymbol);
+    for (R_xlen_t i = 0; i < XLENGTH(storage); i++)
         if (std::strcmp(CHAR(STRING_ELT(names, i)), name) == 0)
-            return VECTOR_ELT(spec, i);
+            return VECTOR_ELT(storage, i);
     callError("%s: its file description lacks %s", arg, name);
 }
 
-double specCount(SEXP spec, const char *name, const char *arg)
+double storageCount(SEXP storage, const char *name, const char *arg)
 {
-    SEXP value = specElement(spec, name, arg);
+    SEXP value = storageElement(storage, name, arg);
     const double count = Rf_asReal(value);
     if (!std::isfinite(count) || count < 0 || count != std::floor(count))
         callError("%s: its file description gives no count of %s", arg, name);
     return count;
 }
 
-CellType specType(SEXP spec, const char *arg)
+CellType storageType(SEXP storage, const char *arg)
 {
-    SEXP type = specElement(spec, "type", arg);
+    SEXP type = storageElement(storage, "type", arg);
     if (TYPEOF(type) == STRSXP && XLENGTH(type) == 1)
         for (int t = F64; t <= U8; t++)
             if (std::strcmp(CHAR(STRING_ELT(type, 0)), TYPE_NAMES[t]) == 0)
@@ -222,9 +222,9 @@ CellType specType(SEXP spec, const char *arg)
     callError("%s: its file description gives no known cell type", arg);
 }
 
-const char *specPath(SEXP spec, const char *arg, Arena &arena)
+const char *storagePath(SEXP storage, const char *arg, Arena &arena)
 {
-    SEXP path = specElement(spec, "path", arg);
+    SEXP path = storageElement(storage, "path", arg);
     if (TYPEOF(path) != STRSXP || XLENGTH(path) != 1 || STRING_ELT(path, 0) == NA_STRING)
         callError("%s: its file description gives no file", arg);
     const char *given = R_ExpandFileName(Rf_translateChar(STRING_ELT(path, 0)));
@@ -240,27 +240,27 @@ int fileReadError()
     return lastReadError;
 }
 
-long fileRows(SEXP spec, const char *arg)
+long fileRows(SEXP storage, const char *arg)
 {
-    return static_cast<long>(specCount(spec, "nrow", arg));
+    return static_cast<long>(storageCount(storage, "nrow", arg));
 }
 
-ColumnSource fileSource(SEXP spec, SourceRows rows, int wanted, long blockBytes, Arena &arena,
+ColumnSource fileSource(SEXP storage, SourceRows rows, int wanted, long blockBytes, Arena &arena,
                         const char *arg)
 {
     FileColumns *f = arena.array<FileColumns>(1);
-    f->path = specPath(spec, arg, arena);
-    f->type = specType(spec, arg);
+    f->path = storagePath(storage, arg, arena);
+    f->type = storageType(storage, arg);
     f->cellBytes = TYPE_BYTES[f->type];
     f->rows = rows;
-    const double columns = specCount(spec, "ncol", arg);
+    const double columns = storageCount(storage, "ncol", arg);
     if (columns > 2147483647.0)
         callError("%s: has more columns than a native call can take", arg);
-    SEXP na = specElement(spec, "na", arg);
+    SEXP na = storageElement(storage, "na", arg);
     f->hasNa = na != R_NilValue;
     f->naCode = f->hasNa ? Rf_asInteger(na) : 0;
-    f->floatNa = Rf_asLogical(specElement(spec, "float_na", arg)) == TRUE;
-    SEXP code = specElement(spec, "code", arg);
+    f->floatNa = Rf_asLogical(storageElement(storage, "float_na", arg)) == TRUE;
+    SEXP code = storageElement(storage, "code", arg);
     f->code = nullptr;
     if (code != R_NilValue) {
         if (TYPEOF(code) != REALSXP || XLENGTH(code) != 256 || f->type != U8)

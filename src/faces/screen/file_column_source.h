@@ -13,7 +13,7 @@ namespace quill {
 // bigmemory matrix): every read opens the file, reads the bytes of its
 // columns at their 64-bit offset and decodes them into the caller's
 // scratch, so the workers read at once without sharing anything and no
-// file stays open when a call is left early. spec (a list made by the R
+// file stays open when a call is left early. storage (a list made by the R
 // functions) gives
 //   path   the file
 //   type   "f64", "f32", "i32", "i16", "i8", "u16" or "u8", the stored cell
@@ -22,15 +22,15 @@ namespace quill {
 //   float_na  whether the float with the bits of FLT_MIN means missing
 //   code   NULL, or for "u8" the 256 values its bytes stand for
 // Missing cells read as R's NA. The file is checked to hold every cell.
-ColumnSource fileSource(SEXP spec, SourceRows rows, int wanted, long blockBytes, Arena &arena,
+ColumnSource fileSource(SEXP storage, SourceRows rows, int wanted, long blockBytes, Arena &arena,
                         const char *arg);
 
 // The system's error number of the last block that could not be read (0:
 // the file ended before it).
 int fileReadError();
 
-// The stored rows of the file of spec.
-long fileRows(SEXP spec, const char *arg);
+// The stored rows of the file of storage.
+long fileRows(SEXP storage, const char *arg);
 
 } // namespace quill
 

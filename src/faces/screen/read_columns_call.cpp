@@ -5,16 +5,16 @@
 #include "faces/calls/call_args.h"
 #include "faces/common/r_arena.h"
 #include "faces/package_entries.h"
-#include "faces/screen/column_spec.h"
+#include "faces/screen/column_storage.h"
 
 // Columns read into the scratch at once.
 const int READ_BLOCK = 256;
 
-extern "C" SEXP quill_read_columns(SEXP spec, SEXP columns)
+extern "C" SEXP quill_read_columns(SEXP storage, SEXP columns)
 {
     using namespace quill;
     Arena arena = rTransientArena();
-    ColumnSource source = columnSourceOf(spec, READ_BLOCK, arena, "x");
+    ColumnSource source = columnSourceOf(storage, READ_BLOCK, arena, "x");
     if (TYPEOF(columns) != INTSXP)
         callError("x: the columns to read must be whole numbers");
     const int count = LENGTH(columns);
@@ -32,7 +32,7 @@ extern "C" SEXP quill_read_columns(SEXP spec, SEXP columns)
             run++;
         const double *block = source.read(source.context, chosen[k] - 1, run, scratch);
         if (!block)
-            raiseSourceFailure(Failure{UNREADABLE_COLUMNS, chosen[k] - 1}, spec, "x");
+            raiseSourceFailure(Failure{UNREADABLE_COLUMNS, chosen[k] - 1}, storage, "x");
         std::memcpy(REAL(out) + k * n, block, sizeof(double) * n * run);
         k += run;
     }

@@ -10,7 +10,7 @@
 #include "faces/common/stream_key.h"
 #include "faces/common/thread_pool.h"
 #include "faces/package_entries.h"
-#include "faces/screen/column_spec.h"
+#include "faces/screen/column_storage.h"
 
 namespace {
 

@@ -30,28 +30,28 @@ const double *densify(const void *context, int first, int count, double *scratch
     return scratch;
 }
 
-SEXP slotOf(SEXP spec, const char *name, const char *arg)
+SEXP slotOf(SEXP storage, const char *name, const char *arg)
 {
-    SEXP names = Rf_getAttrib(spec, R_NamesSymbol);
-    for (R_xlen_t i = 0; i < XLENGTH(spec); i++)
+    SEXP names = Rf_getAttrib(storage, R_NamesSymbol);
+    for (R_xlen_t i = 0; i < XLENGTH(storage); i++)
         if (std::strcmp(CHAR(STRING_ELT(names, i)), name) == 0)
-            return VECTOR_ELT(spec, i);
+            return VECTOR_ELT(storage, i);
     callError("%s: its sparse description lacks %s", arg, name);
 }
 
 } // namespace
 
-long sparseRows(SEXP spec, const char *arg)
+long sparseRows(SEXP storage, const char *arg)
 {
-    return Rf_asInteger(slotOf(spec, "nrow", arg));
+    return Rf_asInteger(slotOf(storage, "nrow", arg));
 }
 
-ColumnSource sparseSource(SEXP spec, SourceRows rows, int wanted, long blockBytes, Arena &arena,
+ColumnSource sparseSource(SEXP storage, SourceRows rows, int wanted, long blockBytes, Arena &arena,
                           const char *arg)
 {
-    const int nrow = Rf_asInteger(slotOf(spec, "nrow", arg));
-    const int ncol = Rf_asInteger(slotOf(spec, "ncol", arg));
-    SEXP i = slotOf(spec, "i", arg), p = slotOf(spec, "p", arg), x = slotOf(spec, "x", arg);
+    const int nrow = Rf_asInteger(slotOf(storage, "nrow", arg));
+    const int ncol = Rf_asInteger(slotOf(storage, "ncol", arg));
+    SEXP i = slotOf(storage, "i", arg), p = slotOf(storage, "p", arg), x = slotOf(storage, "x", arg);
     if (nrow == NA_INTEGER || ncol == NA_INTEGER || TYPEOF(i) != INTSXP ||
         TYPEOF(p) != INTSXP || TYPEOF(x) != REALSXP || XLENGTH(p) != ncol + 1L ||
         XLENGTH(i) != XLENGTH(x) || INTEGER(p)[0] != 0 || INTEGER(p)[ncol] != XLENGTH(x))

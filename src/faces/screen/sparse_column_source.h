@@ -11,14 +11,14 @@ namespace quill {
 // A column source over a sparse matrix in compressed column form (the
 // slots of a Matrix dgCMatrix): a block is made dense in the caller's
 // scratch, zeros where the matrix stores nothing, so the data are never
-// dense as a whole. spec (a list made by the R functions) gives i (0-based
+// dense as a whole. storage (a list made by the R functions) gives i (0-based
 // rows of the stored cells, column after column), p (where each column's
 // cells start in i, ncol + 1 of them), x (their values), nrow and ncol.
-ColumnSource sparseSource(SEXP spec, SourceRows rows, int wanted, long blockBytes, Arena &arena,
+ColumnSource sparseSource(SEXP storage, SourceRows rows, int wanted, long blockBytes, Arena &arena,
                           const char *arg);
 
-// The stored rows of the matrix of spec.
-long sparseRows(SEXP spec, const char *arg);
+// The stored rows of the matrix of storage.
+long sparseRows(SEXP storage, const char *arg);
 
 } // namespace quill
 

@@ -1,5 +1,5 @@
-#ifndef QUILL_COLUMN_SPEC_H
-#define QUILL_COLUMN_SPEC_H
+#ifndef QUILL_COLUMN_STORAGE_H
+#define QUILL_COLUMN_STORAGE_H
 
 #include <Rinternals.h>
 #include "core/common/arena.h"
@@ -15,12 +15,12 @@ const long SOURCE_BLOCK_BYTES = 1L << 22;
 // whose `kind` is "matrix" (its `values`), "file" (see fileSource) or
 // "sparse" (see sparseSource), whose `rows`, when not NULL, are the 1-based
 // samples read (ascending). Blocks hold at most wanted columns. Stops with
-// an R error naming arg when spec describes nothing readable.
-ColumnSource columnSourceOf(SEXP spec, int wanted, Arena &arena, const char *arg);
+// an R error naming arg when storage describes nothing readable.
+ColumnSource columnSourceOf(SEXP storage, int wanted, Arena &arena, const char *arg);
 
-// Stops with the R error for a failed run on spec's columns: the file and
+// Stops with the R error for a failed run on storage's columns: the file and
 // columns for a block that could not be read, else raiseFailure's.
-[[noreturn]] void raiseSourceFailure(const Failure &failure, SEXP spec, const char *arg);
+[[noreturn]] void raiseSourceFailure(const Failure &failure, SEXP storage, const char *arg);
 
 } // namespace quill
 

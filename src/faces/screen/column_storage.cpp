@@ -1,7 +1,7 @@
 #include <cstring>
 #include "faces/calls/call_args.h"
 #include "faces/common/r_hooks.h"
-#include "faces/screen/column_spec.h"
+#include "faces/screen/column_storage.h"
 #include "faces/screen/file_column_source.h"
 #include "faces/screen/r_column_source.h"
 #include "faces/screen/sparse_column_source.h"
@@ -10,19 +10,19 @@ namespace quill {
 
 namespace {
 
-SEXP element(SEXP spec, const char *name)
+SEXP element(SEXP storage, const char *name)
 {
-    SEXP names = Rf_getAttrib(spec, R_NamesSymbol);
+    SEXP names = Rf_getAttrib(storage, R_NamesSymbol);
     if (TYPEOF(names) == STRSXP)
-        for (R_xlen_t i = 0; i < XLENGTH(spec); i++)
+        for (R_xlen_t i = 0; i < XLENGTH(storage); i++)
             if (std::strcmp(CHAR(STRING_ELT(names, i)), name) == 0)
-                return VECTOR_ELT(spec, i);
+                return VECTOR_ELT(storage, i);
     return R_NilValue;
 }
 
-const char *kindOf(SEXP spec)
+const char *kindOf(SEXP storage)
 {
-    SEXP kind = element(spec, "kind");
+    SEXP kind = element(storage, "kind");
     return TYPEOF(kind) == STRSXP && XLENGTH(kind) == 1 ? CHAR(STRING_ELT(kind, 0)) : "";
 }
 
@@ -50,34 +50,34 @@ SourceRows sourceRows(SEXP given, long stored, Arena &arena, const char *arg)
 
 } // namespace
 
-ColumnSource columnSourceOf(SEXP spec, int wanted, Arena &arena, const char *arg)
+ColumnSource columnSourceOf(SEXP storage, int wanted, Arena &arena, const char *arg)
 {
-    if (TYPEOF(spec) != VECSXP)
-        return rMatrixSource(spec, sourceRows(R_NilValue, rMatrixRows(spec, arg), arena, arg),
+    if (TYPEOF(storage) != VECSXP)
+        return rMatrixSource(storage, sourceRows(R_NilValue, rMatrixRows(storage, arg), arena, arg),
                              wanted, SOURCE_BLOCK_BYTES, arena, arg);
-    const char *kind = kindOf(spec);
-    SEXP rows = element(spec, "rows");
+    const char *kind = kindOf(storage);
+    SEXP rows = element(storage, "rows");
     if (std::strcmp(kind, "matrix") == 0) {
-        SEXP values = element(spec, "values");
+        SEXP values = element(storage, "values");
         return rMatrixSource(values, sourceRows(rows, rMatrixRows(values, arg), arena, arg),
                              wanted, SOURCE_BLOCK_BYTES, arena, arg);
     }
     if (std::strcmp(kind, "file") == 0)
-        return fileSource(spec, sourceRows(rows, fileRows(spec, arg), arena, arg), wanted,
+        return fileSource(storage, sourceRows(rows, fileRows(storage, arg), arena, arg), wanted,
                           SOURCE_BLOCK_BYTES, arena, arg);
     if (std::strcmp(kind, "sparse") == 0)
-        return sparseSource(spec, sourceRows(rows, sparseRows(spec, arg), arena, arg), wanted,
+        return sparseSource(storage, sourceRows(rows, sparseRows(storage, arg), arena, arg), wanted,
                             SOURCE_BLOCK_BYTES, arena, arg);
     callError("%s: must be a numeric, integer or logical matrix, or a description of "
               "columns in a file or a sparse matrix",
               arg);
 }
 
-void raiseSourceFailure(const Failure &failure, SEXP spec, const char *arg)
+void raiseSourceFailure(const Failure &failure, SEXP storage, const char *arg)
 {
     if (failure.kind != UNREADABLE_COLUMNS)
         raiseFailure(failure, false);
-    SEXP path = TYPEOF(spec) == VECSXP ? element(spec, "path") : R_NilValue;
+    SEXP path = TYPEOF(storage) == VECSXP ? element(storage, "path") : R_NilValue;
     const int error = fileReadError();
     callError("%s: could not read column %d and the next of its backing file %s (%s)", arg,
               failure.attempts + 1, TYPEOF(path) == STRSXP ? CHAR(STRING_ELT(path, 0)) : "?",
