@@ -88,15 +88,6 @@ plainReason <- function(part)
 needOf <- function(bytes, why)
     structure(bytes, why = why)
 
-## Two needs as one: the parts of both, each part explained by its own.
-joinNeeds <- function(a, b) {
-    whyA <- attr(a, "why")
-    whyB <- attr(b, "why")
-    ofA <- names(a)
-    needOf(c(unclass(a)[ofA], unclass(b)[names(b)]), function(part)
-        if (part %in% ofA) whyA(part) else whyB(part))
-}
-
 byteText <- function(bytes) {
     power <- min(4, max(0, floor(log10(bytes) / 3)))
     paste(format(signif(bytes / 1000^power, 3)),

@@ -36,13 +36,6 @@ dataShape <- function(d, rows, extra = 0L)
 runBytes <- function(shape, asked, shadows = 0L)
     sum(weightsNeed(shape, weightsSettings(shape, asked, shadows), IN_PROCESS))
 
-## The learn_weights() settings of a selection's tasks, as selectionPlan()
-## makes them.
-taskWeights <- function(s, threads) {
-    given <- c(s$weights, verbose = FALSE)
-    askWeights(withThreads(replace(weightsDefaults, names(given), given), threads))
-}
-
 ## The need of selection settings s (selectionSettings()) on data d.
 selectionNeed <- function(d, s, tasks = taskPlan()) {
     shadows <- s$shadows
@@ -113,7 +106,7 @@ confirmationNeed <- function(d, candidates, weightSettings, threads) {
     count <- length(candidates)
     columns <- count * (1 + confirmationCopies(count, d$n))
     given <- confirmationSettings(weightSettings, columns)
-    asked <- askWeights(withThreads(replace(weightsDefaults, names(given), given), threads))
+    asked <- askedWeights(given, threads)
     shape <- list(n = d$n, p = columns, K = d$K, y = d$y, constant = logical(columns))
     cells <- as.double(d$n) * columns
     needOf(c(confirm = 8 * cells * (if (length(d$factors)) 4 else 3) +

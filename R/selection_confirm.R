@@ -62,8 +62,7 @@ confirmCandidates <- function(d, candidates, weightSettings, threads) {
     for (name in names(copied))
         copies[, name] <- both$x[, name]
     settings <- confirmationSettings(weightSettings, both$p)
-    fit <- weightsFit(both, weightsSettings(both, askWeights(withThreads(
-        replace(weightsDefaults, names(settings), settings), threads))))
+    fit <- weightsFit(both, weightsSettings(both, askedWeights(settings, threads)))
     score <- fit$score[candidates]
     best <- max(fit$score[colnames(copies)], na.rm = TRUE)
     above <- !is.na(score) & score > best

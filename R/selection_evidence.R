@@ -25,9 +25,7 @@
 shadowEvidence <- function(xs, p, s, threads) {
     vars <- xs$vars[seq_len(p)]
     shadowVars <- xs$vars[-seq_len(p)]
-    given <- c(s$weights, verbose = FALSE)
-    a <- askWeights(withThreads(replace(weightsDefaults, names(given), given),
-                                threads))
+    a <- taskWeights(s, threads)
     S <- length(shadowVars)
     pool <- rep(c(S + 1, S), c(p, S))
     total <- double(xs$p)

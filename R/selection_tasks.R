@@ -16,13 +16,9 @@ selectionPlan <- function(d, s) {
     threads <- threadsPerTask(future::nbrOfWorkers(),
                               parallelly::availableCores(),
                               getOption("quill.threads"))
-    weights <- c(s$weights, verbose = FALSE)
     list(x = trainingSet(d), y = d$y, counts = s$top_counts, factors = d$factors,
          depth = rankingDepth(s$top_counts, d$p),
-         weights = askWeights(withThreads(
-             replace(weightsDefaults, names(weights), weights), threads)),
-         curves = askCurves(withThreads(
-             replace(curvesDefaults, names(s$curves), s$curves), threads)))
+         weights = taskWeights(s, threads), curves = askedCurves(s$curves, threads))
 }
 
 ## future.seed = TRUE gives every task its own L'Ecuyer-CMRG stream, made
@@ -130,3 +126,15 @@ withThreads <- function(settings, threads) {
         settings$threads <- threads
     settings
 }
+
+## learn_weights() (learn_curves()) settings given by name, the others at
+## their defaults, on `threads` threads, as the exported function asks for
+## them.
+askedWeights <- function(given, threads)
+    askWeights(withThreads(replace(weightsDefaults, names(given), given), threads))
+askedCurves <- function(given, threads)
+    askCurves(withThreads(replace(curvesDefaults, names(given), given), threads))
+
+## The learn_weights() settings of a selection's runs: the caller's, silent.
+taskWeights <- function(s, threads)
+    askedWeights(c(s$weights, verbose = FALSE), threads)
