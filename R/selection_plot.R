@@ -89,21 +89,11 @@ plotSelectionShares <- function(x, top, ...) {
         lineKey <- "min_frequency"
         xlim <- c(0, 1)
     }
-    user <- list(...)
-    names <- rev(tab$variable)
-    cex <- if (is.null(user$cex.names)) barNamesCex(names, length(names))
-           else user$cex.names
-    parts <- takeTitles(utils::modifyList(list(
-        height = rev(value), horiz = TRUE, las = 1, axisnames = FALSE,
-        xlim = xlim, col = rev(fill), xlab = xlab,
-        main = sprintf("Top %d variables", nrow(tab))),
-        user[setdiff(names(user), "cex.names")]))
     mai <- graphics::par("mai")
-    old <- graphics::par(mai = c(mai[1L], namesMargin(names, cex), mai[3L:4L]))
-    on.exit(graphics::par(old))
-    at <- do.call(graphics::barplot, parts$args)
-    drawBarNames(at, names, cex)
-    drawTitles(parts$titles)
+    on.exit(graphics::par(mai = mai))
+    at <- namedBars(rev(tab$variable), list(
+        height = rev(value), xlim = xlim, col = rev(fill), xlab = xlab,
+        main = sprintf("Top %d variables", nrow(tab))), list(...))
     graphics::abline(v = lines, lty = 2)
     k <- length(shade)
     legendSpot(ink(barInk(rev(value), at), referenceInk(v = lines)),

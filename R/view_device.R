@@ -73,6 +73,25 @@ drawBarNames <- function(at, labels, cex)
     graphics::mtext(labels, side = 2L, at = at, las = 1L, line = 0.3,
                     cex = cex)
 
+## Horizontal bars, bottom to top, each named beside it at a size that fits
+## (the user's cex.names if given) in a left margin widened for the longest
+## name; `args` go to barplot(), overridden by the user's `user`, and the
+## titles are drawn to fit.  The caller restores par("mai").  Gives the
+## bars' positions.
+namedBars <- function(names, args, user) {
+    cex <- if (is.null(user$cex.names)) barNamesCex(names, length(names))
+           else user$cex.names
+    parts <- takeTitles(utils::modifyList(
+        c(args, list(horiz = TRUE, las = 1, axisnames = FALSE)),
+        user[setdiff(names(user), "cex.names")]))
+    mai <- graphics::par("mai")
+    graphics::par(mai = c(mai[1L], namesMargin(names, cex), mai[3L:4L]))
+    at <- do.call(graphics::barplot, parts$args)
+    drawBarNames(at, names, cex)
+    drawTitles(parts$titles)
+    at
+}
+
 ## Points along what a panel drew, in user coordinates, for legendSpot():
 ## lines through (x, y), densified so that a legend on a segment between
 ## two points is seen.

@@ -46,21 +46,12 @@ onePanelDevice <- function() all(graphics::par("mfrow") == 1L)
 weightPanel <- function(x, tw, ...) {
     type <- scoreType(x)
     height <- if (type == "error") -tw$value else tw$value
-    user <- list(...)
-    names <- rev(tw$variable)
-    cex <- if (is.null(user$cex.names)) barNamesCex(names, length(names))
-           else user$cex.names
-    parts <- takeTitles(utils::modifyList(list(
-        height = rev(height), horiz = TRUE, las = 1, axisnames = FALSE,
-        xlab = scoreAxis[[type]],
-        main = sprintf("Top %d by %s", nrow(tw), scoreTitle[[type]])),
-        user[setdiff(names(user), "cex.names")]))
     mai <- graphics::par("mai")
-    old <- graphics::par(mai = c(mai[1L], namesMargin(names, cex), mai[3L:4L]))
-    on.exit(graphics::par(old))
-    at <- do.call(graphics::barplot, parts$args)
-    drawBarNames(at, names, cex)
-    drawTitles(parts$titles)
+    on.exit(graphics::par(mai = mai))
+    at <- namedBars(rev(tw$variable), list(
+        height = rev(height), xlab = scoreAxis[[type]],
+        main = sprintf("Top %d by %s", nrow(tw), scoreTitle[[type]])),
+        list(...))
     if (type == "weights") {
         uniform <- 1 / length(x$weights)
         graphics::abline(v = uniform, lty = 3)
